@@ -1,0 +1,259 @@
+// Frontal solution of the plate equations (Irons' frontal method): elements
+// are assembled in order into a small dense front of active equations, and
+// an equation is eliminated as soon as the last element holding its node has
+// been added. The front matrix is symmetric and kept as its upper triangle,
+// packed column by column: entry (r, c), r <= c, at c(c-1)/2 + r. Each
+// eliminated equation's front column is kept in memory (FrontalScratch) and
+// read back in the reverse order for the back-substitution. Prescribed DOFs
+// move their values to the right-hand side and get their reactions in the
+// back-substitution. Equations, nodes and front positions count from 1.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "base/check.hpp"
+#include "base/fio.hpp"
+#include "plate/plate.hpp"
+
+namespace pilecap {
+
+FrontalScratchRecord FrontalScratch;
+
+namespace {
+
+// The largest front whose packed triangle a 32-bit index can address.
+constexpr int FRONT_SIZE_LIMIT = 46340;
+
+//     NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO.  123 OF VALUE      0.000000E+00
+constexpr const char* ZERO_PIVOT_LAYOUT =
+    "(1X,3X,\"NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO. \",I4,\" OF VALUE \",E17.6)";
+
+struct FrontalWork {
+  int front_size = 0;
+  int active_front_width = 0;
+  Table1<double> front_matrix;  // packed upper triangle
+  Table1<double> front_rhs;
+  Table1<double> pivot_column;
+  Table1<double> front_solution;
+  Table1<int> front_equations;  // (position) its equation; 0 = free
+  Table1<int> front_position;   // (equation) its position; 0 = not in the front
+  Table1<int> dof_codes;        // (equation) restraint code, 0 when not restrained
+  Table1<int> last_element;     // (node) the last element holding it
+  Table1<int> last_local_node;  // (node) its last position in that element
+  Array1<int, PLATE_ELEMENT_CAPACITY> destinations;
+  Array1<int, PLATE_ELEMENT_CAPACITY> equations;
+  Array1<bool, PLATE_ELEMENT_CAPACITY> last_appearance;
+};
+
+double pivot_column_value(const EliminatedEquation& record, int j) {
+  return FrontalScratch.columns[record.first + static_cast<std::size_t>(j - 1)];
+}
+
+constexpr int packed(int row, int column) { return column * (column - 1) / 2 + row; }
+
+// y(k) -= factor x(k) for k = 1..count: the update of one front column, on
+// contiguous storage (the column's entries 1..count and the pivot column's).
+void subtract_scaled(int count, double factor, const double* __restrict x, double* __restrict y) {
+  for (int k = 0; k < count; ++k) y[k] -= factor * x[k];
+}
+
+bool create_work(FrontalWork& w, int equations) {
+  const int size = w.front_size;
+  const int nodes = PlateControl.NPOIN;
+  return w.front_matrix.create("front_matrix", size * (size + 1) / 2) && w.front_rhs.create("front_rhs", size) &&
+         w.pivot_column.create("pivot_column", size) && w.front_solution.create("front_solution", size) &&
+         w.front_equations.create("front_equations", size) && w.front_position.create("front_position", equations) &&
+         w.dof_codes.create("dof_codes", equations) && w.last_element.create("last_element", nodes) &&
+         w.last_local_node.create("last_local_node", nodes);
+}
+
+// The restraint codes by equation; nodal_reactions starts with the
+// correction of every prescribed DOF and the given value of every other one.
+void apply_restraints(FrontalWork& w) {
+  PlateModelRecord& m = PlateModel;
+  const double factor = PLATE_LOAD_FACTOR();
+  for (int v = 1; v <= PlateControl.NVFIX; ++v) {
+    const int node = m.restrained_nodes(v);
+    if (node < 1 || node > PlateControl.NPOIN) continue;  // the data check rejects such records
+    for (int d = 1; d <= PLATE_NODE_DOFS; ++d) {
+      const int q = PLATE_EQUATION(node, d);
+      const int code = m.restraint_codes(v, d);
+      const double value = m.prescribed_values(v, d);
+      w.dof_codes(q) = code;
+      // A prescribed DOF moves to its factored value from where it stands,
+      // so later iterations of a step add nothing.
+      m.nodal_reactions(q) = code == PLATE_RESTRAINT_PRESCRIBED ? factor * value - (m.ASDIS(q) + m.TSDIS(q)) : value;
+    }
+  }
+}
+
+void find_last_appearances(FrontalWork& w) {
+  for (int e = 1; e <= PlateControl.NELEM; ++e) {
+    for (int p = 1; p <= PlateControl.NNODE; ++p) {
+      const int node = PlateModel.element_nodes(e, p);
+      PILECAP_ASSERT(node >= 1 && node <= PlateControl.NPOIN, "the mesh check keeps node numbers in range");
+      w.last_element(node) = e;
+      w.last_local_node(node) = p;
+    }
+  }
+}
+
+// Front positions of the element's variables; a new equation takes the first
+// free position.
+void place_element(FrontalWork& w, int element, int& status) {
+  for (int p = 1; p <= PlateControl.NNODE; ++p) {
+    const int node = PlateModel.element_nodes(element, p);
+    const bool last = w.last_element(node) == element && w.last_local_node(node) == p;
+    for (int d = 1; d <= PLATE_NODE_DOFS; ++d) {
+      const int i = PLATE_ELEMENT_VARIABLE(p, d);
+      const int q = PLATE_EQUATION(node, d);
+      w.equations(i) = q;
+      w.last_appearance(i) = last;
+      if (w.front_position(q) == 0) {
+        int free = 1;
+        while (free <= w.front_size && w.front_equations(free) != 0) ++free;
+        if (free > w.front_size) {
+          FAIL_PLATE(status,
+                     "    THE PLATE SOLVER NEEDS A FRONT OF MORE THAN " + std::to_string(w.front_size) + " EQUATIONS");
+          return;
+        }
+        w.front_equations(free) = q;
+        w.front_position(q) = free;
+        w.active_front_width = std::max(w.active_front_width, free);
+      }
+      w.destinations(i) = w.front_position(q);
+    }
+  }
+  FrontalScratch.largest_front = std::max(FrontalScratch.largest_front, w.active_front_width);
+}
+
+// Only the element matrix's entries on and above its diagonal are used.
+void assemble_element(FrontalWork& w, int element) {
+  const int nevab = PLATE_NODE_DOFS * PlateControl.NNODE;
+  for (int i = 1; i <= nevab; ++i) {
+    const int a = w.destinations(i);
+    w.front_rhs(a) += PlateModel.element_vectors(element, i);
+    for (int k = 1; k <= i; ++k) {
+      const int b = w.destinations(k);
+      w.front_matrix(packed(std::min(a, b), std::max(a, b))) += PlateModel.element_matrices(element, k, i);
+    }
+  }
+}
+
+void report_zero_pivot(int equation, double pivot, int& status) {
+  fio::write(UNIT_PLATE_LISTING, ZERO_PIVOT_LAYOUT, equation, pivot);
+  const int node = (equation - 1) / PLATE_NODE_DOFS + 1;
+  const int dof = equation - PLATE_NODE_DOFS * (node - 1);
+  FAIL_PLATE(status, "    ZERO PIVOT AT PLATE EQUATION " + std::to_string(equation) + " (NODE " + std::to_string(node) +
+                         ", DOF " + std::to_string(dof) + ")");
+}
+
+// Takes the equation at front position o out of the front and reduces the rest.
+void eliminate(FrontalWork& w, int o, int& status) {
+  const int q = w.front_equations(o);
+  const int width = w.active_front_width;
+  for (int j = 1; j <= width; ++j) {
+    double& entry = w.front_matrix(packed(std::min(j, o), std::max(j, o)));
+    w.pivot_column(j) = entry;
+    entry = 0.0;
+  }
+  const double pivot_rhs = w.front_rhs(o);
+  w.front_rhs(o) = 0.0;
+  FrontalScratch.eliminated.push_back({FrontalScratch.columns.size(), width, pivot_rhs, o, q});
+  const double* column = &w.pivot_column(1);
+  FrontalScratch.columns.insert(FrontalScratch.columns.end(), column, column + width);
+
+  const double pivot = w.pivot_column(o);
+  if (pivot == 0.0 || !std::isfinite(pivot)) {
+    report_zero_pivot(q, pivot, status);
+    return;
+  }
+  w.pivot_column(o) = 0.0;
+  if (w.dof_codes(q) == PLATE_RESTRAINT_PRESCRIBED) {
+    const double value = PlateModel.nodal_reactions(q);
+    for (int j = 1; j <= width; ++j) w.front_rhs(j) -= w.pivot_column(j) * value;
+  } else {
+    for (int j = 1; j <= width; ++j) {
+      const double coefficient = w.pivot_column(j);
+      w.front_rhs(j) -= pivot_rhs * coefficient / pivot;
+      if (std::fabs(coefficient) < PLATE_PIVOT_NEGLIGIBLE) continue;
+      subtract_scaled(j, coefficient / pivot, &w.pivot_column(1), &w.front_matrix(packed(1, j)));
+    }
+  }
+  w.front_equations(o) = 0;
+  w.front_position(q) = 0;
+  while (w.active_front_width > 0 && w.front_equations(w.active_front_width) == 0) --w.active_front_width;
+}
+
+void eliminate_last_appearances(FrontalWork& w, int& status) {
+  const int nevab = PLATE_NODE_DOFS * PlateControl.NNODE;
+  for (int i = 1; i <= nevab; ++i) {
+    if (!w.last_appearance(i)) continue;
+    const int o = w.front_position(w.equations(i));
+    if (o == 0) continue;  // a node repeated within the element is eliminated once
+    eliminate(w, o, status);
+    if (status != 0) return;
+  }
+}
+
+void back_substitute(FrontalWork& w) {
+  PlateModelRecord& m = PlateModel;
+  const auto& eliminated = FrontalScratch.eliminated;
+  for (auto record = eliminated.rbegin(); record != eliminated.rend(); ++record) {
+    const int o = record->front_slot;
+    const int q = record->equation_number;
+    double sum = 0.0;
+    if (w.dof_codes(q) == PLATE_RESTRAINT_PRESCRIBED) {
+      w.front_solution(o) = m.nodal_reactions(q);
+      for (int j = 1; j <= record->width; ++j) sum += pivot_column_value(*record, j) * w.front_solution(j);
+      m.nodal_reactions(q) = -(record->pivot_rhs - sum);
+      m.DSDIS(q) = w.front_solution(o);
+      continue;
+    }
+    for (int j = 1; j <= record->width; ++j) {
+      if (j != o) sum += pivot_column_value(*record, j) * w.front_solution(j);
+    }
+    w.front_solution(o) = (record->pivot_rhs - sum) / pivot_column_value(*record, o);
+    m.DSDIS(q) = w.front_solution(o);
+    if (w.dof_codes(q) == PLATE_RESTRAINT_REPORTED) m.nodal_reactions(q) *= m.DSDIS(q);
+  }
+}
+
+}  // namespace
+
+void FRONTAL_SOLVE(int& status) {
+  CHECK_PLATE_ELEMENT_KIND(status);
+  if (status != 0) return;
+  FrontalScratch.eliminated.clear();  // the memory stays for the next iteration
+  FrontalScratch.columns.clear();
+  FrontalScratch.largest_front = 0;
+  const int equations = PLATE_NODE_DOFS * PlateControl.NPOIN;
+  FrontalWork w;
+  w.front_size = PlateControl.front_size;
+  if (w.front_size < 1 || w.front_size > FRONT_SIZE_LIMIT) {
+    FAIL_PLATE(status,
+               "    THE PLATE SOLVER CANNOT WORK WITH A FRONT OF " + std::to_string(w.front_size) + " EQUATIONS");
+    return;
+  }
+  if (!create_work(w, equations)) {
+    FAIL_PLATE(status, PLATE_ALLOCATION_DETAIL);
+    return;
+  }
+  for (int q = 1; q <= equations; ++q) {
+    PlateModel.DSDIS(q) = 0.0;
+    PlateModel.nodal_reactions(q) = 0.0;
+  }
+  apply_restraints(w);
+  find_last_appearances(w);
+  for (int e = 1; e <= PlateControl.NELEM; ++e) {
+    place_element(w, e, status);
+    if (status != 0) return;
+    assemble_element(w, e);
+    eliminate_last_appearances(w, status);
+    if (status != 0) return;
+  }
+  back_substitute(w);
+}
+
+}  // namespace pilecap
