@@ -1,0 +1,330 @@
+// Whole runs of families of small decks in soil that moves along the piles:
+// a single pile and a 2 x 2 group (pinned heads only for the group, a single
+// pinned pile under a rigid cap being a mechanism), fixed and pinned, in the
+// plane and in space, in every soil code, the soil moving uniformly or less
+// with depth from 0.01 to 10 in, with and without a load on the cap; and
+// small sideways loads on piles in liquefied sand. Every run must complete
+// and its head reactions balance its load at the origin within 5e-4 of the
+// run's scale. Beside that: a pile that moves with its soil has nothing to
+// iterate for, and in the plane soil moving towards -Y gives the mirror of
+// soil moving towards +Y.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis.hpp"
+#include "tests/e2e/cap_results.hpp"
+#include "tests/e2e/deck_2d.hpp"
+#include "tests/e2e/deck_3d.hpp"
+#include "tests/e2e/run_folder.hpp"
+#include "tests/support/engine_state.hpp"
+
+namespace pilecap::testing {
+namespace {
+
+// Elastic 24 in pipe piles 20 ft long in 20 increments, the soil layer down
+// to 40 ft; first step a quarter of the load, minimum step 0.01.
+constexpr double PILE_LENGTH = 240.0;  // in
+constexpr double CAP_TOLERANCE = 1e-6;
+constexpr double PILE_TOLERANCE = 1e-7;  // in
+constexpr double BALANCE = 5e-4;
+// The working load of a pile of these decks (lb): what a loaded member puts
+// on each pile along its axis (and a tenth of it across).
+constexpr double WORKING_LOAD = 5e4;
+
+const DeckSoil SOILS[] = {
+    {"soft clay", 1, {50, 500, 0, 100, 0, 0.01, 0.5}},
+    {"stiff clay with free water", 2, {56, 2000, 0, 500, 0, 0.005, 0}},
+    {"stiff clay without free water", 3, {56, 2000, 0, 0, 0, 0.005, 0}},
+    {"sand", 4, {60, 0, 35, 90, 0, 0, 0}},
+    {"user p-y curves of the layer", 5, {56, 0, 0, 0, 0, 0, 0}},
+    {"vuggy limestone", 6, {60, 2000, 0, 0, 0, 0, 0}},
+    {"silt", 7, {56, 200, 30, 100, 0, 0.01, 0}},
+    {"API sand", 8, {60, 0, 35, 100, 0, 0, 0}},
+    {"weak rock", 9, {60, 1000, 0, 0, 20000, 0.0005, 50}},
+    {"stiff clay with initial k", 10, {56, 2000, 0, 500, 0, 0.005, 0}},
+    {"liquefied sand", 11, {50, 0, 0, 0, 0, 0, 0}},
+    {"elastic subgrade", 12, {56, 0, 0, 100, 0, 0, 0}},
+    {"soft clay with J", 13, {50, 500, 0, 0, 0, 0.01, 0.25}},
+    {"modified soft clay with initial k", 14, {50, 500, 0, 100, 0, 0.01, 0.5}},
+};
+
+const DeckSoil& soil(int code) { return SOILS[code - 1]; }
+
+enum class Profile { uniform, with_depth };
+
+struct Member {
+  bool plane;
+  FamilyGroup group;
+  int head;
+  int code;  // the soil's
+  Profile profile;
+  double movement;  // in, at the ground line
+  bool loaded;      // a vertical and a sideways load on the cap
+  std::string name() const {
+    std::ostringstream out;
+    out << (plane ? "plane " : "space ") << family_group_name(group)
+        << (head == CONN_PINNED_HEAD ? " pinned" : " fixed") << " in " << soil(code).name << ", soil moving "
+        << movement << " in" << (profile == Profile::uniform ? " uniformly" : " less with depth")
+        << (loaded ? ", loaded" : "");
+    return out.str();
+  }
+};
+
+int pile_count(FamilyGroup g) { return g == FamilyGroup::square ? 4 : 1; }
+
+Deck2D plane_deck(FamilyGroup group, int head, const DeckSoil& s, double length) {
+  Deck2D d;
+  d.rows = family_rows(group, head);
+  d.length = length / 12.0;
+  d.increments = static_cast<int>(length / 12.0);
+  d.layers = {{s.code, 0.0, std::max(40.0, 4.0 * length / 12.0), s.props}};
+  d.axial_stiffness = 1e6;
+  d.axial_reach = 10.0;
+  d.tolerance = CAP_TOLERANCE;
+  d.llp_tolerance = PILE_TOLERANCE;
+  d.print_option = 0;
+  if (s.code == 5) {
+    // Stiffening with depth: p (lb/in) at y (in) of 0, 0.2, 1 and 4 in.
+    for (double depth : {0.0, 20.0, 40.0}) {
+      const double f = 1.0 + depth / 20.0;
+      DeckPyCurve3D curve{depth, {}};
+      for (auto [p, y] : {std::pair{0.0, 0.0}, {400.0, 0.2}, {1000.0, 1.0}, {1500.0, 4.0}}) {
+        curve.points.push_back({f * p, y});
+      }
+      d.py_curves.push_back(curve);
+    }
+    d.py_set = -1;
+  }
+  return d;
+}
+
+// The deck of a member: the group's deck with one case and the soil
+// movement profile (Y only).
+std::string deck_of(const Member& m) {
+  Deck2D d = plane_deck(m.group, m.head, soil(m.code), PILE_LENGTH);
+  const double n = pile_count(m.group);
+  d.cases = {{.fx = m.loaded ? n * WORKING_LOAD : 0.0,
+              .fy = m.loaded ? n * 0.1 * WORKING_LOAD : 0.0,
+              .threads = 1,
+              .initial_step = 0.25}};
+  const std::vector<DeckMovement3D> profile =
+      m.profile == Profile::uniform
+          ? std::vector<DeckMovement3D>{{0.0, m.movement, 0.0}, {40.0, m.movement, 0.0}}
+          : std::vector<DeckMovement3D>{{0.0, m.movement, 0.0}, {8.0, m.movement / 3.0, 0.0}, {30.0, 0.0, 0.0}};
+  if (!m.plane) {
+    Deck3D t = planar_twin(d, 4.0);
+    t.connection = m.head;
+    t.torsion_stiffness = 1e9;
+    t.cases[0].threads = 1;
+    t.movement_profile = profile;
+    return deck_3d(t);
+  }
+  std::string deck = deck_2d(d);
+  const std::string options_end = " 0 0 0 0\nPILE CAP\n";
+  deck.replace(deck.find(options_end), options_end.size(), " 0 1 0 0\nPILE CAP\n");
+  deck += "SOIL MOVEMENT PROFILE\n" + std::to_string(profile.size()) + "\n";
+  for (const DeckMovement3D& p : profile) deck += deck_number(p.depth) + " " + deck_number(p.y) + " 0\n";
+  return deck;
+}
+
+// What a run left: its outcome, its load at the origin, the head forces of
+// its piles at the origin (space order; a plane's FX, FY, MZ at 0, 1, 5),
+// its run log.
+struct MovingRun {
+  RunOutcome outcome;
+  std::vector<Vector6> heads;
+  std::string log;
+};
+
+MovingRun run_deck(const std::string& deck, bool plane) {
+  RunFolder folder("moving_soil");
+  folder.write_names();
+  folder.put(RunFolder::INPUT_LINE, deck);
+  pile_forces_by_run.clear();
+  folder.run();
+  MovingRun r;
+  r.outcome = read_run_outcome(folder, plane);
+  r.log = folder.read(RunFolder::RUN_LOG_LINE);
+  if (!pile_forces_by_run.empty()) {
+    for (const Vector6& f : pile_forces_by_run.back()) {
+      r.heads.push_back(plane ? in_space_order(f[0], f[1], f[2]) : f);
+    }
+  }
+  return r;
+}
+
+// The run completed and its head forces at the origin balance its load
+// within BALANCE of the run's scale: the largest of the load, of the head
+// forces (moments over the pile length) and of the piles' working load, so
+// a run of moving soil alone is judged at the scale its piles work at.
+void expect_completed_and_balanced(const MovingRun& r, bool plane) {
+  EXPECT_EQ(r.outcome.code, 1) << "share carried " << r.outcome.percent << " %";
+  ASSERT_TRUE(r.outcome.solved);
+  ASSERT_FALSE(r.heads.empty());
+  Vector6 sum{};
+  double scale = std::max(WORKING_LOAD * static_cast<double>(r.heads.size()),
+                          largest(r.outcome.load, 0, 3) + largest(r.outcome.load, 3, 6) / PILE_LENGTH);
+  for (const Vector6& f : r.heads) {
+    for (std::size_t k = 0; k < 6; ++k) sum[k] += f[k];
+    scale = std::max(scale, largest(f, 0, 3) + largest(f, 3, 6) / PILE_LENGTH);
+  }
+  for (std::size_t k = 0; k < 6; ++k) {
+    // The plane's force vector is the piles' resultant, the space's its negative.
+    const double load = plane ? r.outcome.load[k] : -r.outcome.load[k];
+    EXPECT_NEAR(sum[k], load, BALANCE * scale * (k < 3 ? 1.0 : PILE_LENGTH)) << "component " << k + 1;
+  }
+}
+
+class MovingSoilFamilies : public PileForceRecordingTest {};
+
+// Every soil code in both dimensions, fixed and pinned, the soil moving
+// uniformly or less with depth, by 0.01 to 10 in, with and without a load.
+TEST_F(MovingSoilFamilies, EveryRunInMovingSoilCompletesAndBalances) {
+  using G = FamilyGroup;
+  constexpr int FIX = CONN_FIXED_HEAD, PIN = CONN_PINNED_HEAD;
+  constexpr Profile U = Profile::uniform, D = Profile::with_depth;
+  const Member members[] = {
+      {false, G::single, FIX, 1, U, 0.1, false},  {false, G::single, FIX, 1, U, 10.0, false},
+      {false, G::single, FIX, 3, D, 0.1, true},   {false, G::square, FIX, 13, U, 0.1, false},
+      {false, G::single, FIX, 13, U, 1.0, true},  {false, G::square, PIN, 13, D, 10.0, false},
+      {false, G::square, PIN, 1, U, 10.0, true},  {false, G::single, FIX, 2, D, 1.0, true},
+      {false, G::square, FIX, 4, U, 10.0, false}, {false, G::single, FIX, 5, D, 0.1, true},
+      {false, G::square, PIN, 7, U, 1.0, true},   {false, G::single, FIX, 8, D, 10.0, false},
+      {false, G::single, FIX, 9, U, 0.01, true},  {false, G::square, FIX, 10, D, 1.0, false},
+      {false, G::single, FIX, 11, U, 0.1, false}, {false, G::square, PIN, 12, D, 0.01, true},
+      {false, G::single, FIX, 14, U, 1.0, false}, {false, G::single, FIX, 6, U, 0.1, true},
+      {true, G::square, FIX, 1, U, 1.0, false},   {true, G::single, FIX, 1, D, 10.0, true},
+      {true, G::single, FIX, 3, U, 0.01, false},  {true, G::square, PIN, 13, U, 0.1, true},
+      {true, G::single, FIX, 2, U, 10.0, false},  {true, G::square, FIX, 4, D, 1.0, true},
+      {true, G::square, PIN, 5, U, 1.0, false},   {true, G::single, FIX, 7, D, 0.01, false},
+      {true, G::square, FIX, 8, U, 0.1, true},    {true, G::single, FIX, 9, D, 1.0, false},
+      {true, G::square, PIN, 10, U, 10.0, true},  {true, G::single, FIX, 11, D, 1.0, true},
+      {true, G::square, FIX, 12, U, 10.0, false}, {true, G::single, FIX, 14, D, 0.1, true},
+      {true, G::square, FIX, 6, D, 0.01, false},
+  };
+  for (const Member& m : members) {
+    SCOPED_TRACE(m.name());
+    expect_completed_and_balanced(run_deck(deck_of(m), m.plane), m.plane);
+  }
+}
+
+// Where a cap iterate leaves piles far from their soil (10 in of movement
+// over sand, stiff clay or weak rock, 0.1 in over rock) the plain secant
+// iteration of a pile stalls; the safeguarded iteration closes it, so no
+// lateral solution is left open and the run completes and balances.
+TEST_F(MovingSoilFamilies, LateralSolutionsCloseInMovingSoil) {
+  using G = FamilyGroup;
+  constexpr int FIX = CONN_FIXED_HEAD, PIN = CONN_PINNED_HEAD;
+  constexpr Profile U = Profile::uniform;
+  const Member members[] = {
+      {false, G::square, PIN, 4, U, 10.0, true}, {true, G::square, PIN, 4, U, 10.0, false},
+      {false, G::single, FIX, 6, U, 0.1, false}, {false, G::single, FIX, 2, U, 1.0, true},
+      {true, G::single, FIX, 9, U, 10.0, true},  {false, G::square, PIN, 10, U, 10.0, false},
+  };
+  for (const Member& m : members) {
+    SCOPED_TRACE(m.name());
+    const MovingRun r = run_deck(deck_of(m), m.plane);
+    expect_completed_and_balanced(r, m.plane);
+    EXPECT_EQ(r.log.find("NO CLOSURE OF A LLP"), std::string::npos);
+  }
+}
+
+// A fixed pile in soil moving uniformly, with no load on the cap: the cap
+// moves with the soil, and the pile with it, so nothing bends and the soil
+// pushes on nothing. Its first step completes (no halved step, no lateral
+// solution left open), the cap moves by the soil's movement to the pile
+// tolerance, and the head forces stay below what a pile moved against the
+// soil by that tolerance could feel, here a thousandth of what the soil
+// can hold it with at all. Curves that rise as y^(1/3) (soft clay, soft
+// clay with J), towards +Y and, in the plane, towards -Y.
+TEST_F(MovingSoilFamilies, PileMovingWithItsSoilCompletesInItsFirstStep) {
+  for (const bool plane : {true, false}) {
+    for (const int code : {1, 13}) {
+      for (const double movement : {0.1, 1.0, -0.1}) {
+        if (!plane && movement < 0.0) continue;
+        const Member m{plane, FamilyGroup::single, CONN_FIXED_HEAD, code, Profile::uniform, movement, false};
+        SCOPED_TRACE(m.name());
+        const MovingRun r = run_deck(deck_of(m), plane);
+        expect_completed_and_balanced(r, plane);
+        EXPECT_EQ(r.log.find("DTCUR     0.1250"), std::string::npos) << "a step was halved";
+        EXPECT_EQ(r.log.find("NO CLOSURE OF A LLP"), std::string::npos);
+        EXPECT_NEAR(r.outcome.displacement[1], movement, 10.0 * PILE_TOLERANCE);
+        ASSERT_EQ(r.heads.size(), 1u);
+        const double cohesion = soil(code).props[1] / 144.0;  // psi
+        const double hold = 9.0 * cohesion * 24.0 * PILE_LENGTH;
+        EXPECT_LT(largest(r.heads[0], 0, 3), 1e-3 * hold);
+      }
+    }
+  }
+}
+
+// In the plane, soil moving towards -Y gives the mirror of soil moving
+// towards +Y: the cap moves the other way by as much and turns the other
+// way, and the rows' head forces are the mirror images of their mirror
+// rows': the same along the piles, the other way across them and turning. The
+// soil springs take a node's displacement against the soil, whichever way
+// the soil moves.
+TEST_F(MovingSoilFamilies, SoilMovingTowardsMinusYIsTheMirrorOfPlusY) {
+  for (const int code : {1, 3, 4, 13}) {
+    for (const int head : {CONN_FIXED_HEAD, CONN_PINNED_HEAD}) {
+      Member m{true, FamilyGroup::square, head, code, Profile::with_depth, 0.5, false};
+      SCOPED_TRACE(m.name());
+      const MovingRun plus = run_deck(deck_of(m), true);
+      m.movement = -0.5;
+      const MovingRun minus = run_deck(deck_of(m), true);
+      expect_completed_and_balanced(plus, true);
+      expect_completed_and_balanced(minus, true);
+      // Both runs converge to the cap tolerance (1e-6 of the movement) on
+      // their own roads.
+      const double size = std::max(1e-9, largest(plus.outcome.displacement, 0, 3));
+      EXPECT_NEAR(minus.outcome.displacement[0], plus.outcome.displacement[0], 1e-4 * size);
+      EXPECT_NEAR(minus.outcome.displacement[1], -plus.outcome.displacement[1], 1e-4 * size);
+      EXPECT_NEAR(minus.outcome.displacement[5], -plus.outcome.displacement[5], 1e-4 * size / PILE_LENGTH);
+      ASSERT_EQ(minus.heads.size(), plus.heads.size());
+      // The mirror of the row at Y is the row at -Y.
+      for (std::size_t p = 0; p < plus.heads.size(); ++p) {
+        const Vector6& a = plus.heads[plus.heads.size() - 1 - p];
+        const Vector6& b = minus.heads[p];
+        const double force = std::max(1.0, largest(a, 0, 3) + largest(a, 3, 6) / PILE_LENGTH);
+        EXPECT_NEAR(b[0], a[0], 1e-3 * force) << "row " << p + 1;
+        EXPECT_NEAR(b[1], -a[1], 1e-3 * force) << "row " << p + 1;
+        EXPECT_NEAR(b[5], -a[5], 1e-3 * force * PILE_LENGTH) << "row " << p + 1;
+      }
+    }
+  }
+}
+
+// Small sideways loads at the head of a fixed pile in 80 ft of liquefied
+// sand, whose curves start flat: 20, 40 and 60 ft piles, 300 lb to 10 kips,
+// in the plane and in space, complete at the minimum step 0.01 and balance.
+// (The first Newton increment of the 20 ft pile, from a tangent of nearly
+// zero, threw the cap tens of inches onto the curves' flat ends.)
+TEST_F(MovingSoilFamilies, SmallSidewaysLoadsOnLiquefiedSandComplete) {
+  for (const bool plane : {true, false}) {
+    for (const double length : {240.0, 480.0, 720.0}) {
+      for (const double load : {300.0, 3000.0, 10000.0}) {
+        SCOPED_TRACE(std::string(plane ? "plane" : "space") + ", pile " + deck_number(length / 12.0) + " ft, load " +
+                     deck_number(load) + " lb");
+        Deck2D d = plane_deck(FamilyGroup::single, CONN_FIXED_HEAD, soil(11), length);
+        d.layers[0].bottom = 80.0;
+        d.tolerance = d.llp_tolerance = 1e-5;
+        d.cases = {{.fy = load, .threads = 1, .initial_step = 0.25}};
+        std::string deck = deck_2d(d);
+        if (!plane) {
+          Deck3D t = planar_twin(d, 4.0);
+          t.cases[0].threads = 1;
+          deck = deck_3d(t);
+        }
+        expect_completed_and_balanced(run_deck(deck, plane), plane);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pilecap::testing
