@@ -17,6 +17,13 @@ namespace pilecap {
 
 namespace {
 
+// Result roads after the stepping of a run, in the order they are tried.
+constexpr int CAP_ROAD_NO_CONVERGENCE = 1;
+constexpr int CAP_ROAD_FLEXIBILITY_LEVEL = 2;
+constexpr int CAP_ROAD_PUSHOVER = 3;
+constexpr int CAP_ROAD_TARGET_SEARCH = 4;
+constexpr int CAP_ROAD_FULL_OUTPUT = 5;
+
 // The roads by dimension.
 void warnings(const CapSolverState3D& /*s*/) { REPORT_CAP_WARNINGS_3D(); }
 void warnings(const CapSolverState2D& /*s*/) { REPORT_CAP_WARNINGS_2D(); }

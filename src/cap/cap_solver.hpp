@@ -197,13 +197,6 @@ struct CapSolverState3D : CapSolverState<CAP_DOFS, POINT_SYSTEM_ORDER> {
   Array1<double, POINT_SYSTEM_ORDER> point_step{}, point_total{}, point_saved_total{};
 };
 
-// Result roads after the stepping of a run, in the order they are tried.
-constexpr int CAP_ROAD_NO_CONVERGENCE = 1;
-constexpr int CAP_ROAD_FLEXIBILITY_LEVEL = 2;
-constexpr int CAP_ROAD_PUSHOVER = 3;
-constexpr int CAP_ROAD_TARGET_SEARCH = 4;
-constexpr int CAP_ROAD_FULL_OUTPUT = 5;
-
 // The state of one 2D cap run: F is the pile-force resultant less the cap
 // resistance, R = P TCUR - F; the bordered system of a point run.
 struct CapSolverState2D : CapSolverState<CAP_DOFS_2D, MIXED_SYSTEM_ORDER_2D> {
