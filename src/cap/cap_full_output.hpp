@@ -45,7 +45,6 @@ inline void report_partial_load(double percent) {
 }
 
 constexpr int PASSIVE_LAST_METHOD = 1;
-constexpr double PERCENT = 100.0;
 constexpr int REPORT_FIELD_DIGITS = 5;
 constexpr int SCRATCH_ROW_INDENT = 7;
 constexpr int SCRATCH_FIELD_WIDTH = 15;
@@ -74,7 +73,8 @@ inline void write_computation_row(const double* values, int count, bool trailing
 }
 
 // TABLE L of the run on every report, the cap envelope, and the result code
-// (with the partial-load warning when the run stopped below full load).
+// of its outcome (with the partial-load warning when the run stopped below
+// full load).
 template <class R>
 void report_table_l(typename R::State& s) {
   const double c = s.converged_fraction;
@@ -84,7 +84,7 @@ void report_table_l(typename R::State& s) {
   if (s.point_run == 1) R::report_point(s);
   R::write_origin_tables(UNIT_RESULTS_REPORT, s);
 
-  const int iterations = s.step == 0 ? 0 : s.iteration;
+  const int iterations = s.outcome == CapRunOutcome::NO_STEP ? 0 : s.iteration;
   fio::write(UNIT_RESULTS_REPORT, R::ITERATIONS_REPORT_LAYOUT, iterations);
   fio::write(UNIT_RUN_LOG, ITERATIONS_LOG_LAYOUT, iterations);
   fio::flush(UNIT_RUN_LOG);
@@ -111,11 +111,14 @@ void report_table_l(typename R::State& s) {
 
   R::update_envelope(s);
 
-  if (c < 1.0 - RunConstants.tiny) {
-    report_partial_load(PERCENT * c);
+  int code = 0;
+  double percent = 0.0;
+  CAP_RESULT_CODE(s.outcome, c, code, percent);
+  if (code == RESULT_PARTIAL_LOAD) {
+    report_partial_load(percent);
     APPLY_CONVERGED_FRACTION(c);
   } else {
-    WRITE_RESULT_CODE(RESULT_COMPLETED);
+    WRITE_RESULT_CODE(code);
   }
 }
 

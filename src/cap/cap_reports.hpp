@@ -10,14 +10,14 @@ namespace pilecap {
 // REPORT_CAP_SOLUTION_3D
 // The reports of a finished 3D run: the bearing, pull-out and torsion
 // warnings of the last force evaluation (with the warning texts copied from
-// the axial-warning file), then one road: no convergence (result code only),
+// the axial-warning file), then one road by its outcome: no convergence (result code only),
 // flexibility level, pushover point, target search, or the full output
 // (reduction factors, TABLE L with the point tables of a point run, the cap
 // envelope, the partial-load warning, the passive cap table, the final print
 // pass of the group force vector and the per-pile tables).
 //   Reads:  WarningCounters, AnalysisControl, RunOptions, UnitLabels,
 //           ClosePileFactors, CapGeometry, DofRunMode, TargetDeflectionSearch
-//   Writes: state.road, state.cap_load (the printed equivalent load),
+//   Writes: state.cap_load (the printed equivalent load),
 //           state.point_displacement, PileErrorWord (3 after warnings),
 //           CapEnvelope, AnalysisControl.first_run and pass_mode (0 on
 //           return), TargetDeflectionSearch (state,
@@ -38,14 +38,14 @@ void REPORT_REDUCTION_FACTORS(int dimension);
 // REPORT_CAP_SOLUTION_2D
 // The reports of a finished 2D run: the bearing and pull-out warnings of
 // the last force evaluation (with their texts from the axial-warning file),
-// then one road: no convergence (result code only), flexibility level,
+// then one road by its outcome: no convergence (result code only), flexibility level,
 // pushover point, target search, or the full output (the reduction factors,
 // TABLE L with the point tables of a point run, the cap envelope, the
 // partial-load warning, the passive cap table, the final print pass of
 // FVEC2D and ENVEWR2D). The roads are those of 3D (REPORT_CAP_ROADS).
 //   Reads:  WarningCounters, AnalysisControl, RunOptions, UnitLabels,
 //           CapGeometry, CapPassiveElement, DofRunMode, TargetDeflectionSearch
-//   Writes: state.road, state.cap_load (the printed equivalent load),
+//   Writes: state.cap_load (the printed equivalent load),
 //           state.point_displacement, PileErrorWord (3 after warnings),
 //           CapEnvelope, AnalysisControl.first_run and pass_mode (0 on
 //           return), TargetDeflectionSearch, the distributed loads and
@@ -71,15 +71,18 @@ void REPORT_PUSHOVER_POINT_2D(CapSolverState2D& state, int& status);
 // AnalysisControl.current_dof): on the DOF-run steps file (level, P, U) and
 // (level, U / P), on the flexibility-columns file (level, U / P), with P the
 // load carried, level_load x converged_fraction (U undivided when |P| is
-// below FLEXIBILITY_LOAD_LIMIT); then the result code: completed, or the
-// partial-load code with the percentage carried, the loads and movements
-// along the piles then set to that fraction. A level without a converged
-// step (fraction 0) is written as a failed level with the no-convergence code.
+// below FLEXIBILITY_LOAD_LIMIT); then the result code of the outcome
+// (CAP_RESULT_CODE): completed, or the partial-load code with the percentage
+// carried, the loads and movements along the piles then set to that
+// fraction. A level that computed no step (outcome NO_STEP) is written as a
+// failed level with the no-convergence code.
 //   in:     ndof (3 or 6), u (ndof, displacement of the last converged step),
-//           level_load (the level's value of the DOF), converged_fraction
+//           level_load (the level's value of the DOF), outcome,
+//           converged_fraction
 //   in,out: status  STATUS_SCRATCH_FILE_ERROR when a record is not written
 //                   (nothing further is written then)
-void REPORT_FLEXIBILITY_LEVEL(int ndof, const double* u, double level_load, double converged_fraction, int& status);
+void REPORT_FLEXIBILITY_LEVEL(int ndof, const double* u, double level_load, CapRunOutcome outcome,
+                              double converged_fraction, int& status);
 
 // REPORT_FAILED_LEVEL
 // The records of a level whose first step never converged: (-level and

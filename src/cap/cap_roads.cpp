@@ -1,9 +1,10 @@
 // The choice of the result road of a finished rigid-cap run, the same in
 // the plane and in space: after the warnings of the last force evaluation,
-// a run without a converged step takes the no-convergence road; a level of
-// a flexibility estimation, a pushover point and a stiffness point still
-// searching its target take their own roads; every other run the full
-// output. The roads themselves are the dimension's.
+// a run whose outcome is NO_CONVERGENCE (no step converged) takes the
+// no-convergence road; a level of a flexibility estimation, a pushover
+// point and a stiffness point still searching its target take their own
+// roads; every other run the full output. The roads themselves are the
+// dimension's.
 #include "cap/cap_dimension.hpp"
 #include "cap/cap_reports.hpp"
 #include "cap/cap_solver.hpp"
@@ -15,6 +16,13 @@
 namespace pilecap {
 
 namespace {
+
+// Result roads after the stepping of a run, in the order they are tried.
+constexpr int CAP_ROAD_NO_CONVERGENCE = 1;
+constexpr int CAP_ROAD_FLEXIBILITY_LEVEL = 2;
+constexpr int CAP_ROAD_PUSHOVER = 3;
+constexpr int CAP_ROAD_TARGET_SEARCH = 4;
+constexpr int CAP_ROAD_FULL_OUTPUT = 5;
 
 // The roads by dimension.
 void warnings(const CapSolverState3D& /*s*/) { REPORT_CAP_WARNINGS_3D(); }
@@ -35,7 +43,8 @@ void full_output(CapSolverState2D& s, int& status) { REPORT_FULL_OUTPUT_2D(s, st
 template <class D>
 void REPORT_CAP_ROADS(typename D::State& state, int& status) {
   warnings(state);
-  if (state.road != CAP_ROAD_NO_CONVERGENCE) {
+  int road = CAP_ROAD_NO_CONVERGENCE;
+  if (state.outcome != CapRunOutcome::NO_CONVERGENCE) {
     if (TargetDeflectionSearch.active == 1) {
       const double* applied = D::applied_load(state);
       for (int k = 1; k <= D::DOFS; ++k) {
@@ -44,16 +53,16 @@ void REPORT_CAP_ROADS(typename D::State& state, int& status) {
       }
     }
     if (DofRunMode.mode == DOF_RUN_LEVELS) {
-      state.road = CAP_ROAD_FLEXIBILITY_LEVEL;
+      road = CAP_ROAD_FLEXIBILITY_LEVEL;
     } else if (AnalysisControl.pushover_active > 0) {
-      state.road = CAP_ROAD_PUSHOVER;
+      road = CAP_ROAD_PUSHOVER;
     } else if (TargetDeflectionSearch.active == 1 && TargetDeflectionSearch.state > 0) {
-      state.road = CAP_ROAD_TARGET_SEARCH;
+      road = CAP_ROAD_TARGET_SEARCH;
     } else {
-      state.road = CAP_ROAD_FULL_OUTPUT;
+      road = CAP_ROAD_FULL_OUTPUT;
     }
   }
-  switch (state.road) {
+  switch (road) {
     case CAP_ROAD_NO_CONVERGENCE:
       if (DofRunMode.mode == DOF_RUN_LEVELS) failed_level(state, status);
       WRITE_RESULT_CODE(RESULT_NO_CAP_CONVERGENCE);

@@ -14,11 +14,14 @@
 #include "input/input.hpp"
 #include "model/analysis_control.hpp"
 #include "model/input_records.hpp"
+#include "model/result_codes.hpp"
 #include "model/run_state.hpp"
 
 namespace pilecap {
 
 namespace {
+
+constexpr double PERCENT = 100.0;
 
 // Iterations over which the soil movements rise from the converged fraction.
 constexpr int MOVEMENT_RAMP_ITERATIONS = 10;
@@ -81,6 +84,29 @@ bool START_CAP_RUN(CapRunArguments& run, int run_kind, double* equivalent_load, 
 bool CASE_WITH_POINT(int run_kind) {
   const int c = AnalysisControl.current_run;
   return run_kind == RUN_KIND_CASE && c >= 1 && c <= LoadCase.count && LoadCase.point_loads_flag(c) > 0;
+}
+
+void CAP_RESULT_CODE(CapRunOutcome outcome, double converged_fraction, int& code, double& percent) {
+  code = 0;
+  percent = 0.0;
+  switch (outcome) {
+    case CapRunOutcome::STEPPING:
+    case CapRunOutcome::INTERRUPTED:
+      return;
+    case CapRunOutcome::NO_CONVERGENCE:
+      code = RESULT_NO_CAP_CONVERGENCE;
+      return;
+    default:
+      break;
+  }
+  // A run that stopped early may still have carried the full load to
+  // within rounding; every other one reports the share it carried.
+  if (converged_fraction < 1.0 - RunConstants.tiny) {
+    code = RESULT_PARTIAL_LOAD;
+    percent = PERCENT * converged_fraction;
+  } else {
+    code = RESULT_COMPLETED;
+  }
 }
 
 double APPLY_STEP_FRACTION(double tcur, double converged_fraction, int iteration) {

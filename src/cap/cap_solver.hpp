@@ -118,6 +118,29 @@ bool START_CAP_RUN(CapRunArguments& run, int run_kind, double* equivalent_load, 
 //   returns the movement fraction applied
 double APPLY_STEP_FRACTION(double tcur, double converged_fraction, int iteration);
 
+// CapRunOutcome
+// How the load stepping of a cap run ended, set where it ends
+// (RUN_CAP_LOAD_STEPS) and read by everything after it: the result roads,
+// the result code and the test seams.
+enum class CapRunOutcome {
+  STEPPING,        // the stepping is under way
+  COMPLETED,       // the last converged step carried the full load
+  PARTIAL_LOAD,    // abandoned below the minimum step after a converged step
+  NO_CONVERGENCE,  // abandoned before any step converged
+  STEP_LIMIT,      // stopped after CAP_LOAD_STEP_LIMIT steps, the last converged
+  NO_STEP,         // the initial step is no fraction in (0, 1]: nothing computed
+  INTERRUPTED,     // a stop request or a status word ended a step: nothing reported
+};
+
+// CAP_RESULT_CODE
+// The result code of a run by its outcome and the fraction of its load it
+// carried (converged_fraction): no convergence; completed when the full load
+// was carried; otherwise (abandoned, at the step limit, no step computed) the
+// partial-load code with the percentage carried, never completed. An
+// interrupted run has no code (0, which writes nothing).
+//   out: code (RESULT_ or 0), percent (100 x converged_fraction for the partial code, else 0)
+void CAP_RESULT_CODE(CapRunOutcome outcome, double converged_fraction, int& code, double& percent);
+
 // The state of one cap run in either dimension (N = 6 in space, 3 in the
 // plane: X vertical, Y, Z, then the rotations; or X, Y, rotation Z), created
 // at the solver's entry and handed to the result reports after the last
@@ -126,13 +149,12 @@ template <int N, int P>
 struct CapSolverState : CapRunArguments {
   using Vector = Array1<double, N>;
   using Matrix = Array2<double, N, N>;
-  int step = 0;              // load-step counter, 1 for the first step
-  int iteration = 0;         // Newton iteration of the current step attempt
-  int last_step_result = 0;  // 1 converged, -1 failed, 0 no step computed
+  int step = 0;       // load-step counter, 1 for the first step
+  int iteration = 0;  // Newton iteration of the current step attempt
+  CapRunOutcome outcome = CapRunOutcome::STEPPING;
   int movements_present = 0;
   int fixed_steps = 0;  // the fixed-step flag of the difference tangents
   int singular = 0;
-  int road = 0;  // CAP_ROAD_ after the stepping
   double tcur = 0.0;
   double dtcur = 0.0;
   double converged_fraction = 0.0;  // TCUR of the last converged step
@@ -175,13 +197,6 @@ struct CapSolverState3D : CapSolverState<CAP_DOFS, POINT_SYSTEM_ORDER> {
   Array1<double, POINT_SYSTEM_ORDER> point_step{}, point_total{}, point_saved_total{};
 };
 
-// Result roads after the stepping of a 3D run, in the order they are tried.
-constexpr int CAP_ROAD_NO_CONVERGENCE = 1;
-constexpr int CAP_ROAD_FLEXIBILITY_LEVEL = 2;
-constexpr int CAP_ROAD_PUSHOVER = 3;
-constexpr int CAP_ROAD_TARGET_SEARCH = 4;
-constexpr int CAP_ROAD_FULL_OUTPUT = 5;
-
 // The state of one 2D cap run: F is the pile-force resultant less the cap
 // resistance, R = P TCUR - F; the bordered system of a point run.
 struct CapSolverState2D : CapSolverState<CAP_DOFS_2D, MIXED_SYSTEM_ORDER_2D> {
@@ -200,16 +215,6 @@ struct DofRunModeRecord {
   int mode = DOF_RUN_NONE;
 };
 extern DofRunModeRecord DofRunMode;
-
-// The load fraction TCUR takes when the run is abandoned below the minimum step.
-constexpr double TCUR_ABANDONED = double(1.1f);
-
-// CAP_RESULT_CODE_3D
-// The result code of a finished 3D run: no convergence, or completed when
-// the converged fraction reaches the full load, else the partial-load code
-// with the percentage of the load actually carried (never completed).
-//   out: code (RESULT_), percent (100 x converged fraction for the partial code)
-void CAP_RESULT_CODE_3D(const CapSolverState3D& state, int& code, double& percent);
 
 // Test seam: called with the state of every 3D run that reaches its
 // reports, just before them; nullptr (the default) calls nothing.

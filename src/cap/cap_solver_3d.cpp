@@ -4,7 +4,8 @@
 // small against the displacement of the step; the tangent is the group's
 // (STIFF) plus the embedded cap's and the close-spacing difference terms.
 // The stepping itself, shared with the 2D solver, is cap_stepping.hpp; this
-// file is the space's stepping trait for it and the door to the plate model.
+// file is the space's stepping trait for it. A model with the plate model of
+// the cap is refused here: the plate has its own road (model_road.hpp).
 // Cap vectors are six doubles (X vertical, Y, Z, then the rotations), 6 x 6
 // matrices column-major.
 // The trace goes to the run log, the vectors of every iteration to the
@@ -29,7 +30,6 @@
 #include "model/dense_matrix.hpp"
 #include "model/input_records.hpp"
 #include "model/model_store.hpp"
-#include "model/result_codes.hpp"
 #include "model/run_state.hpp"
 #include "pile/pile_head.hpp"
 #include "soil/py_curves.hpp"
@@ -49,6 +49,10 @@ constexpr const char* DUMP_SYSTEM_ROW_LAYOUT = "(\"SE \",I2,12E13.5)";
 constexpr const char* DUMP_VECTOR_LAYOUT[2] = {"(A5,7E13.5)", "(A5,12E13.5)"};
 constexpr const char* DUMP_LABELS[2][6] = {{"DDV  ", "DFV  ", "UDV  ", "DV   ", "FV   ", "RV   "},
                                            {"DDUV ", "DFUV ", "UDUV ", "DUV  ", "FFUV ", "RUV  "}};
+
+//      NOTE: THE PLATE MODEL OF THE CAP IS NOT SOLVED AS A RIGID CAP, RUN NOT ANALYZED
+constexpr const char* PLATE_NOT_RIGID_LAYOUT =
+    "(5X,\"NOTE: THE PLATE MODEL OF THE CAP IS NOT SOLVED AS A RIGID CAP, RUN NOT ANALYZED\")";
 
 CapSolutionHook solution_hook = nullptr;
 
@@ -309,26 +313,14 @@ CapIteration check_state(State& s, int& status) {
 
 void set_cap_solution_hook(CapSolutionHook hook) { solution_hook = hook; }
 
-void CAP_RESULT_CODE_3D(const CapSolverState3D& state, int& code, double& percent) {
-  percent = 0.0;
-  if (state.road == CAP_ROAD_NO_CONVERGENCE) {
-    code = RESULT_NO_CAP_CONVERGENCE;
-  } else if (state.converged_fraction < 1.0 - RunConstants.tiny) {
-    code = RESULT_PARTIAL_LOAD;
-    percent = 100.0 * state.converged_fraction;
-  } else {
-    code = RESULT_COMPLETED;
-  }
-}
-
-void SOLVE_CAP_3D(int run_kind, int& print_flags, int& status, double* equivalent_load, double* cap_displacement,
+void SOLVE_CAP_3D(int run_kind, int& /*print_flags*/, int& status, double* equivalent_load, double* cap_displacement,
                   double* cap_load, const double* point_loads, double* point_displacements, const double* point,
                   const int* dof_flags) {
+  // A flexible cap is reached only through its own road (MODEL_ROAD); no
+  // rigid-cap answer is given for it.
   if (CAP_MODEL_KIND() == CapModelKind::SPACE_PLATE) {
-    // The flexible cap carries the load instead of the rigid one. The case
-    // driver takes the plate's road itself; this door serves a direct caller.
-    SOLVE_PLATE_CAP(run_kind, print_flags, status, equivalent_load, cap_displacement, cap_load, point_loads,
-                    point_displacements, point, dof_flags);
+    REPORT_REFUSED_RUN(PLATE_NOT_RIGID_LAYOUT);
+    AnalysisControl.pass_mode = 0;
     return;
   }
   CLEAR_WARNING_COUNTERS();

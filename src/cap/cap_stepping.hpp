@@ -435,10 +435,13 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, int& status) {
   }
 }
 
+// FINISH_CONVERGED_STEP
 // A converged step: U and the converged state move on, TCUR advances (the
-// last step lands on the full load).
+// last step lands on the full load). The stepping goes on while TCUR is at
+// most the full load; past it, the step just converged carried the full load.
+//   returns STEPPING or COMPLETED
 template <class D>
-void FINISH_CONVERGED_STEP(typename D::State& s) {
+CapRunOutcome FINISH_CONVERGED_STEP(typename D::State& s) {
   // A later step that fails leaves its own, unconverged forces in pile_force.
   s.converged_force = s.pile_force;
   s.converged_tangent = s.assembled_tangent;
@@ -450,27 +453,29 @@ void FINISH_CONVERGED_STEP(typename D::State& s) {
   s.converged_fraction = s.tcur;
   s.tcur += s.dtcur;
   if (s.tcur > 1.0 && s.converged_fraction < 1.0 - RunConstants.tiny) s.tcur = 1.0;
-  s.last_step_result = 1;
+  return s.tcur <= 1.0 ? CapRunOutcome::STEPPING : CapRunOutcome::COMPLETED;
 }
 
+// FINISH_FAILED_STEP
 // A failed step: halve DTCUR and retry from the last converged fraction plus
 // the halved step (never behind it, also after a shortened last step), or
 // abandon the run when the halved step is below the minimum or no longer
-// moves the fraction.
+// moves the fraction. A retried step keeps its number, so an abandonment at
+// step 1 is one before any step converged.
+//   returns STEPPING (retried), NO_CONVERGENCE or PARTIAL_LOAD (abandoned)
 template <class D>
-void FINISH_FAILED_STEP(typename D::State& s) {
+CapRunOutcome FINISH_FAILED_STEP(typename D::State& s) {
   s.dtcur *= CAP_STEP_HALVING;
   s.displacement = s.step_start_displacement;
   D::on_failed_step(s);
   const double retry = s.converged_fraction + s.dtcur;
   if (AnalysisControl.min_step > s.dtcur || !(retry > s.converged_fraction)) {
     WRITE_CAP_ABANDON_WARNING();
-    s.tcur = TCUR_ABANDONED;
-  } else {
-    s.tcur = std::min(retry, 1.0);
-    --s.step;
+    return s.step == 1 ? CapRunOutcome::NO_CONVERGENCE : CapRunOutcome::PARTIAL_LOAD;
   }
-  s.last_step_result = -1;
+  s.tcur = std::min(retry, 1.0);
+  --s.step;
+  return CapRunOutcome::STEPPING;
 }
 
 // CAP_TAKE_RUN_LOADS
@@ -487,19 +492,21 @@ void CAP_TAKE_RUN_LOADS(typename D::State& s, const double* cap_load, const doub
 }
 
 // RUN_CAP_LOAD_STEPS
-// The stepping of one run from TCUR = DTCUR = the initial step to the full
-// load or the abandonment, and the road it ends on (no convergence when the
-// first step never converged, else the full output, which the reports may
-// narrow). A step above the full load computes no step; so does a step that
-// is not positive, which would never advance the fraction. False when the
-// run ended at once (stop request, status word set).
+// The stepping of one run from TCUR = DTCUR = the initial step until it
+// ends, and the one place that sets how it ended (s.outcome, see
+// CapRunOutcome): the full load carried, an abandonment (no convergence when
+// the first step never converged, else a partial load), the step limit, or
+// no step at all for an initial step above the full load or not positive
+// (which would never advance the fraction). False when the run ended at once
+// (stop request, status word set: INTERRUPTED).
 template <class D>
 bool RUN_CAP_LOAD_STEPS(typename D::State& s, int& status) {
   const bool stepping = AnalysisControl.initial_step > 0.0 && AnalysisControl.initial_step <= 1.0;
-  while (stepping && s.tcur <= 1.0) {
+  s.outcome = stepping ? CapRunOutcome::STEPPING : CapRunOutcome::NO_STEP;
+  while (s.outcome == CapRunOutcome::STEPPING) {
     if (s.step >= CAP_LOAD_STEP_LIMIT) {
       WRITE_CAP_STEP_LIMIT_WARNING();
-      s.tcur = TCUR_ABANDONED;
+      s.outcome = CapRunOutcome::STEP_LIMIT;
       break;
     }
     ++s.step;
@@ -509,31 +516,30 @@ bool RUN_CAP_LOAD_STEPS(typename D::State& s, int& status) {
     s.step_displacement.fill(0.0);
     s.reversals_dsp = s.reversals_rot = 0;
     D::start_step_attempt(s);
-    const CapAttempt outcome = RUN_CAP_STEP_ATTEMPT<D>(s, status);
-    if (outcome == CapAttempt::Return) return false;
-    if (outcome == CapAttempt::Converged) {
-      FINISH_CONVERGED_STEP<D>(s);
-    } else {
-      FINISH_FAILED_STEP<D>(s);
+    const CapAttempt attempt = RUN_CAP_STEP_ATTEMPT<D>(s, status);
+    if (attempt == CapAttempt::Return) {
+      s.outcome = CapRunOutcome::INTERRUPTED;
+      return false;
     }
+    s.outcome = attempt == CapAttempt::Converged ? FINISH_CONVERGED_STEP<D>(s) : FINISH_FAILED_STEP<D>(s);
     if (D::STEP_STATUS_LINES) {
       WRITE_SOLVER_STATUS(s.run_kind, SOLVER_EVENT_STEP_COMPLETED, s.step, s.converged_fraction, s.iteration, D::MODEL);
     }
   }
   if (D::STEP_STATUS_LINES) WRITE_SOLVER_STATUS(s.run_kind, SOLVER_EVENT_ENDED, s.step, 0.0, s.iteration, D::MODEL);
-  s.road = (s.step == 1 && s.last_step_result == -1) ? CAP_ROAD_NO_CONVERGENCE : CAP_ROAD_FULL_OUTPUT;
   return true;
 }
 
 // CAP_RETURN_TO_CONVERGED_STATE
-// A run whose last step attempt failed reports its last converged state
-// alone: the factors of close spacing of that state and the curve warnings
-// of a base evaluation there at the converged fraction (those of the failed
-// attempt describe a state that was never accepted). The pile error word
-// keeps what the failed attempt left. False when the status word was set.
+// A run abandoned after a converged step (PARTIAL_LOAD) reports its last
+// converged state alone: the factors of close spacing of that state and the
+// curve warnings of a base evaluation there at the converged fraction (those
+// of the failed attempt describe a state that was never accepted). The pile
+// error word keeps what the failed attempt left. False when the status word
+// was set.
 template <class D>
 bool CAP_RETURN_TO_CONVERGED_STATE(typename D::State& s, int& status) {
-  if (s.last_step_result != -1 || s.road == CAP_ROAD_NO_CONVERGENCE) return true;
+  if (s.outcome != CapRunOutcome::PARTIAL_LOAD) return true;
   D::restore_converged_factors(s);
   const int iteration = s.iteration, error = PileErrorWord.code;
   const double tcur = s.tcur;

@@ -24,12 +24,6 @@
 
 namespace pilecap {
 
-namespace {
-
-constexpr double PERCENT = 100.0;
-
-}  // namespace
-
 void REPORT_FAILED_LEVEL(int ndof, int& status) {
   const int dof = AnalysisControl.current_point, level = AnalysisControl.current_dof;
   PILECAP_ASSERT(dof >= 1 && dof <= ndof && ndof <= CAP_DOFS, "a level runs one DOF of the cap");
@@ -41,9 +35,10 @@ void REPORT_FAILED_LEVEL(int ndof, int& status) {
   if (status == STATUS_OK) WRITE_ESTIMATION_RECORD(UNIT_FLEXIBILITY_COLUMNS, -level, unit_column, ndof, status);
 }
 
-void REPORT_FLEXIBILITY_LEVEL(int ndof, const double* u, double level_load, double converged_fraction, int& status) {
+void REPORT_FLEXIBILITY_LEVEL(int ndof, const double* u, double level_load, CapRunOutcome outcome,
+                              double converged_fraction, int& status) {
   // Without a converged step there is no displacement to divide.
-  if (converged_fraction <= 0.0) {
+  if (outcome == CapRunOutcome::NO_STEP) {
     REPORT_FAILED_LEVEL(ndof, status);
     if (status == STATUS_OK) WRITE_RESULT_CODE(RESULT_NO_CAP_CONVERGENCE);
     return;
@@ -61,13 +56,14 @@ void REPORT_FLEXIBILITY_LEVEL(int ndof, const double* u, double level_load, doub
   if (status == STATUS_OK) WRITE_ESTIMATION_RECORD(UNIT_DOF_RUN_STEPS, level, ratios, ndof, status);
   if (status == STATUS_OK) WRITE_ESTIMATION_RECORD(UNIT_FLEXIBILITY_COLUMNS, level, ratios, ndof, status);
   if (status != STATUS_OK) return;
-  if (converged_fraction < 1.0 - RunConstants.tiny) {
-    WRITE_RESULT_CODE(RESULT_PARTIAL_LOAD, PERCENT * converged_fraction);
+  int code = 0;
+  double percent = 0.0;
+  CAP_RESULT_CODE(outcome, converged_fraction, code, percent);
+  WRITE_RESULT_CODE(code, percent);
+  if (code == RESULT_PARTIAL_LOAD) {
     // What follows the level sees the loads of the fraction it carried.
     APPLY_LOAD_FRACTION_LOADS(converged_fraction);
     APPLY_LOAD_FRACTION_MOVEMENTS(converged_fraction);
-  } else {
-    WRITE_RESULT_CODE(RESULT_COMPLETED);
   }
 }
 
@@ -77,7 +73,8 @@ template <class D>
 void report_flexibility_level(typename D::State& state, int& status) {
   const int dof = AnalysisControl.current_point;
   PILECAP_ASSERT(dof >= 1 && dof <= D::DOFS, "a level runs one DOF of the cap");
-  REPORT_FLEXIBILITY_LEVEL(D::DOFS, state.displacement.data(), state.full_load(dof), state.converged_fraction, status);
+  REPORT_FLEXIBILITY_LEVEL(D::DOFS, state.displacement.data(), state.full_load(dof), state.outcome,
+                           state.converged_fraction, status);
 }
 
 }  // namespace

@@ -23,8 +23,6 @@ namespace pilecap {
 
 namespace {
 
-constexpr double PERCENT = 100.0;
-
 //        N:    3  FACTOR :    1.5000
 constexpr const char* POINT_LAYOUT = "(/,4X,\"   N:\",I5,\"  FACTOR :\",F10.4)";
 constexpr const char* NOT_ACHIEVED_LAYOUT =
@@ -36,23 +34,22 @@ double point_multiplier() {
   return point >= 1 && point <= MAX_POINT_VALUES ? AnalysisControl.point_multipliers(point) : 0.0;
 }
 
-// The percent of its load a point carried when it stopped below it; 0 at
-// the full load.
-double partial_percent(double c) { return c < 1.0 - RunConstants.tiny ? PERCENT * c : 0.0; }
-
-// The result code of the point's converged fraction c; below the full load
-// the loads and movements along the piles and the movement profile are set
-// to c, as the print pass must see the load carried, not the last attempt's.
-void write_point_code(double c) {
-  if (partial_percent(c) > 0.0) {
-    WRITE_RESULT_CODE(RESULT_PARTIAL_LOAD, PERCENT * c);
-    APPLY_CONVERGED_FRACTION(c);
-  } else {
-    WRITE_RESULT_CODE(RESULT_COMPLETED);
-  }
+// The result code of the point's outcome and converged fraction c; the
+// percent of its load the point carried when it stopped below it (0 at the
+// full load). Below the full load the loads and movements along the piles
+// and the movement profile are set to c, as the print pass must see the
+// load carried, not the last attempt's.
+double write_point_code(CapRunOutcome outcome, double c) {
+  int code = 0;
+  double percent = 0.0;
+  CAP_RESULT_CODE(outcome, c, code, percent);
+  WRITE_RESULT_CODE(code, percent);
+  if (code == RESULT_PARTIAL_LOAD) APPLY_CONVERGED_FRACTION(c);
+  return percent;
 }
 
-// A point without a converged step (none computed either).
+// A point that computed no step (one without a converged step takes the
+// no-convergence road before).
 void point_not_achieved() {
   WRITE_RESULT_CODE(RESULT_NO_CAP_CONVERGENCE);
   REPORT_PUSHOVER_NOT_ACHIEVED();
@@ -73,7 +70,7 @@ template <class D>
 void report_pushover_point(typename D::State& s, int& status) {
   AnalysisControlRecord& a = AnalysisControl;
   const double c = s.converged_fraction;
-  if (c <= 0.0) {
+  if (s.outcome == CapRunOutcome::NO_STEP) {
     point_not_achieved();
     return;
   }
@@ -83,13 +80,13 @@ void report_pushover_point(typename D::State& s, int& status) {
     s.result_displacement[k - 1] = s.displacement(k);
     s.result_load[k - 1] = s.cap_load[k - 1];
   }
-  write_point_code(c);
+  const double percent = write_point_code(s.outcome, c);
 
   a.pass_mode = 1;
   CAP_PRINT_PASS<D>(s, status);
   if (status == STATUS_OK) {
-    PRINT_PUSHOVER_CAP_RESULTS(RunOptions.dimension, a.current_point, point_multiplier() * c, partial_percent(c),
-                               s.cap_load, s.displacement.data());
+    PRINT_PUSHOVER_CAP_RESULTS(RunOptions.dimension, a.current_point, point_multiplier() * c, percent, s.cap_load,
+                               s.displacement.data());
     D::write_pushover_piles(status);
   }
   a.pass_mode = 0;

@@ -47,10 +47,10 @@ constexpr const char* MATRIX_TITLE_LAYOUT = "(5X,\"* EQV. STIFFNESS MATRIX AT OR
 // The run's displacement in the target DOF against the target; false when
 // a search run lies outside the tolerance or the run computed no step (its
 // result code written).
-bool target_met(const double* u, int ndof, double converged_fraction) {
+bool target_met(const double* u, int ndof, CapRunOutcome outcome, double converged_fraction) {
   TargetDeflectionSearchRecord& t = TargetDeflectionSearch;
   // A run that computed no step has no solution to judge.
-  if (converged_fraction <= 0.0) {
+  if (outcome == CapRunOutcome::NO_STEP) {
     WRITE_RESULT_CODE(RESULT_NO_CAP_CONVERGENCE);
     t.state = -1;
     return false;
@@ -92,22 +92,13 @@ void write_matrix_record(const double* k, int ndof) {
   }
 }
 
-// A run below its load: the result load is what the cap carried, and the
-// print pass sees the loads and movements of that fraction.
-bool carried_fraction(double c, const double* full_load, double* result_load, int ndof) {
-  if (c >= 1.0 - RunConstants.tiny) return false;
+// A run below its load (the partial-load code): the result load is what
+// the cap carried, and the print pass sees the loads and movements of that
+// fraction c.
+void carried_fraction(int code, double c, const double* full_load, double* result_load, int ndof) {
+  if (code != RESULT_PARTIAL_LOAD) return;
   for (int k = 0; k < ndof; ++k) result_load[k] = full_load[k] * c;
   APPLY_CONVERGED_FRACTION(c);
-  return true;
-}
-
-void finish_road(bool partial, double c) {
-  TargetDeflectionSearch.springs_written = 1;
-  if (partial) {
-    WRITE_RESULT_CODE(RESULT_PARTIAL_LOAD, PERCENT * c);
-  } else {
-    WRITE_RESULT_CODE(RESULT_COMPLETED);
-  }
 }
 
 }  // namespace
@@ -117,17 +108,20 @@ namespace {
 template <class D>
 void report_target_search(typename D::State& state, int& status) {
   AnalysisControl.pass_mode = 0;
-  if (!target_met(state.displacement.data(), D::DOFS, state.converged_fraction)) return;
+  if (!target_met(state.displacement.data(), D::DOFS, state.outcome, state.converged_fraction)) return;
   write_matrix_record(state.converged_tangent.data(), D::DOFS);
-  const double c = state.converged_fraction;
-  const bool partial = carried_fraction(c, state.full_load.data(), state.result_load, D::DOFS);
+  int code = 0;
+  double percent = 0.0;
+  CAP_RESULT_CODE(state.outcome, state.converged_fraction, code, percent);
+  carried_fraction(code, state.converged_fraction, state.full_load.data(), state.result_load, D::DOFS);
 
   AnalysisControl.pass_mode = 2;
   CAP_PRINT_PASS<D>(state, status);
   AnalysisControl.pass_mode = 0;
   if (status != STATUS_OK) return;
   D::write_equivalent_stiffness();
-  finish_road(partial, c);
+  TargetDeflectionSearch.springs_written = 1;
+  WRITE_RESULT_CODE(code, percent);
 }
 
 }  // namespace

@@ -141,6 +141,7 @@ TEST_F(CapSolver2D, LoadStepsLandOnTheFullLoad) {
   const auto out = solve(load);
   ASSERT_EQ(out.status, 0);
   EXPECT_EQ(step_fractions(), (std::vector<double>{0.3, 0.6, 0.9, 1.0}));
+  EXPECT_EQ(Solution2D.state.outcome, CapRunOutcome::COMPLETED);
   // The first step of the linear sway converges on iteration 2. From a
   // displaced start the difference tangent also sees how an axial movement
   // changes the rows' bending (the axial force's P-delta), a coupling the
@@ -174,6 +175,7 @@ TEST_F(CapSolver2D, RetriedStepsNeverFallBehindTheConvergedFraction) {
     EXPECT_GT(fractions[i], converged) << i;
     if (fractions[i] <= 0.93) converged = fractions[i];
   }
+  EXPECT_EQ(Solution2D.state.outcome, CapRunOutcome::PARTIAL_LOAD);
   const double reached = Solution2D.state.converged_fraction;
   EXPECT_GT(reached, 0.9);
   EXPECT_LE(reached, 0.93);
@@ -195,6 +197,7 @@ TEST_F(CapSolver2D, RunWithoutAConvergedStepReportsNoConvergenceAndNoTables) {
   const double load[3] = {0.0, 2.0, 0.0};
   const auto out = solve(load);
   ASSERT_EQ(out.status, 0);
+  EXPECT_EQ(Solution2D.state.outcome, CapRunOutcome::NO_CONVERGENCE);
   EXPECT_EQ(result_codes(), "    3 NO CONVERGENCE ON PILE CAP\n");
   EXPECT_EQ(count(results(), "TABLE L"), 0);
 }
@@ -222,6 +225,7 @@ TEST_F(CapSolver2D, StepAboveTheFullLoadComputesNothingAndReportsNoLoad) {
   const auto out = solve(load);
   ASSERT_EQ(out.status, 0);
   EXPECT_EQ(count(run_log(), "     ITERATION "), 0);
+  EXPECT_EQ(Solution2D.state.outcome, CapRunOutcome::NO_STEP);
   EXPECT_EQ(result_codes(), "    2 SOLUTION AT     0.00 % OF THE TOTAL LOAD\n");
 }
 

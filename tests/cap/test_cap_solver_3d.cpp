@@ -156,17 +156,6 @@ TEST_F(CapSolver3D, StepsOfThreeTenthsLandExactlyOnTheFullLoad) {
   EXPECT_EQ(result_codes(), "    1 ANALYSIS COMPLETED\n");
 }
 
-TEST_F(CapSolver3D, InitialStepAboveOneComputesNoStepAndIsNotCompleted) {
-  place_pile(1, 0, 0);
-  AnalysisControl.initial_step = 1.5;
-  const double load[6] = {100.0, 0, 0, 0, 0, 0};
-  const auto out = solve(load);
-  EXPECT_EQ(count(run_log(), "     STEP "), 0);
-  EXPECT_EQ(Solution.state.step, 0);
-  EXPECT_EQ(out.u[0], 0.0);
-  EXPECT_EQ(result_codes(), "    2 SOLUTION AT     0.00 % OF THE TOTAL LOAD\n");
-}
-
 TEST_F(CapSolver3D, SingularTangentHalvesTheStepUntilTheRunIsAbandoned) {
   // Axial capacity 100 at u = 1: beyond it the axial tangent is zero.
   place_pile(1, 0, 0);
@@ -264,20 +253,105 @@ TEST_F(CapSolver3D, IncrementThatIsNotANumberFailsTheStepAsASingularTangent) {
   EXPECT_EQ(result_codes(), "    3 NO CONVERGENCE ON PILE CAP\n");
 }
 
-TEST_F(CapSolver3D, StepsHalvedFarBelowTheInitialStepStopAtTheStepLimit) {
-  // Steps of 2^-14 (as after halvings towards a tiny minimum step) would
-  // need 16384 steps; the run stops after 10001 with 10001 x 2^-14 reached.
-  place_pile(1, 0, 0);
-  AnalysisControl.initial_step = 1.0 / 16384;
-  AnalysisControl.min_step = 1.0 / 16384;
-  const double load[6] = {100.0, 0, 0, 0, 0, 0};
-  const auto out = solve(load);
-  EXPECT_EQ(out.status, 0);
-  const std::string log = run_log();
-  EXPECT_EQ(count(log, "     STEP "), 10001);
-  EXPECT_EQ(count(log, "\n\n\n     ** WARNING **  LOAD STEPS REACH THE LIMIT OF 10001\n"), 1);
-  EXPECT_NE(results().find("** WARNING **  LOAD STEPS REACH THE LIMIT OF 10001"), std::string::npos);
-  EXPECT_EQ(result_codes(), "    2 SOLUTION AT    61.04 % OF THE TOTAL LOAD\n");
+// How a run ends is one named outcome, set where the stepping ends; its
+// result code and its report lines follow from it alone. Each case checks
+// the outcome, the result-code line and the lines the results report shows
+// (or must not show) for it.
+TEST_F(CapSolver3D, EveryEndOfTheSteppingIsOneNamedOutcomeWithItsCodeAndReport) {
+  struct Case {
+    const char* name;
+    void (*prepare)();
+    CapRunOutcome outcome;
+    double reached;  // the converged fraction
+    const char* code;
+    const char* shown;      // on the results report
+    const char* not_shown;  // nor this
+    const char* logged;     // on the run log
+    int times;              // so many times
+  };
+  const Case cases[] = {
+      {"completes in steps of 0.3", [] { AnalysisControl.initial_step = 0.3; }, CapRunOutcome::COMPLETED, 1.0,
+       "    1 ANALYSIS COMPLETED\n", "NUMBER OF GLOBAL ITERATIONS", "RESULTS ARE FOR", "     STEP ", 4},
+      {"carries 0.9 of the load, then halves below the minimum step",
+       [] {
+         Springs.capacity = 95.0;
+         AnalysisControl.initial_step = 0.3;
+         AnalysisControl.min_step = 0.05;
+       },
+       CapRunOutcome::PARTIAL_LOAD, 0.9, "    2 SOLUTION AT    90.00 % OF THE TOTAL LOAD\n",
+       "RESULTS ARE FOR    90.00% OF THE TOTAL LOAD", "LOAD STEPS REACH THE LIMIT",
+       "RESULTS ARE FOR    90.00% OF THE TOTAL LOAD", 1},
+      {"no step converges",
+       [] {
+         place_pile(2, 1, 0);
+         Springs.no_closure_pile = 2;
+         AnalysisControl.min_step = 0.6;
+       },
+       CapRunOutcome::NO_CONVERGENCE, 0.0, "    3 NO CONVERGENCE ON PILE CAP\n", "NO CLOSURE ON LATERAL PILE ANALYSIS",
+       "NUMBER OF GLOBAL ITERATIONS", "** WARNING **  NO CLOSURE ON LATERAL PILE ANALYSIS    \n", 1},
+      // Steps of 2^-14 (as after halvings towards a tiny minimum step) would
+      // need 16384 steps; the run stops after 10001 with 10001 x 2^-14 reached.
+      {"reaches the step limit", [] { AnalysisControl.initial_step = AnalysisControl.min_step = 1.0 / 16384; },
+       CapRunOutcome::STEP_LIMIT, 10001.0 / 16384, "    2 SOLUTION AT    61.04 % OF THE TOTAL LOAD\n",
+       "** WARNING **  LOAD STEPS REACH THE LIMIT OF 10001", "PILE CAP DISPL DOES NOT CONVERGE", "     STEP ", 10001},
+      {"computes no step", [] { AnalysisControl.initial_step = 1.5; }, CapRunOutcome::NO_STEP, 0.0,
+       "    2 SOLUTION AT     0.00 % OF THE TOTAL LOAD\n", "RESULTS ARE FOR     0.00% OF THE TOTAL LOAD",
+       "DOES NOT CONVERGE", "     STEP ", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    place_pile(1, 0, 0);
+    c.prepare();
+    const double load[6] = {100.0, 0, 0, 0, 0, 0};
+    const auto out = solve(load);
+    ASSERT_EQ(out.status, STATUS_OK);
+    ASSERT_TRUE(out.u_valid);
+    EXPECT_EQ(Solution.state.outcome, c.outcome);
+    EXPECT_DOUBLE_EQ(Solution.state.converged_fraction, c.reached);
+    EXPECT_EQ(result_codes(), c.code);
+    EXPECT_NE(results().find(c.shown), std::string::npos) << results();
+    EXPECT_EQ(results().find(c.not_shown), std::string::npos) << results();
+    EXPECT_EQ(count(run_log(), c.logged), c.times);
+  }
+}
+
+// Regression: SOLVE_CAP_3D handed a model with the plate model of the cap to
+// the plate itself. The plate is reached through its own road only
+// (MODEL_ROAD); a direct call for such a model is refused, not answered as a
+// rigid cap, while the same model with a rigid cap is solved.
+TEST_F(CapSolver3D, PlateModelIsRefusedNotSolvedAsARigidCap) {
+  const std::string note = "     NOTE: THE PLATE MODEL OF THE CAP IS NOT SOLVED AS A RIGID CAP, RUN NOT ANALYZED\n";
+  struct Case {
+    int cap_model;
+    bool refused;
+  };
+  for (const Case& c :
+       {Case{CAP_MODEL_RIGID, false}, Case{CAP_MODEL_PLATE, true}, Case{CAP_MODEL_PLATE_EXPORT, true}}) {
+    SCOPED_TRACE(c.cap_model);
+    TearDown();
+    SetUp();
+    fio::open_memory(UNIT_SUMMARY);
+    place_pile(1, 0, 0);
+    RunOptions.cap_model = c.cap_model;
+    AnalysisControl.pass_mode = 1;
+    const double load[6] = {100.0, 0, 0, 0, 0, 0};
+    const auto out = solve(load);
+    EXPECT_EQ(out.status, STATUS_OK);
+    EXPECT_EQ(AnalysisControl.pass_mode, 0);
+    if (!c.refused) {
+      EXPECT_TRUE(out.u_valid);
+      EXPECT_EQ(result_codes(), "    1 ANALYSIS COMPLETED\n");
+      continue;
+    }
+    EXPECT_FALSE(out.u_valid) << "no rigid-cap answer for a plate";
+    EXPECT_EQ(results(), note);
+    EXPECT_EQ(fio::memory_contents(UNIT_SUMMARY), note);
+    EXPECT_EQ(run_log(), note);
+    EXPECT_EQ(result_codes(), "     9 ANALYSIS NOT PERFORMED\n");
+    EXPECT_EQ(dump(), "");
+  }
 }
 
 TEST_F(CapSolver3D, LateralFailureFailsTheStepBeforeAnyTangent) {

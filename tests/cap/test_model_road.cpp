@@ -51,6 +51,8 @@ TEST(ModelRoad, EveryOptionLineTakesTheRoadOfItsKind) {
     EXPECT_EQ(road.points_refusal_layout != nullptr, c.points_refused);
     EXPECT_EQ(UNSUPPORTED_MODEL_FEATURE(), c.refused_feature);
     EXPECT_EQ(road.reset_envelopes == RESET_ENVELOPES_2D, c.kind == CapModelKind::PLANE_RIGID);
+    // The plate is solved on its own road only: the rigid cap's solver refuses it.
+    EXPECT_EQ(road.solve == SOLVE_PLATE_CAP, c.kind == CapModelKind::SPACE_PLATE);
   }
   testing::reset_engine_state();
 }
