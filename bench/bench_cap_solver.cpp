@@ -1,5 +1,6 @@
 // One group force vector (FVEC) and one group tangent (STIFF, 13 head
-// evaluations per pile) of a 100-pile 3D group on 1, 2, 4 and all processors;
+// evaluations per pile) of a 100-pile 3D group on 1, 2, 4 and all processors,
+// and the same with an embedded cap resisting by the means of the piles;
 // beside it one force vector and one difference tangent (FVEC2D and six
 // more evaluations of it) of 100 pile rows of a 2D model on 1 and 8 threads.
 // Each head evaluation is a full nonlinear lateral pile solution (100
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cap/embedded_cap.hpp"
 #include "group/group_forces.hpp"
 #include "input/input.hpp"
 #include "model/analysis_control.hpp"
@@ -69,8 +71,9 @@ void nonlinear_head(int pile, double* forces, const double* u, int& status) {
   MULTIPLY_6X6_BY_VECTOR(forces, rotation.data(), local_f);
 }
 
-void BM_GroupForceAndTangent100Piles(benchmark::State& state) {
-  int status = 0;
+// The 10 x 10 group on the stand-in springs and head, threads as asked (0:
+// every processor).
+void set_up_group_100(int threads_wanted, int& status) {
   ALLOCATE_MODEL_ARRAYS(status);
   RESET_INPUT_RECORDS(status);
   RunOptions.units = 1;
@@ -100,11 +103,25 @@ void BM_GroupForceAndTangent100Piles(benchmark::State& state) {
   AnalysisControl.llp_max_iterations = 500;
   AnalysisControl.threads_available = omp_get_num_procs();
   AnalysisControl.threads_used_max = 1;
-  AnalysisControl.threads_wanted = state.range(0) > 0 ? static_cast<int>(state.range(0)) : omp_get_num_procs();
+  AnalysisControl.threads_wanted = threads_wanted > 0 ? threads_wanted : omp_get_num_procs();
   SET_SOIL_REACTION_PROVIDER(soft_clay_springs);
   SET_HEAD_RESPONSE_PROVIDER(nonlinear_head);
-  const double u[6] = {0.05, 0.4, 0.2, 1e-4, -2e-4, 3e-4};
-  const double du[6] = {0.01, 0.01, 0.01, 1e-5, 1e-5, 1e-5};
+}
+
+void tear_down_group_100(int& status) {
+  SET_HEAD_RESPONSE_PROVIDER(nullptr);
+  SET_SOIL_REACTION_PROVIDER(nullptr);
+  RELEASE_MODEL_ARRAYS(status);
+}
+
+const double GROUP_U[6] = {0.05, 0.4, 0.2, 1e-4, -2e-4, 3e-4};
+const double GROUP_DU[6] = {0.01, 0.01, 0.01, 1e-5, 1e-5, 1e-5};
+
+void BM_GroupForceAndTangent100Piles(benchmark::State& state) {
+  int status = 0;
+  set_up_group_100(static_cast<int>(state.range(0)), status);
+  const double* u = GROUP_U;
+  const double* du = GROUP_DU;
   double f[6], k[36];
   for (auto _ : state) {
     FVEC(f, u, status);
@@ -118,9 +135,7 @@ void BM_GroupForceAndTangent100Piles(benchmark::State& state) {
   state.counters["per_pile_evaluation"] =
       benchmark::Counter(EVALUATIONS_PER_PILE_3D * PileTable.n_piles,
                          benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  SET_HEAD_RESPONSE_PROVIDER(nullptr);
-  SET_SOIL_REACTION_PROVIDER(nullptr);
-  RELEASE_MODEL_ARRAYS(status);
+  tear_down_group_100(status);
 }
 // Argument: thread count asked for; 0 = every processor.
 BENCHMARK(BM_GroupForceAndTangent100Piles)
@@ -130,6 +145,46 @@ BENCHMARK(BM_GroupForceAndTangent100Piles)
     ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The pile work of one Newton iteration of the same group under a cap
+// embedded 3 ft, resisting by the means of the piles: the force vector and
+// STIFF as above, the resultant (one more force vector) and its difference
+// tangent (12 force vectors). The counter passive_tangent_share is the part
+// of the iteration's time in the resultant's tangent.
+void BM_EmbeddedCapByMeans100Piles(benchmark::State& state) {
+  constexpr double EMBEDDED_DEPTH = 36.0;  // in, the ground line above the heads
+  constexpr double CAP_THICKNESS = 36.0;   // in
+  constexpr double HEAD_REACTION = 50.0;   // lb/in, the soil reaction at a head
+  int status = 0;
+  set_up_group_100(static_cast<int>(state.range(0)), status);
+  RunOptions.cap_passive_option = 1;
+  CapGeometry.thickness_xx = CAP_THICKNESS;
+  // The stand-in springs leave the piles' soil values alone: set once.
+  for (int p = 1; p <= PileTable.n_piles; ++p) {
+    PileSoilData.ground_line(p) = -EMBEDDED_DEPTH;
+    PileSoilData.first_node_reaction(p) = HEAD_REACTION;
+  }
+  double f[6], k[36], passive[6], passive_k[36];
+  double passive_tangent_time = 0.0, iteration_time = 0.0;
+  for (auto _ : state) {
+    const double start = omp_get_wtime();
+    FVEC(f, GROUP_U, status);
+    STIFF(k, GROUP_U, GROUP_DU, 3, 0, status);
+    CAP_PASSIVE_RESULTANT(passive, GROUP_U, status);
+    const double tangent_start = omp_get_wtime();
+    CAP_PASSIVE_RESULTANT_STIFFNESS(passive_k, GROUP_U, GROUP_DU, 3, 0, status);
+    const double end = omp_get_wtime();
+    passive_tangent_time += end - tangent_start;
+    iteration_time += end - start;
+    benchmark::DoNotOptimize(passive_k);
+  }
+  state.counters["threads"] = AnalysisControl.threads_used_max;
+  state.counters["status"] = status;
+  state.counters["passive_tangent_share"] = iteration_time > 0.0 ? passive_tangent_time / iteration_time : 0.0;
+  tear_down_group_100(status);
+}
+// Argument: thread count asked for; 0 = every processor.
+BENCHMARK(BM_EmbeddedCapByMeans100Piles)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // 100 pile rows of a bent, battered from -0.3 to +0.3 rad, on the same
 // springs, with a straight load-settlement line of AXIAL_STIFFNESS.

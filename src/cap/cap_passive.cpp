@@ -82,7 +82,8 @@ void CAP_PASSIVE_STIFFNESS(double* k, const double* u, const double* du, int ite
   double step_r = STEP_ROTATION;
   SCALE_DIFFERENCE_STEPS(du, step_t, step_r, fixed_steps, iteration);
   auto element_force = [](int /*evaluation*/, const double* w, double* g, int& s) { CAP_PASSIVE_FORCE(g, w, s); };
-  CENTRAL_DIFFERENCE_TANGENT(k, u, step_t, step_r, element_force, true, status);
+  CENTRAL_DIFFERENCE_TANGENT(k, u, CAP_DIFFERENCE_STEPS(step_t, step_r), DifferenceOrder::PLUS_FIRST, element_force,
+                             true, status);
 }
 
 void CAP_PASSIVE_FORCE_2D(double* passive, const double* u, int& status) {
@@ -168,7 +169,8 @@ void CAP_PASSIVE_RESULTANT_STIFFNESS(double* k, const double* u, const double* d
   double step_t = 0.0, step_r = 0.0;
   HEAD_DIFFERENCE_STEPS(du, iteration, fixed_steps, step_t, step_r);
   auto resultant = [](int /*evaluation*/, const double* w, double* g, int& s) { CAP_PASSIVE_RESULTANT(g, w, s); };
-  CENTRAL_DIFFERENCE_TANGENT(k, u, step_t, step_r, resultant, false, status);
+  CENTRAL_DIFFERENCE_TANGENT(k, u, CAP_DIFFERENCE_STEPS(step_t, step_r), DifferenceOrder::PLUS_FIRST, resultant, false,
+                             status);
 }
 
 }  // namespace pilecap

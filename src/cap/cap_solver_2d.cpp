@@ -17,6 +17,7 @@
 #include "cap/cap_stepping.hpp"
 #include "cap/cap_vectors.hpp"
 #include "cap/embedded_cap.hpp"
+#include "group/difference_tangent.hpp"
 #include "group/group_forces.hpp"
 #include "group/pile_loads.hpp"
 #include "group/pile_loop.hpp"
@@ -53,6 +54,9 @@ CapSolutionHook2D solution_hook = nullptr;
 double translation_step() {
   return RunOptions.units == UNITS_SI ? STEP_TRANSLATION_2D_METRES : STEP_TRANSLATION_2D_INCHES;
 }
+
+// The plane's three difference steps as the difference tangent takes them.
+Vector3 column_steps(const double* steps) { return Vector3{{steps[0], steps[1], steps[2]}}; }
 
 // The resistance of the embedded cap at u from the means of the base state.
 void passive_at(const State& s, const double* u, CapPassive2D& passive, int& status) {
@@ -91,18 +95,17 @@ bool form_tangent(State& s, int& status) {
   CAP_TANGENT_2D(s.tangent.data(), s.displacement.data(), steps, status);
   if (status != STATUS_OK) return false;
   if (RunOptions.cap_passive_option <= 0) return true;
-  Vector3 u = s.displacement;
+  Matrix3 resistance_tangent;
+  auto resistance = [&s](int /*evaluation*/, const double* u, double* g, int& evaluation_status) {
+    CapPassive2D passive;
+    passive_at(s, u, passive, evaluation_status);
+    for (int i = 1; i <= CAP_DOFS_2D; ++i) g[i - 1] = passive.force(i);
+  };
+  CENTRAL_DIFFERENCE_TANGENT(resistance_tangent.data(), s.displacement.data(), column_steps(steps),
+                             DifferenceOrder::BY_COLUMN, resistance, true, status);
+  if (status != STATUS_OK) return false;
   for (int j = 1; j <= CAP_DOFS_2D; ++j) {
-    CapPassive2D minus, plus;
-    u(j) = s.displacement(j) - steps[j - 1];
-    passive_at(s, u.data(), minus, status);
-    u(j) = s.displacement(j) + steps[j - 1];
-    passive_at(s, u.data(), plus, status);
-    u(j) = s.displacement(j);
-    if (status != STATUS_OK) return false;
-    for (int i = 1; i <= CAP_DOFS_2D; ++i) {
-      s.tangent(i, j) -= CENTRAL_DIFFERENCE_FACTOR * (plus.force(i) - minus.force(i)) / steps[j - 1];
-    }
+    for (int i = 1; i <= CAP_DOFS_2D; ++i) s.tangent(i, j) -= resistance_tangent(i, j);
   }
   return true;
 }
@@ -255,24 +258,10 @@ void CAP_TANGENT_2D(double* k, const double* u, int& status) {
 }
 
 void CAP_TANGENT_2D(double* k, const double* u, const double* steps, int& status) {
-  Vector3 w, minus[CAP_DOFS_2D], plus[CAP_DOFS_2D];
-  for (int j = 1; j <= CAP_DOFS_2D; ++j) w(j) = u[j - 1];
   // The six force vectors share the curve data of the rows' nodes.
   const PileEvaluationPair pair;
-  for (int side = 0; side < 2; ++side) {
-    for (int j = 1; j <= CAP_DOFS_2D; ++j) {
-      w(j) = u[j - 1] + (side == 0 ? -steps[j - 1] : steps[j - 1]);
-      FVEC2D((side == 0 ? minus : plus)[j - 1].data(), w.data(), status);
-      w(j) = u[j - 1];
-      if (status != STATUS_OK) return;
-    }
-  }
-  for (int j = 1; j <= CAP_DOFS_2D; ++j) {
-    for (int i = 1; i <= CAP_DOFS_2D; ++i) {
-      k[(i - 1) + CAP_DOFS_2D * (j - 1)] =
-          CENTRAL_DIFFERENCE_FACTOR * (plus[j - 1](i) - minus[j - 1](i)) / steps[j - 1];
-    }
-  }
+  auto group_forces = [](int /*evaluation*/, const double* w, double* g, int& s) { FVEC2D(g, w, s); };
+  CENTRAL_DIFFERENCE_TANGENT(k, u, column_steps(steps), DifferenceOrder::MINUS_FIRST, group_forces, true, status);
 }
 
 void SOLVE_CAP_2D(int run_kind, int& print_flags, int& status, double* equivalent_load, double* cap_displacement,

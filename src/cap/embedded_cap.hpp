@@ -89,8 +89,15 @@ void CAP_PASSIVE_FORCE_2D(double* passive, const double* u, int& status);
 void CAP_PASSIVE_RESULTANT(double* passive, const double* u, int& status);
 
 // CAP_PASSIVE_RESULTANT_STIFFNESS
-// Its tangent by central differences with the steps of the head tangents;
-// every evaluation is made whatever the status word holds.
+// Its tangent by central differences with the steps of the head tangents,
+// +1 .. +6 then -1 .. -6: twelve whole group force vectors, at displacements
+// no other evaluation of the iteration makes (docs/decisions.md); every
+// evaluation is made whatever the status word holds.
+//   Writes: what CAP_PASSIVE_RESULTANT writes, as the last evaluation
+//           (u - h6 e6) leaves it: the means of that state, the horizontal
+//           movement of u
+//   out: k (36); in: u, du (6 each), iteration, fixed_steps
+//   in,out: status  FVEC's code
 void CAP_PASSIVE_RESULTANT_STIFFNESS(double* k, const double* u, const double* du, int iteration, int fixed_steps,
                                      int& status);
 

@@ -162,7 +162,8 @@ void CAP_STIFFNESS_BY_DIFFERENCES(double* k, const double* u, const double* du, 
     use_factors(own);
     FVEC(g, w, s);
   };
-  CENTRAL_DIFFERENCE_TANGENT(k, u, step_t, step_r, group_forces, false, status);
+  CENTRAL_DIFFERENCE_TANGENT(k, u, CAP_DIFFERENCE_STEPS(step_t, step_r), DifferenceOrder::PLUS_FIRST, group_forces,
+                             false, status);
   use_factors(*solver_factors);
 }
 

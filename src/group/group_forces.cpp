@@ -118,7 +118,7 @@ void PILE_HEAD_STIFFNESS(int pile, double* k, const double* u, const double* du,
   // The base evaluation leaves nothing used; it keeps the pile's stores and
   // iteration history in the order the pile routines expect.
   CENTRAL_DIFFERENCE_TANGENT(
-      k, u, step_t, step_r,
+      k, u, CAP_DIFFERENCE_STEPS(step_t, step_r), DifferenceOrder::PLUS_FIRST,
       [&](int, double* w, double* forces, int& evaluation_status) {
         evaluate_head(pile, forces, w, evaluation_status, evaluation, work);
       },

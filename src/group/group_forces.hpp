@@ -133,12 +133,13 @@ constexpr double STEP_ROTATION_2D = double(1e-8f);               // 1.0000000222
 
 // CAP_TANGENT_2D
 // The 3 x 3 tangent of the 2D pile group at U by central differences of the
-// whole force vector: six evaluations of FVEC2D, each with one component of
-// U perturbed by -h and +h in the order F1-, F2-, F3-, F1+, F2+, F3+
-// (translation step by RunOptions.units, rotation step STEP_ROTATION_2D);
-// column j is (Fj+ - Fj-) / (2 h_j). Stops at the first evaluation that sets
-// the status word.
-//   out:    k (9, column-major); partial when status was set
+// whole force vector (CENTRAL_DIFFERENCE_TANGENT): six evaluations of FVEC2D,
+// each with one component of U perturbed by -h and +h in the order F1-, F2-,
+// F3-, F1+, F2+, F3+ (translation step by RunOptions.units, rotation step
+// STEP_ROTATION_2D), inside one PileEvaluationPair; column j is
+// (Fj+ - Fj-) / (2 h_j). Stops at the first evaluation that sets the status
+// word.
+//   out:    k (9, column-major); not written when status was set
 //   in:     u (3)
 //   in,out: status
 void CAP_TANGENT_2D(double* k, const double* u, int& status);
