@@ -122,3 +122,37 @@ TEST_F(LateralPileInMovingRock, PileHeldFromItsSoilTakesTheRocksLimitAtEveryNode
 
 }  // namespace
 }  // namespace pilecap
+
+namespace pilecap {
+namespace {
+
+// A fault left open: the 24 in steel pipe of the whole-run families (EI
+// 7.4e10 lb-in^2, 20 ft in 20 increments) in the same rock moving 2.5 in,
+// held 21.8 in from its start and turned by 0.09 rad, as a far iterate of
+// the cap puts it. The solution exists (the springs never soften below 0),
+// but the rock holds the pile far harder than the pile can bend (b s_u L^4 /
+// 8 EI is 135 in), and the secant iteration crawls: the tip, on the flat of
+// the curve 2.3 in behind its soil, moves by 2.6e-4 in per iteration, that
+// shrinking by a hundredth each time, and the safeguard never takes over
+// (the change keeps reaching new lows), so the solution is left open at the
+// limit of 200 iterations. About 1 in 250 head states inches from the soil
+// ends so; near the answer every one closes within 20 iterations.
+TEST_F(LateralPileInMovingRock, DISABLED_FlexiblePileHeldFarFromItsSoilCloses) {
+  build(true, 2.5);
+  PileSection.ei_zz(SET, 1) = PileSection.ei_zz_bottom(SET, 1) = 29e6 * 2549.0;
+  PileSection.ei_yy(SET, 1) = PileSection.ei_yy_bottom(SET, 1) = 29e6 * 2549.0;
+  const double u[3] = {};
+  const double transform[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  double force = 0.0, moment = 0.0;
+  int status = 0;
+  PileErrorWord.code = 0;
+  SOLVE_LATERAL_PILE_2D(1, 21.8, -0.090242, 0.0, force, moment, status, u, transform, axial_profile, axial_profile,
+                        work);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(PileErrorWord.code, 0) << "the solution closed";
+  // No node can take more than the rock's limit.
+  EXPECT_LE(std::fabs(force), DIAMETER * STRENGTH / 2.0 * LENGTH);
+}
+
+}  // namespace
+}  // namespace pilecap
