@@ -331,14 +331,17 @@ namespace {
 // within a few hundredths of an inch of the answer, bounded beyond. From a
 // start farther away than that, every Newton increment of the cap rests on
 // a flat tangent and throws the cap past the answer by more than it was
-// away (the run log shows increments growing from 0.07 in to 10^4 in at the
-// smallest step the minimum allows). The first-increment limit keeps such
-// an increment (below a hundredth of the diameter it is not tried, and a
-// bounded residual never grows twofold), the overshoot damping starts late
-// and halves too little, and the runs end without convergence, whose pile
-// solutions closed at every iterate of the 1 in runs. A globalised cap
-// iteration (a line search on the residual within a trust radius of the
-// step's movement) carries them.
+// away. The first-increment limit keeps such an increment (below a
+// hundredth of the diameter it is not tried, and a bounded residual never
+// grows twofold). The overshoot damping halves a reversed increment, and
+// the halved Newton map of a sigmoid has a 2-cycle where the secant to the
+// answer is four times the tangent: the pinned space 2 x 2 in soil moving
+// 10 in alternates 1.25 in either side of the answer for 200 iterations,
+// and the single fixed pile moving 1 in lies beyond it: its increments
+// grow from 0.07 in to 10^4 in, at the smallest step the minimum allows.
+// The runs end without convergence, whose pile solutions closed at every
+// iterate of the 1 in runs. A globalised cap iteration (a line search on the residual within a
+// trust radius of the step's movement) carries them.
 TEST_F(MovingSoilFamilies, DISABLED_PilesInLimestoneMovingOneToTenInchesComplete) {
   using G = FamilyGroup;
   constexpr int FIX = CONN_FIXED_HEAD, PIN = CONN_PINNED_HEAD;
