@@ -340,8 +340,8 @@ namespace {
 // and the single fixed pile moving 1 in lies beyond it: its increments
 // grow from 0.07 in to 10^4 in, at the smallest step the minimum allows.
 // The runs end without convergence, whose pile solutions closed at every
-// iterate of the 1 in runs. A globalised cap iteration (a line search on the residual within a
-// trust radius of the step's movement) carries them.
+// iterate of the 1 in runs. A globalised cap iteration (a line search on
+// the residual within a trust radius of the step's movement) carries them.
 TEST_F(MovingSoilFamilies, DISABLED_PilesInLimestoneMovingOneToTenInchesComplete) {
   using G = FamilyGroup;
   constexpr int FIX = CONN_FIXED_HEAD, PIN = CONN_PINNED_HEAD;
