@@ -320,3 +320,43 @@ TEST_F(MovingSoilFamilies, DISABLED_FixedPileInDryStiffClayMovingWithItsSoilComp
 
 }  // namespace
 }  // namespace pilecap::testing
+
+namespace pilecap::testing {
+namespace {
+
+// A fault left open: piles in vuggy limestone whose soil moves 1 to 10 in.
+// The rock's curve is steep up to 0.0004 b, twenty times flatter beyond and
+// flat at b s_u from 0.0024 b (0.06 in for these piles), so the cap's force
+// from its piles is a sigmoid of its displacement against the soil: steep
+// within a few hundredths of an inch of the answer, bounded beyond. From a
+// start farther away than that, every Newton increment of the cap rests on
+// a flat tangent and throws the cap past the answer by more than it was
+// away. The first-increment limit keeps such an increment (below a
+// hundredth of the diameter it is not tried, and a bounded residual never
+// grows twofold). The overshoot damping halves a reversed increment, and
+// the halved Newton map of a sigmoid has a 2-cycle where the secant to the
+// answer is four times the tangent: the pinned space 2 x 2 in soil moving
+// 10 in alternates 1.25 in either side of the answer for 200 iterations,
+// and the single fixed pile moving 1 in lies beyond it: its increments
+// grow from 0.07 in to 10^4 in, at the smallest step the minimum allows.
+// The runs end without convergence, whose pile solutions closed at every
+// iterate of the 1 in runs. A globalised cap iteration (a line search on
+// the residual within a trust radius of the step's movement) carries them.
+TEST_F(MovingSoilFamilies, DISABLED_PilesInLimestoneMovingOneToTenInchesComplete) {
+  using G = FamilyGroup;
+  constexpr int FIX = CONN_FIXED_HEAD, PIN = CONN_PINNED_HEAD;
+  constexpr Profile U = Profile::uniform, D = Profile::with_depth;
+  const Member members[] = {
+      {false, G::single, FIX, 6, U, 1.0, false}, {false, G::single, FIX, 6, D, 10.0, true},
+      {false, G::square, FIX, 6, D, 1.0, false}, {false, G::square, PIN, 6, U, 10.0, true},
+      {true, G::single, FIX, 6, D, 1.0, true},   {true, G::single, FIX, 6, U, 10.0, false},
+      {true, G::square, FIX, 6, U, 1.0, true},   {true, G::square, PIN, 6, D, 10.0, false},
+  };
+  for (const Member& m : members) {
+    SCOPED_TRACE(m.name());
+    expect_completed_and_balanced(run_deck(deck_of(m), m.plane), m.plane);
+  }
+}
+
+}  // namespace
+}  // namespace pilecap::testing
