@@ -22,7 +22,6 @@ namespace {
 constexpr double CAP_NOT_EMBEDDED = double(-1e-6f);
 // A horizontal movement at or below this (single precision) is none.
 constexpr double NO_HORIZONTAL_MOVEMENT = double(1e-14f);
-constexpr int MEANS_OPTION = 1;  // the cap option that uses method 0
 constexpr double HALF = 0.5;
 constexpr double THIRD = 1.0 / 3.0;
 
@@ -50,7 +49,7 @@ void CAP_PASSIVE_BY_MEANS_2D(const double* u, double ground_line, double reactio
   passive.force.fill(0.0);
   passive.load = 0.0;
   passive.position = hd;
-  if (RunOptions.cap_passive_option != MEANS_OPTION || ground_line >= CAP_NOT_EMBEDDED) return;
+  if (!CAP_PASSIVE_BY_PILE_MEANS() || ground_line >= CAP_NOT_EMBEDDED) return;
   // The soil resists a movement: a cap that does not move sideways meets no
   // resistance, in neither direction.
   if (!(std::fabs(u[1]) > NO_HORIZONTAL_MOVEMENT)) return;
@@ -73,11 +72,11 @@ void CAP_PASSIVE_BY_MEANS_2D(const double* u, double ground_line, double reactio
 void CAP_PASSIVE_2D(const double* u, double ground_line, double reaction, CapPassive2D& passive, int& status) {
   passive = CapPassive2D{};
   if (RunOptions.cap_passive_option <= 0) return;
-  if (CapPassiveElement.method == PASSIVE_BY_MEANS) {
+  if (CapPassiveElement.method == CAP_PASSIVE_BY_MEANS) {
     CAP_PASSIVE_BY_MEANS_2D(u, ground_line, reaction, passive);
     return;
   }
-  if (CapPassiveElement.method != PASSIVE_BY_ELEMENT) return;
+  if (CapPassiveElement.method != CAP_PASSIVE_BY_ELEMENT) return;
   int own_status = STATUS_OK;
   CAP_PASSIVE_FORCE_2D(passive.force.data(), u, own_status);
   if (own_status != STATUS_OK) {

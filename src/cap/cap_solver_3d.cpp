@@ -154,14 +154,14 @@ bool add_passive_force(State& s, int& status, bool with_tangent) {
   const double* u = s.displacement.data();
   const double* du = s.increment.data();
   bool passive = false;
-  if (RunOptions.cap_passive_option >= 1 && CapPassiveElement.method == PASSIVE_BY_MEANS) {
+  if (CAP_PASSIVE_BY_PILE_MEANS()) {
     CAP_PASSIVE_RESULTANT(s.passive_force.data(), u, status);
     if (status != STATUS_OK) return false;
     if (with_tangent) {
       CAP_PASSIVE_RESULTANT_STIFFNESS(s.tangent_term.data(), u, du, s.iteration, s.fixed_steps, status);
     }
     passive = true;
-  } else if (RunOptions.cap_passive_option >= 1 && CapPassiveElement.method == PASSIVE_BY_ELEMENT) {
+  } else if (RunOptions.cap_passive_option >= 1 && CapPassiveElement.method == CAP_PASSIVE_BY_ELEMENT) {
     CAP_PASSIVE_FORCE(s.passive_force.data(), u, status);
     if (status != STATUS_OK) return false;
     if (with_tangent) CAP_PASSIVE_STIFFNESS(s.tangent_term.data(), u, du, s.iteration, s.fixed_steps, status);

@@ -8,10 +8,6 @@
 
 namespace pilecap {
 
-// Methods of the embedded cap's passive resistance (CapPassiveElement.method).
-constexpr int PASSIVE_BY_MEANS = 0;
-constexpr int PASSIVE_BY_ELEMENT = 1;
-
 // ------------------------------------------------ embedded cap (passive)
 
 // The embedded-cap element is entry n_piles + 1 of PileTable, a vertical
@@ -118,12 +114,12 @@ struct CapPassive2D {
 void CAP_PASSIVE_MEANS_2D(double& ground_line, double& reaction);
 
 // CAP_PASSIVE_BY_MEANS_2D
-// Method 0 (RunOptions.cap_passive_option 1): the soil pressure on the cap
+// Method 0 (CAP_PASSIVE_BY_PILE_MEANS): the soil pressure on the cap
 // face as a triangle from the ground line (mean g below the cap top when
 // negative) to the mean first-node reaction p, cut to a trapezoid at the
 // cap's thickness, acting against the sign of U2; the moment about the
 // origin with the cap bottom at the last row's head depth. No resistance
-// when g >= -1e-6, for a larger cap option or for a cap that does not move
+// when g >= -1e-6, for a cap of another method or for a cap that does not move
 // sideways (|U2| <= 1e-14; then L = 0, z = head depth).
 //   in: u (3, only the sign of U2 is read), ground_line g, reaction p
 //   out: passive

@@ -215,6 +215,16 @@ struct CapPassiveElementRecord {
 };
 extern CapPassiveElementRecord CapPassiveElement;
 
+// CAP_PASSIVE_BY_PILE_MEANS
+// Whether the embedded cap resists by the means of the piles (method 0),
+// whichever cap option brought the cap in: option 1 leaves method 0, and
+// options 2 and above read the method. The p-y routines then keep each
+// pile's soil reaction at its first node in the cap pass, which the means
+// are taken from.
+inline bool CAP_PASSIVE_BY_PILE_MEANS() {
+  return RunOptions.cap_passive_option >= 1 && CapPassiveElement.method == CAP_PASSIVE_BY_MEANS;
+}
+
 struct CapPlateInputRecord {
   double center_x = 0.0;
   double center_y = 0.0;

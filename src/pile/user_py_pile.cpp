@@ -55,7 +55,7 @@ void USER_PY_PILE_MODULUS(int pile, const PileRowVector& deflection, PileRowVect
   const int cap_option = RunOptions.cap_passive_option;
   int curve = FIRST_BRACKET;
   for (int pass = cap_option >= 1 ? 1 : 2; pass <= 2; ++pass) {
-    const bool cap_element = pass == 1 && cap_option == 1;
+    const bool cap_element = pass == 1 && CAP_PASSIVE_BY_PILE_MEANS();
     const int last_row = pass == 1 ? HEAD_ROW + CAP_ELEMENT_ROWS - 1 : HEAD_ROW + n;
     for (int r = HEAD_ROW; r <= last_row; ++r) {
       double along = (r - HEAD_ROW) * h;  // distance from the head

@@ -134,7 +134,7 @@ double factored_modulus(const Node& node, double p, double u) {
 }
 
 // The cap pass of the first cap option reports the bare curve.
-static bool bare_report(const Node& node) { return node.cap_pass && RunOptions.cap_passive_option == 1; }
+static bool bare_report(const Node& node) { return node.cap_pass && CAP_PASSIVE_BY_PILE_MEANS(); }
 
 double reported_deflection(const Node& node, double u) {
   if (bare_report(node)) return u;
@@ -154,7 +154,7 @@ void finish_point(LayerCall& call, const Node& node, int i, double u, double m, 
   const int j = node.j;
   const bool analysis = !curve_generation();
   if (node.outputs) call.es[j] = es;
-  if (node.cap_pass && RunOptions.cap_passive_option == 1) PileSoilData.first_node_reaction(call.pile) = p;
+  if (node.cap_pass && CAP_PASSIVE_BY_PILE_MEANS()) PileSoilData.first_node_reaction(call.pile) = p;
   if (analysis && movements_present(call.pile) && node.outputs) call.es_move[j] = es * m;
   double signed_p = node.factor_in_curve ? p : node.p_factor * p;
   if (node.outputs && call.y[j] > m) signed_p = -signed_p;

@@ -98,9 +98,9 @@ void PY_USER_CURVES_LAYER(int& prop_set, int& layer, int& pile, int& factor_inde
   const double increment = PileProperty.increment(prop_set);
   int curve = FIRST_BRACKET;
   auto eval = [&](py::Node& node, double& running) {
-    // The cap element of the first cap option reads the curves just above
-    // the head at the cap's own deflection.
-    const bool cap_element = node.cap_pass && RunOptions.cap_passive_option == 1;
+    // The cap of the pile means reads the curves just above the head at the
+    // cap's own deflection.
+    const bool cap_element = node.cap_pass && CAP_PASSIVE_BY_PILE_MEANS();
     double m = 0.0;
     double u = py::point_deflection(call, node, 1, m, [](int) { return 0.0; });
     double d = node.x;

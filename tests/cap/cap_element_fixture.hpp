@@ -40,7 +40,7 @@ inline void set_cap_element(double d0, double length, int n, double b, int set) 
   P.beta(e) = HALF_PI;
   P.ground(e) = SoilProfile.layer_top(1) - d0;
   auto& element = CapPassiveElement;
-  element.method = PASSIVE_BY_ELEMENT;
+  element.method = CAP_PASSIVE_BY_ELEMENT;
   element.increments = n;
   element.length = length;
   CapGeometry.thickness_xx = length;

@@ -167,11 +167,13 @@ class PassiveByMeans2D : public ::testing::Test {
     PileTable.head_depth(2) = HD;
     CapGeometry.thickness_xx = THICKNESS;
     RunOptions.cap_passive_option = 1;
+    CapPassiveElement = CapPassiveElementRecord{};
   }
   void TearDown() override {
     PileTable.n_piles = 0;
     RunOptions = RunOptionsRecord{};
     CapGeometry = CapGeometryRecord{};
+    CapPassiveElement = CapPassiveElementRecord{};
     int status = 0;
     RELEASE_MODEL_ARRAYS(status);
   }
@@ -234,18 +236,28 @@ TEST_F(PassiveByMeans2D, CapAtRestMeetsNoResistanceAndEitherSideIsTheMirror) {
   }
 }
 
-TEST_F(PassiveByMeans2D, NoResistanceAboveTheCapOrForLargerOptions) {
+// No resistance above the cap, nor for a cap of the other method; the
+// means' method named on the line of a larger option resists as option 1.
+TEST_F(PassiveByMeans2D, NoResistanceAboveTheCapOrForTheElementMethod) {
   const double u[3] = {0.0, 0.01, 0.0};
   CapPassive2D c;
   CAP_PASSIVE_BY_MEANS_2D(u, -1e-7, P, c);
   EXPECT_EQ(c.force(2), 0.0);
   EXPECT_EQ(c.load, 0.0);
   EXPECT_EQ(c.position, HD);
+  CapPassive2D first;
+  CAP_PASSIVE_BY_MEANS_2D(u, -2.0, P, first);
+  EXPECT_LT(first.force(2), 0.0);
   RunOptions.cap_passive_option = 2;
+  CapPassiveElement.method = CAP_PASSIVE_BY_ELEMENT;
   CAP_PASSIVE_BY_MEANS_2D(u, -2.0, P, c);
   EXPECT_EQ(c.force(2), 0.0);
   EXPECT_EQ(c.force(3), 0.0);
   EXPECT_EQ(c.position, HD);
+  CapPassiveElement.method = CAP_PASSIVE_BY_MEANS;
+  CAP_PASSIVE_BY_MEANS_2D(u, -2.0, P, c);
+  EXPECT_EQ(c.force(2), first.force(2));
+  EXPECT_EQ(c.force(3), first.force(3));
 }
 
 }  // namespace

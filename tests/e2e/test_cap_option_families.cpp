@@ -41,13 +41,15 @@ constexpr double CAP_TOLERANCE = 1e-6;
 constexpr double WORKING_PER_PILE = 10e3;  // lb sideways
 
 // How the cap resists: not at all (option 0), by the means of the piles
-// (option 1, method 0), or by a vertical element on p-y curves (option 2,
-// method 1).
-enum class Passive { none, pile_means, element };
+// (option 1, method 0), by a vertical element on p-y curves (option 2,
+// method 1), or by the means of the piles named on the method line (option
+// 2, method 0).
+enum class Passive { none, pile_means, element, pile_means_by_method };
 
 const char* passive_name(Passive p) {
   static const char* const names[] = {"cap not embedded", "passive by the means of the piles",
-                                      "passive by a vertical element"};
+                                      "passive by a vertical element",
+                                      "passive by the means of the piles, method 0 on the method line"};
   return names[static_cast<int>(p)];
 }
 
@@ -116,7 +118,7 @@ Deck2D plane_deck(const Member& m) {
   d.pmult_method = m.pmult_method;
   if (m.passive != Passive::none) {
     d.cap_passive_option = m.passive == Passive::pile_means ? 1 : 2;
-    d.passive_method = 1;
+    d.passive_method = m.passive == Passive::pile_means_by_method ? 0 : 1;
     d.passive_increments = 6;
     d.cap_length = d.cap_width = CAP_SIDE_FT;
     d.cap_thickness = m.cap_thickness;
@@ -229,7 +231,7 @@ Vector6 passive_share(const Member& m, const Outcome& o) {
   if (o.passive.size() != columns) return q;
   const double fy = o.passive[0], fz = m.plane ? 0.0 : o.passive[1];
   const double depth = 12.0 * o.passive[m.plane ? 1 : 2];
-  if (m.plane && m.passive == Passive::pile_means && fy != 0.0) {
+  if (m.plane && m.passive != Passive::element && fy != 0.0) {
     EXPECT_EQ(sign_of(fy), sign_of(o.displacement[1])) << "signed passive force against the cap movement";
   }
   q[1] = sign_of(o.displacement[1]) * std::fabs(fy);
@@ -427,6 +429,29 @@ TEST_F(CapOptionFamilies, EmbeddingTheCapDeeperNeverLetsItMoveMore) {
           previous = o.displacement[1];
         }
       }
+    }
+  }
+}
+
+// The means of the piles resist the same whichever option brings the cap
+// in: method 0 named on the method line of option 2 gives the run of option
+// 1 (which leaves method 0) to the last digit, with the cap's sides taking
+// a share. (The piles' first-node reactions, which the means are taken
+// from, were kept for option 1 alone, and the cap of option 2 resisted
+// nothing.)
+TEST_F(CapOptionFamilies, PileMeansResistTheSameOnEitherOption) {
+  for (bool plane : {true, false}) {
+    for (const Soil* soil : {&SOFT_CLAY, &SAND}) {
+      const Member first{&SQUARE, plane, Passive::pile_means, soil, {0, 4.0 * WORKING_PER_PILE, 0, 0, 0, 0}};
+      Member second = first;
+      second.passive = Passive::pile_means_by_method;
+      const Outcome a = solve(first), b = solve(second);
+      SCOPED_TRACE(second.name());
+      EXPECT_EQ(b.code, 1);
+      ASSERT_GE(a.passive.size(), 1u);
+      ASSERT_EQ(b.passive, a.passive);
+      EXPECT_GT(std::fabs(b.passive[0]), 0.01 * WORKING_PER_PILE);
+      for (std::size_t k = 0; k < 6; ++k) EXPECT_EQ(b.displacement[k], a.displacement[k]) << "component " << k + 1;
     }
   }
 }

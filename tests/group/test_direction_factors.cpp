@@ -254,7 +254,7 @@ class PileMeans : public DirectionFactors {
     place_pile(2, 30.0, 0.0);
     PileTable.head_x(2) = 2.0;  // x_n, the head of the last pile
     RunOptions.cap_passive_option = 1;
-    CapPassiveElement.method = PASSIVE_BY_MEANS;
+    CapPassiveElement.method = CAP_PASSIVE_BY_MEANS;
     Soil.ground[0] = -20.0;
     Soil.ground[1] = -40.0;  // a mean ground line 30 above the heads
     Soil.reaction[0] = 80.0;
