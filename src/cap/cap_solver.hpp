@@ -172,6 +172,15 @@ struct CapSolverState : CapRunArguments {
   double resolution_dsp = 0.0, resolution_rot = 0.0;
   bool overshoot_dsp = false, overshoot_rot = false;
   int reversals_dsp = 0, reversals_rot = 0;  // increments in a row that reversed the one before
+  // Whether the safeguarded iteration (CAP_SEARCH_LINE) has taken over the
+  // run; whether the current step is being retried with halved steps, and
+  // the step it was first tried with.
+  bool safeguarded = false;
+  double search_share = 1.0;  // of Newton's increment taken (CAP_SEARCH_LINE)
+  bool search_stuck = false;  // no share lowered the residual
+  int stuck_iterations = 0;   // iterations in a row that no share improved
+  bool halving = false;
+  double first_failed_dtcur = 0.0;
   // The bordered system of a point run (P = N + one multiplier per DOF):
   // the matrix, inverted in place, its right-hand side, the forces and given
   // displacements it was formed from, and its solution (dU, multipliers).

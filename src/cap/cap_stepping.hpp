@@ -124,25 +124,123 @@ double CAP_RESIDUAL_SIZE(const Vector& r, double lever) {
   return std::max(force, moment / lever);
 }
 
+// CAP_RESIDUAL_LEVER
+// The lever over which a residual's moments weigh against its forces: the
+// longest of the group, a head's distance from the origin or a pile's
+// length (0 without piles).
+template <class D>
+double CAP_RESIDUAL_LEVER() {
+  double lever = 0.0;
+  for (int p = 1; p <= PileTable.n_piles; ++p) {
+    lever = std::max(lever, D::head_distance(p));
+    const int set = PileTable.prop(p);
+    if (set >= 1) lever = std::max(lever, PileProperty.length(set));
+  }
+  return lever;
+}
+
+// CAP_TRIAL_RESIDUAL
+// The residual at U + a dU (dU the iteration's increment) of a trial of the
+// increment: the iteration's residual less the change of the force vector,
+// which holds where the residual is the load against the piles' forces
+// alone (no point run, no embedded cap). The caller keeps the pile error
+// word and the warning counters around its trials (CapTrialGuard): a trial
+// records no warning.
+//   returns whether the piles could be solved there (and gave numbers);
+//   false also when the status word was set (status tells)
+template <class D>
+bool CAP_TRIAL_RESIDUAL(const typename D::State& s, double a, typename D::State::Vector& residual, int& status) {
+  typename D::State::Vector trial, force;
+  for (int k = 1; k <= D::DOFS; ++k) trial(k) = s.displacement(k) + a * s.increment(k);
+  PileErrorWord.code = PILE_ERR_NONE;
+  WarningCounters.base_evaluation = 0;
+  D::forces(force.data(), trial.data(), status);
+  if (status != STATUS_OK) return false;
+  for (int k = 1; k <= D::DOFS; ++k) residual(k) = s.residual(k) - (force(k) - s.pile_force(k));
+  return !CAP_LATERAL_FAILURE() && CAP_VALUES_FINITE(force);
+}
+
+// The pile error word and the warning counters of the base evaluation, put
+// back when the trials of an increment are done.
+struct CapTrialGuard {
+  PileErrorWordRecord error_word = PileErrorWord;
+  WarningCountersRecord counters = WarningCounters;
+  ~CapTrialGuard() {
+    PileErrorWord = error_word;
+    WarningCounters = counters;
+  }
+};
+
+// CAP_HALVE_INCREMENT_UNTIL
+// The increment dU tried before it is taken (CAP_TRIAL_RESIDUAL): at
+// U + a dU for a = 1, 1/2, 1/4, ... (at most `halvings` halvings) until the
+// residual there has a size (CAP_RESIDUAL_SIZE over `lever`) of at most
+// bound(a) and the piles can be solved there; the increment becomes a dU of
+// the first such a.
+//   in,out: s.increment  (unchanged when no trial passed)
+//   out: found  whether a trial passed; a_last  the last share tried
+//   returns false when the status word was set
+template <class D, class Bound>
+bool CAP_HALVE_INCREMENT_UNTIL(typename D::State& s, double lever, int halvings, Bound bound, bool& found,
+                               double& a_last, int& status) {
+  found = false;
+  a_last = 1.0;
+  const CapTrialGuard guard;
+  typename D::State::Vector residual;
+  double a = 1.0;
+  for (int halving = 0; halving <= halvings; ++halving, a *= CAP_STEP_HALVING) {
+    a_last = a;
+    const bool solved = CAP_TRIAL_RESIDUAL<D>(s, a, residual, status);
+    if (status != STATUS_OK) break;
+    if (solved && CAP_RESIDUAL_SIZE<D>(residual, lever) <= bound(a)) {
+      for (int k = 1; k <= D::DOFS; ++k) s.increment(k) *= a;
+      found = true;
+      break;
+    }
+  }
+  return status == STATUS_OK;
+}
+
+// Whether the residual of the iteration holds the piles' forces alone, so
+// that a trial of the increment can be judged from the force vector.
+template <class D>
+bool CAP_TRIALS_POSSIBLE(const typename D::State& s) {
+  return s.point_run == 0 && RunOptions.cap_passive_option <= 0;
+}
+
+// CAP_SAFEGUARD_SERVES
+// Whether the safeguarded iteration may take over a run the plain one would
+// end short (FINISH_FAILED_STEP): one whose soil moves, where the cap's
+// answer lies where its piles move nearly with their soil, at the cusp or
+// the steep start of their curves, and the plain iteration cycles about it
+// or is thrown past it from the curves' flat ends. A run under loads alone
+// that the plain iteration cannot carry has gone past what its piles hold:
+// there the residual keeps a root only far outside the displacements the
+// model stands for (a battered pair turned by two radians), and the run
+// ends partial as before. Only where a trial can be judged from the force
+// vector (CAP_TRIALS_POSSIBLE).
+template <class D>
+bool CAP_SAFEGUARD_SERVES(const typename D::State& s) {
+  const bool soil_moves = s.movements_present == 1 || SoilMovementProfile.count > 0;
+  return soil_moves && CAP_TRIALS_POSSIBLE<D>(s);
+}
+
 // CAP_LIMIT_FIRST_INCREMENT
 // The first Newton increment of a step attempt rests on the tangent at the
 // step's start. Where the soil curves start flat (liquefied sand: p grows
 // as a power of y above 1) that tangent is nearly zero, and the increment
 // throws the cap far onto the curves' flat ends, where no later tangent
-// brings it back. So the increment is tried first: the force vector at
-// U + dU, and while the residual there is more than CAP_FIRST_INCREMENT_GROWTH
-// times that at U (or the piles cannot be solved there) the increment is
-// halved, up to CAP_FIRST_INCREMENT_HALVINGS times; when no halving brings
-// the residual back within that bound the increment stays as the tangent
-// gave it. An increment that keeps the residual within the bound stays as
-// it is, and so does one that moves no head by CAP_FIRST_INCREMENT_SHARE of
-// the narrowest pile's diameter (translations, and rotations over the
-// lever), so a run whose first increments all do so is solved as before.
-// Moments weigh against forces over the longest lever of the group (a
-// head's distance from the origin or a pile's length). Point runs and
+// brings it back. So the increment is tried first (CAP_HALVE_INCREMENT_UNTIL)
+// and halved, up to CAP_FIRST_INCREMENT_HALVINGS times, while the residual
+// at U + dU is more than CAP_FIRST_INCREMENT_GROWTH times that at U (or the
+// piles cannot be solved there); when no halving brings the residual back
+// within that bound the increment stays as the tangent gave it. An
+// increment that keeps the residual within the bound stays as it is, and so
+// does one that moves no head by CAP_FIRST_INCREMENT_SHARE of the narrowest
+// pile's diameter (translations, and rotations over the lever), so a run
+// whose first increments all do so is solved as before. Point runs and
 // embedded caps (whose residuals hold more than the piles) keep their
-// increments. The trial evaluations record no warning and leave the pile
-// error word and the warning counters as the base evaluation set them.
+// increments.
 //   in,out: s.increment
 //   returns false when the status word was set
 constexpr int CAP_FIRST_INCREMENT_HALVINGS = 30;
@@ -150,14 +248,8 @@ constexpr double CAP_FIRST_INCREMENT_GROWTH = 2.0;
 constexpr double CAP_FIRST_INCREMENT_SHARE = 0.01;
 template <class D>
 bool CAP_LIMIT_FIRST_INCREMENT(typename D::State& s, int& status) {
-  using Vector = typename D::State::Vector;
-  if (s.iteration != 1 || s.point_run == 1 || RunOptions.cap_passive_option > 0) return true;
-  double lever = 0.0;
-  for (int p = 1; p <= PileTable.n_piles; ++p) {
-    lever = std::max(lever, D::head_distance(p));
-    const int set = PileTable.prop(p);
-    if (set >= 1) lever = std::max(lever, PileProperty.length(set));
-  }
+  if (s.iteration != 1 || !CAP_TRIALS_POSSIBLE<D>(s)) return true;
+  const double lever = CAP_RESIDUAL_LEVER<D>();
   if (!(lever > 0.0)) return true;
   // An increment that moves no head by a hundredth of the narrowest pile's
   // diameter stays on the near-straight start of any curve: it is kept.
@@ -175,25 +267,78 @@ bool CAP_LIMIT_FIRST_INCREMENT(typename D::State& s, int& status) {
   if (!(movement > CAP_FIRST_INCREMENT_SHARE * diameter)) return true;
   const double bound = CAP_FIRST_INCREMENT_GROWTH * CAP_RESIDUAL_SIZE<D>(s.residual, lever);
   if (!(bound > 0.0)) return true;
-  const PileErrorWordRecord error_word = PileErrorWord;
-  const WarningCountersRecord counters = WarningCounters;
-  Vector du = s.increment, trial, force, residual;
-  for (int halving = 0; halving <= CAP_FIRST_INCREMENT_HALVINGS; ++halving) {
-    for (int k = 1; k <= D::DOFS; ++k) trial(k) = s.displacement(k) + du(k);
-    PileErrorWord.code = PILE_ERR_NONE;
-    WarningCounters.base_evaluation = 0;
-    D::forces(force.data(), trial.data(), status);
-    if (status != STATUS_OK) break;
-    for (int k = 1; k <= D::DOFS; ++k) residual(k) = s.residual(k) - (force(k) - s.pile_force(k));
-    if (!CAP_LATERAL_FAILURE() && CAP_VALUES_FINITE(force) && CAP_RESIDUAL_SIZE<D>(residual, lever) <= bound) {
-      s.increment = du;
-      break;
-    }
-    for (int k = 1; k <= D::DOFS; ++k) du(k) *= CAP_STEP_HALVING;
+  bool found = false;
+  double a = 1.0;
+  return CAP_HALVE_INCREMENT_UNTIL<D>(
+      s, lever, CAP_FIRST_INCREMENT_HALVINGS, [bound](double) { return bound; }, found, a, status);
+}
+
+// CAP_SEARCH_LINE
+// The increment of the safeguarded iteration, which a run takes over from
+// the plain one where the plain one would end it short of its load (see
+// FINISH_FAILED_STEP). Newton's increment is the right direction wherever
+// the tangent is, but its length is not where the response is far from
+// straight: from a cusp at zero deflection (a response growing as y^(1/4))
+// it overshoots the solution many times over (the difference tangent spans
+// the cusp), and from the flat end of a curve that turns steep near the
+// solution (rock, a sigmoid of the cap's displacement against its soil) it
+// throws the cap past the solution by more than it was away. So the
+// increment is shortened by halving until the residual falls: to at most
+// 1 - CAP_LINE_SEARCH_DECREASE a of its size at U (CAP_HALVE_INCREMENT_UNTIL,
+// up to CAP_LINE_SEARCH_HALVINGS times), which makes the residual fall at
+// every iteration. Where no share makes it fall (s.search_stuck: within
+// what the pile solutions resolve of a solution, or at a tangent that is
+// no stiffness) the increment is the shortest tried. Point runs and
+// embedded caps keep the plain iteration's increment.
+//   in,out: s.increment  (the share taken of it)
+//   out: s.search_share  the share of Newton's increment taken
+//        s.search_stuck  no share lowered the residual
+//   returns false when the status word was set
+constexpr int CAP_LINE_SEARCH_HALVINGS = 20;
+constexpr double CAP_LINE_SEARCH_DECREASE = 1e-4;
+constexpr int CAP_STUCK_ITERATIONS = 5;  // in a row, after which the attempt fails
+template <class D>
+bool CAP_SEARCH_LINE(typename D::State& s, int& status) {
+  s.search_share = 1.0;
+  s.search_stuck = false;
+  if (!CAP_TRIALS_POSSIBLE<D>(s)) return true;
+  const double lever = CAP_RESIDUAL_LEVER<D>();
+  if (!(lever > 0.0)) return true;
+  const double size = CAP_RESIDUAL_SIZE<D>(s.residual, lever);
+  bool found = false;
+  if (!CAP_HALVE_INCREMENT_UNTIL<D>(
+          s, lever, CAP_LINE_SEARCH_HALVINGS,
+          [size](double share) { return (1.0 - CAP_LINE_SEARCH_DECREASE * share) * size; }, found,
+          s.search_share, status)) {
+    return false;
   }
-  PileErrorWord = error_word;
-  WarningCounters = counters;
-  return status == STATUS_OK;
+  if (!found) {
+    for (int k = 1; k <= D::DOFS; ++k) s.increment(k) *= s.search_share;
+  }
+  s.search_stuck = !found;
+  return true;
+}
+
+// CAP_NEWTON_NORMS
+// The convergence tests of the safeguarded iteration judge Newton's
+// increment, of which the increment taken is the share s.search_share: its
+// norms are those of the increment taken over the share (the norms are
+// homogeneous). Where no share lowered the residual, the iterate stands as
+// close to the solution as the pile solutions resolve, and the resolution
+// serves both tests. The plain iteration's norms stay as they are.
+template <class D>
+void CAP_NEWTON_NORMS(typename D::State& s) {
+  if (!s.safeguarded) return;
+  const double share = s.search_share;
+  if (share > 0.0 && share < 1.0) {
+    s.inc_dsp /= share;
+    s.inc_rot /= share;
+    s.max_dsp /= share;
+    s.max_rot /= share;
+    s.err_dsp = s.tot_dsp == 0.0 ? s.inc_dsp : s.inc_dsp / s.tot_dsp;
+    s.err_rot = s.tot_rot == 0.0 ? s.inc_rot : s.inc_rot / s.tot_rot;
+  }
+  s.overshoot_dsp = s.overshoot_rot = s.search_stuck;
 }
 
 // CAP_INCREMENT_REVERSES
@@ -323,9 +468,12 @@ bool CAP_WITHIN_REACH(const typename D::State& s) {
 // there being the point's reactions) within the limits of
 // CAP_BALANCE_FORCE_SHARE and CAP_BALANCE_MOMENT_SHARE of the state's
 // scales, or their floors in the run's units. The piles' forces at the
-// origin are those the evaluation left in PileTable.head_force.
+// origin are those the evaluation left in PileTable.head_force. With a
+// share given, the limits are that share of the scales, and the floors
+// that share of CAP_BALANCE_FORCE_SHARE of theirs (the safeguarded
+// iteration's closer balance, CAP_SAFEGUARDED_BALANCED).
 template <class D>
-bool CAP_STATE_BALANCED(typename D::State& s) {
+bool CAP_STATE_BALANCED(typename D::State& s, double share = CAP_BALANCE_FORCE_SHARE) {
   constexpr int T = D::TRANSLATIONS;
   double residual[D::DOFS];
   if (s.point_run == 1) {
@@ -358,12 +506,31 @@ bool CAP_STATE_BALANCED(typename D::State& s) {
   force_scale = std::max(force_scale, f);
   moment_scale = std::max(moment_scale, m);
   const int units = RunOptions.units == UNITS_SI ? 1 : 0;
-  const double force_limit = std::max(CAP_BALANCE_FORCE_SHARE * force_scale, CAP_BALANCE_FORCE_FLOOR[units]);
-  const double moment_limit = std::max(CAP_BALANCE_MOMENT_SHARE * moment_scale, CAP_BALANCE_MOMENT_FLOOR[units]);
+  const double closer = share / CAP_BALANCE_FORCE_SHARE;
+  const double force_limit =
+      closer * std::max(CAP_BALANCE_FORCE_SHARE * force_scale, CAP_BALANCE_FORCE_FLOOR[units]);
+  const double moment_limit =
+      closer * std::max(CAP_BALANCE_MOMENT_SHARE * moment_scale, CAP_BALANCE_MOMENT_FLOOR[units]);
   for (int k = 0; k < D::DOFS; ++k) {
     if (!(std::fabs(residual[k]) <= (k < T ? force_limit : moment_limit))) return false;
   }
   return true;
+}
+
+// CAP_SAFEGUARDED_BALANCED
+// The plain iteration stops where Newton's increment is within the cap
+// tolerance of the step's movement, which leaves the residual within about
+// that share of the load where the tangent is as stiff as the secant. The
+// safeguarded iteration serves responses whose tangent is far softer (the
+// flat ends of the curves), where that increment test passes with a
+// residual many times larger; so it also asks the residual itself for a
+// balance closer by the cap tolerance over CAP_BALANCE_FORCE_SHARE (at
+// most that share), as long as a share of Newton's increment still lowers
+// the residual.
+template <class D>
+bool CAP_SAFEGUARDED_BALANCED(typename D::State& s) {
+  const double share = std::min(std::max(AnalysisControl.tolerance, 0.0), CAP_BALANCE_FORCE_SHARE);
+  return CAP_STATE_BALANCED<D>(s, share);
 }
 
 // RUN_CAP_STEP_ATTEMPT
@@ -374,6 +541,7 @@ template <class D>
 CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, int& status) {
   const AnalysisControlRecord& a = AnalysisControl;
   s.iteration = 0;
+  s.stuck_iterations = 0;
   for (;;) {
     ++s.iteration;
     PileErrorWord.code = PILE_ERR_NONE;
@@ -396,8 +564,12 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, int& status) {
       PileErrorWord.code = PILE_ERR_SINGULAR;
       return CapAttempt::Failed;
     }
-    if (!CAP_LIMIT_FIRST_INCREMENT<D>(s, status)) return CapAttempt::Return;
-    CAP_DAMP_OVERSHOOT<D>(s, previous);
+    if (s.safeguarded) {
+      if (!CAP_SEARCH_LINE<D>(s, status)) return CapAttempt::Return;
+    } else {
+      if (!CAP_LIMIT_FIRST_INCREMENT<D>(s, status)) return CapAttempt::Return;
+      CAP_DAMP_OVERSHOOT<D>(s, previous);
+    }
     for (int k = 1; k <= D::DOFS; ++k) {
       s.displacement(k) += s.increment(k);
       s.step_displacement(k) += s.increment(k);
@@ -408,6 +580,7 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, int& status) {
     D::compute_norms(s);
     WRITE_CAP_TRACE_ITERATION(s.iteration, s.err_dsp, s.inc_dsp, s.tot_dsp, s.err_rot, s.inc_rot, s.tot_rot, s.max_dsp,
                               s.max_rot);
+    CAP_NEWTON_NORMS<D>(s);
 
     // The first iteration never converges; with soil movements none before
     // the movements have reached the step's fraction.
@@ -421,7 +594,12 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, int& status) {
                             D::CONVERGED_INCREMENT, s.overshoot_dsp ? s.resolution_dsp : 0.0);
     const bool rotation = CAP_INCREMENT_SMALL(s.err_rot, s.inc_rot, s.tot_rot, s.max_rot, a.max_rot_limit, s.iteration,
                                               D::CONVERGED_INCREMENT, s.overshoot_rot ? s.resolution_rot : 0.0);
-    if (translation && rotation) {
+    // Where the safeguarded iteration's Newton increment is within what the
+    // pile solutions resolve, the iterate cannot be told from the answer
+    // more finely.
+    const bool located = s.safeguarded && (s.search_stuck || (s.inc_dsp <= s.resolution_dsp &&
+                                                              s.inc_rot <= s.resolution_rot));
+    if ((translation && rotation) || located) {
       // Small increments alone do not make an answer (beyond the ends of
       // the curves a pile gives nothing, and the iterate may stand still far
       // from any solution): the state they reached is evaluated and must
@@ -429,8 +607,14 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, int& status) {
       const CapIteration checked = D::check_state(s, status);
       if (checked == CapIteration::Return) return CapAttempt::Return;
       if (checked == CapIteration::Failed) return CapAttempt::Failed;
-      if (CAP_STATE_BALANCED<D>(s)) return CapAttempt::Converged;
+      if (CAP_STATE_BALANCED<D>(s) && (!s.safeguarded || located || CAP_SAFEGUARDED_BALANCED<D>(s))) {
+        return CapAttempt::Converged;
+      }
     }
+    // A safeguarded iterate that no share of Newton's increment improves,
+    // and that is no solution, stays where it is at every later iteration.
+    s.stuck_iterations = s.search_stuck ? s.stuck_iterations + 1 : 0;
+    if (s.safeguarded && s.stuck_iterations > CAP_STUCK_ITERATIONS) return CapAttempt::Failed;
     if (s.iteration > a.max_iterations) return CapAttempt::Failed;
   }
 }
@@ -450,6 +634,7 @@ CapRunOutcome FINISH_CONVERGED_STEP(typename D::State& s) {
     s.displacement(k) = s.step_start_displacement(k);
   }
   D::on_converged_step(s);
+  s.halving = false;
   s.converged_fraction = s.tcur;
   s.tcur += s.dtcur;
   if (s.tcur > 1.0 && s.converged_fraction < 1.0 - RunConstants.tiny) s.tcur = 1.0;
@@ -458,20 +643,35 @@ CapRunOutcome FINISH_CONVERGED_STEP(typename D::State& s) {
 
 // FINISH_FAILED_STEP
 // A failed step: halve DTCUR and retry from the last converged fraction plus
-// the halved step (never behind it, also after a shortened last step), or
-// abandon the run when the halved step is below the minimum or no longer
-// moves the fraction. A retried step keeps its number, so an abandonment at
-// step 1 is one before any step converged.
+// the halved step (never behind it, also after a shortened last step). When
+// the halved step is below the minimum or no longer moves the fraction, the
+// safeguarded iteration (CAP_SEARCH_LINE) takes over the run where it can,
+// and the step is retried from the step the failing step was first tried
+// with; once it has taken over (or where it cannot), the run is abandoned
+// there. A run the plain iteration carries never meets the safeguarded one.
+// A retried step keeps its number, so an abandonment at step 1 is one
+// before any step converged.
 //   returns STEPPING (retried), NO_CONVERGENCE or PARTIAL_LOAD (abandoned)
 template <class D>
 CapRunOutcome FINISH_FAILED_STEP(typename D::State& s) {
+  if (!s.halving) {
+    s.halving = true;
+    s.first_failed_dtcur = s.dtcur;
+  }
   s.dtcur *= CAP_STEP_HALVING;
   s.displacement = s.step_start_displacement;
   D::on_failed_step(s);
-  const double retry = s.converged_fraction + s.dtcur;
+  double retry = s.converged_fraction + s.dtcur;
   if (AnalysisControl.min_step > s.dtcur || !(retry > s.converged_fraction)) {
-    WRITE_CAP_ABANDON_WARNING();
-    return s.step == 1 ? CapRunOutcome::NO_CONVERGENCE : CapRunOutcome::PARTIAL_LOAD;
+    if (s.safeguarded || !CAP_SAFEGUARD_SERVES<D>(s)) {
+      WRITE_CAP_ABANDON_WARNING();
+      return s.step == 1 ? CapRunOutcome::NO_CONVERGENCE : CapRunOutcome::PARTIAL_LOAD;
+    }
+    // The plain iteration would end the run here: the safeguarded one
+    // takes over for the rest of the run, from the step that first failed.
+    s.safeguarded = true;
+    s.dtcur = s.first_failed_dtcur;
+    retry = s.converged_fraction + s.dtcur;
   }
   s.tcur = std::min(retry, 1.0);
   --s.step;

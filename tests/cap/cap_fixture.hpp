@@ -35,6 +35,12 @@ struct HeadSprings {
   int failing_status = 0;
   int no_closure_pile = 0;    // this pile reports a lateral solution that does not close
   double finite_reach = 0.0;  // above 0: every force is NaN beyond this axial displacement
+  // Above 0: the lateral force along y is lateral x sign(d) |d|^lateral_power
+  // of d = u_y less the soil's movement, which is lateral_offset plus the
+  // first point of the movement profile (the profile as the step scaled it):
+  // a cusp at the soil for a power below 1.
+  double lateral_power = 0.0;
+  double lateral_offset = 0.0;
 };
 inline HeadSprings Springs;
 
@@ -49,6 +55,11 @@ inline void local_response(const double* u, double* f) {
   }
   f[0] = -axial;
   f[1] = -s.lateral * u[1];
+  if (s.lateral_power > 0.0) {
+    const double soil = s.lateral_offset + (SoilMovementProfile.count > 0 ? SoilMovementProfile.move_y(1) : 0.0);
+    const double d = u[1] - soil;
+    f[1] = -s.lateral * std::copysign(std::pow(std::fabs(d), s.lateral_power), d);
+  }
   f[2] = -s.lateral * u[2];
   f[3] = -s.torsion * u[3];
   f[4] = -s.rotation * u[4];

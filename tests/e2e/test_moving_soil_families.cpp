@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -154,6 +155,24 @@ void expect_completed_and_balanced(const MovingRun& r, bool plane) {
 
 class MovingSoilFamilies : public PileForceRecordingTest {};
 
+// A fixed pile of the given length (in) in 80 ft of liquefied sand under a
+// sideways load (lb) at its head, in the plane or in space.
+std::string liquefied_sand_deck(bool plane, double length, double load) {
+  Deck2D d = plane_deck(FamilyGroup::single, CONN_FIXED_HEAD, soil(11), length);
+  d.layers[0].bottom = 80.0;
+  d.tolerance = d.llp_tolerance = 1e-5;
+  d.cases = {{.fy = load, .threads = 1, .initial_step = 0.25}};
+  if (plane) return deck_2d(d);
+  Deck3D t = planar_twin(d, 4.0);
+  t.cases[0].threads = 1;
+  return deck_3d(t);
+}
+
+std::string liquefied_sand_name(bool plane, double length, double load) {
+  return std::string(plane ? "plane" : "space") + ", pile " + deck_number(length / 12.0) + " ft, load " +
+         deck_number(load) + " lb";
+}
+
 // Every soil code in both dimensions, fixed and pinned, the soil moving
 // uniformly or less with depth, by 0.01 to 10 in, with and without a load.
 TEST_F(MovingSoilFamilies, EveryRunInMovingSoilCompletesAndBalances) {
@@ -280,19 +299,8 @@ TEST_F(MovingSoilFamilies, SmallSidewaysLoadsOnLiquefiedSandComplete) {
   for (const bool plane : {true, false}) {
     for (const double length : {240.0, 480.0, 720.0}) {
       for (const double load : {300.0, 3000.0, 10000.0}) {
-        SCOPED_TRACE(std::string(plane ? "plane" : "space") + ", pile " + deck_number(length / 12.0) + " ft, load " +
-                     deck_number(load) + " lb");
-        Deck2D d = plane_deck(FamilyGroup::single, CONN_FIXED_HEAD, soil(11), length);
-        d.layers[0].bottom = 80.0;
-        d.tolerance = d.llp_tolerance = 1e-5;
-        d.cases = {{.fy = load, .threads = 1, .initial_step = 0.25}};
-        std::string deck = deck_2d(d);
-        if (!plane) {
-          Deck3D t = planar_twin(d, 4.0);
-          t.cases[0].threads = 1;
-          deck = deck_3d(t);
-        }
-        expect_completed_and_balanced(run_deck(deck, plane), plane);
+        SCOPED_TRACE(liquefied_sand_name(plane, length, load));
+        expect_completed_and_balanced(run_deck(liquefied_sand_deck(plane, length, load), plane), plane);
       }
     }
   }
@@ -304,45 +312,33 @@ TEST_F(MovingSoilFamilies, SmallSidewaysLoadsOnLiquefiedSandComplete) {
 namespace pilecap::testing {
 namespace {
 
-// A fault left open: a fixed pile in the plane in stiff clay without free
-// water, the soil moving 0.01 in uniformly and no load. The exact answer is
-// the cap moving with the soil and no force. Near it the response grows as
-// y^(1/4) from a cusp, and the cap's Newton iteration (central-difference
+// A fixed pile in the plane in stiff clay without free water, the soil
+// moving 0.01 in uniformly and no load. The exact answer is the cap moving
+// with the soil and no force. Near it the response grows as y^(1/4) from a
+// cusp, and the plain Newton iteration of the cap (central-difference
 // tangents, overshoot damping) wanders around it without settling; the
-// balance check refuses the unbalanced states it stops at, so the run ends
-// without convergence where it should complete. A globalised cap iteration
-// (a line search on the residual) would carry it.
-TEST_F(MovingSoilFamilies, DISABLED_FixedPileInDryStiffClayMovingWithItsSoilCompletes) {
+// safeguarded iteration, which takes over where the plain one would end the
+// run, shortens each increment until the residual falls, and the run
+// completes and balances.
+TEST_F(MovingSoilFamilies, FixedPileInDryStiffClayMovingWithItsSoilCompletes) {
   const Member m{true, FamilyGroup::single, CONN_FIXED_HEAD, 3, Profile::uniform, 0.01, false};
   SCOPED_TRACE(m.name());
   expect_completed_and_balanced(run_deck(deck_of(m), m.plane), m.plane);
 }
 
-}  // namespace
-}  // namespace pilecap::testing
-
-namespace pilecap::testing {
-namespace {
-
-// A fault left open: piles in vuggy limestone whose soil moves 1 to 10 in.
-// The rock's curve is steep up to 0.0004 b, twenty times flatter beyond and
-// flat at b s_u from 0.0024 b (0.06 in for these piles), so the cap's force
-// from its piles is a sigmoid of its displacement against the soil: steep
-// within a few hundredths of an inch of the answer, bounded beyond. From a
-// start farther away than that, every Newton increment of the cap rests on
-// a flat tangent and throws the cap past the answer by more than it was
-// away. The first-increment limit keeps such an increment (below a
-// hundredth of the diameter it is not tried, and a bounded residual never
-// grows twofold). The overshoot damping halves a reversed increment, and
-// the halved Newton map of a sigmoid has a 2-cycle where the secant to the
-// answer is four times the tangent: the pinned space 2 x 2 in soil moving
-// 10 in alternates 1.25 in either side of the answer for 200 iterations,
-// and the single fixed pile moving 1 in lies beyond it: its increments
-// grow from 0.07 in to 10^4 in, at the smallest step the minimum allows.
-// The runs end without convergence, whose pile solutions closed at every
-// iterate of the 1 in runs. A globalised cap iteration (a line search on
-// the residual within a trust radius of the step's movement) carries them.
-TEST_F(MovingSoilFamilies, DISABLED_PilesInLimestoneMovingOneToTenInchesComplete) {
+// Piles in vuggy limestone whose soil moves 1 to 10 in. The rock's curve is
+// steep up to 0.0004 b, twenty times flatter beyond and flat at b s_u from
+// 0.0024 b (0.06 in for these piles), so the cap's force from its piles is
+// a sigmoid of its displacement against the soil: steep within a few
+// hundredths of an inch of the answer, bounded beyond. From a start farther
+// away than that, every Newton increment rests on a flat tangent and
+// throws the cap past the answer by more than it was away, and the plain
+// iteration's halving of a reversed increment cycles about the answer (a
+// 2-cycle where the secant to the answer is four times the tangent) or
+// diverges beyond it, at every step size down to the minimum. The
+// safeguarded iteration shortens each increment until the residual falls,
+// and every run completes and balances.
+TEST_F(MovingSoilFamilies, PilesInLimestoneMovingOneToTenInchesComplete) {
   using G = FamilyGroup;
   constexpr int FIX = CONN_FIXED_HEAD, PIN = CONN_PINNED_HEAD;
   constexpr Profile U = Profile::uniform, D = Profile::with_depth;
@@ -356,6 +352,65 @@ TEST_F(MovingSoilFamilies, DISABLED_PilesInLimestoneMovingOneToTenInchesComplete
     SCOPED_TRACE(m.name());
     expect_completed_and_balanced(run_deck(deck_of(m), m.plane), m.plane);
   }
+}
+
+// A measurement, not run by default (a minute and a half in a Release
+// build): every member of the moving-soil families (plane and space, single
+// fixed piles and 2 x 2 groups fixed and pinned, soils 1 to 14, uniform
+// and with depth, 0.01 to 10 in, with and without the load) and small
+// sideways loads on liquefied sand (20 to 60 ft piles, 300 lb to 10 kips).
+// It prints the runs that do not complete and their share; every run that
+// completes must balance. Run it with --gtest_also_run_disabled_tests and
+// --gtest_filter='MovingSoilFamilies.DISABLED_ShareOfRunsThatComplete'.
+TEST_F(MovingSoilFamilies, DISABLED_ShareOfRunsThatComplete) {
+  using G = FamilyGroup;
+  int total = 0, short_runs = 0;
+  for (const bool plane : {true, false}) {
+    for (const G group : {G::single, G::square}) {
+      for (const int head : {CONN_FIXED_HEAD, CONN_PINNED_HEAD}) {
+        if (group == G::single && head == CONN_PINNED_HEAD) continue;
+        for (int code = 1; code <= 14; ++code) {
+          for (const Profile profile : {Profile::uniform, Profile::with_depth}) {
+            for (const double movement : {0.01, 0.1, 1.0, 10.0}) {
+              for (const bool loaded : {false, true}) {
+                const Member m{plane, group, head, code, profile, movement, loaded};
+                SCOPED_TRACE(m.name());
+                const MovingRun r = run_deck(deck_of(m), plane);
+                ++total;
+                if (r.outcome.code != 1) {
+                  ++short_runs;
+                  std::printf("not completed: %s: code %d, %.2f %%\n", m.name().c_str(), r.outcome.code,
+                              r.outcome.percent);
+                  continue;
+                }
+                expect_completed_and_balanced(r, plane);
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  std::printf("moving soil: %d runs, %d not completed (%.2f %%)\n", total, short_runs, 100.0 * short_runs / total);
+  int sand_total = 0, sand_short = 0;
+  for (const bool plane : {true, false}) {
+    for (const double length : {240.0, 360.0, 480.0, 600.0, 720.0}) {
+      for (const double load : {300.0, 1000.0, 3000.0, 10000.0}) {
+        const std::string name = liquefied_sand_name(plane, length, load);
+        SCOPED_TRACE(name);
+        const MovingRun r = run_deck(liquefied_sand_deck(plane, length, load), plane);
+        ++sand_total;
+        if (r.outcome.code != 1) {
+          ++sand_short;
+          std::printf("not completed: liquefied sand, %s: code %d, %.2f %%\n", name.c_str(), r.outcome.code,
+                      r.outcome.percent);
+          continue;
+        }
+        expect_completed_and_balanced(r, plane);
+      }
+    }
+  }
+  std::printf("liquefied sand: %d runs, %d not completed\n", sand_total, sand_short);
 }
 
 }  // namespace
