@@ -74,7 +74,7 @@ void SOLVE_LATERAL_PILE_2D(int pile, double y_head, double rotation, double axia
       NODE_FLEXURAL_RIGIDITY(pile, AXIS_ZZ, axial_force, w.ei_zz_saved, w.deflection_y, w.hinge_zz);
     }
     if (iteration > 1 && LATERAL_DEFLECTIONS_CLOSED(n, w)) break;
-    if (iteration + 1 > AnalysisControl.llp_max_iterations) {
+    if (iteration + 1 > AnalysisControl.llp_max_iterations && !LATERAL_CRAWL_RESUMED(guard, iteration, w)) {
       REPORT_LATERAL_NO_CLOSURE(pile);
       RAISE_PILE_ERROR(PILE_ERR_NO_CLOSURE);
       return;

@@ -372,10 +372,21 @@ constexpr double SAME_DISTANCE = 1e-12;
 constexpr int GUARD_STALL = 4;
 constexpr int GUARD_FIRST_ITERATION = 6;
 // The secant step's share of the previous solve: at most this far beyond
-// the solve, and at least this far short of the previous one.
+// the solve (past a cycle or a stall), and at least this far short of the
+// previous one.
 constexpr double GUARD_MOST_EXTRAPOLATION = 4.0;
 constexpr double GUARD_LEAST_SHORTFALL = 0.05;
 constexpr double GUARD_HALF_WAY = 0.5;
+// A crawl: the change fell by a ratio of at least GUARD_SLOW_RATIO (and
+// below 1) at every one of the last GUARD_PACE_SOLVES solves, steadily
+// (1 - fastest within GUARD_STEADY_PACE times 1 - slowest).
+constexpr double GUARD_SLOW_RATIO = 0.9;
+constexpr double GUARD_STEADY_PACE = 2.0;
+// Taken over from a crawl of ratio r, the secant share may reach this many
+// times r / (1 - r), the share that closes a linear contraction in one
+// step, and never beyond GUARD_MOST_CRAWL_EXTRAPOLATION.
+constexpr double GUARD_CRAWL_EXTRAPOLATION = 2.0;
+constexpr double GUARD_MOST_CRAWL_EXTRAPOLATION = 1e4;
 
 double spring_deflection_2d(double y, double move) { return move >= 0.0 ? y : y - 2.0 * move; }
 
@@ -407,23 +418,73 @@ void LATERAL_SPRING_DEFLECTIONS(int n, const PileRowVector& y, const PileRowVect
   }
 }
 
-void LATERAL_GUARDED_DEFLECTIONS(LateralIterationGuard& guard, int iteration, int n, bool both_planes,
-                                 LateralPileWork& w) {
+namespace {
+
+// The ratios of the last GUARD_PACE_SOLVES changes: the fastest and the slowest.
+double fastest_ratio(const LateralIterationPace& pace) {
+  return *std::min_element(pace.ratios.begin(), pace.ratios.end());
+}
+double slowest_ratio(const LateralIterationPace& pace) {
+  return *std::max_element(pace.ratios.begin(), pace.ratios.end());
+}
+
+// True when the plain iteration, after the solve of `iteration` whose change
+// was `change`, crawls: a steady slow contraction that even at the fastest
+// of its last ratios would reach the tolerance only after more solves than
+// the limit leaves.
+bool iteration_crawls(const LateralIterationPace& pace, int iteration, double change) {
+  if (pace.slow_solves < GUARD_PACE_SOLVES) return false;
+  const double fastest = fastest_ratio(pace);
+  if (1.0 - fastest > GUARD_STEADY_PACE * (1.0 - slowest_ratio(pace))) return false;
+  const double needed = std::log(AnalysisControl.llp_tolerance / change) / std::log(fastest);
+  return needed > AnalysisControl.llp_max_iterations - iteration;
+}
+
+// The largest change of the solve over its input, and the pace with it.
+double record_change(LateralIterationPace& pace, int iteration, int n, bool both_planes, const LateralPileWork& w) {
   double change = 0.0;
   for (int row = 4; row <= n + 4; ++row) {
     change = std::max(change, std::fabs(w.deflection_y(row) - w.previous_deflection_y(row)));
     if (both_planes) change = std::max(change, std::fabs(w.deflection_z(row) - w.previous_deflection_z(row)));
   }
-  if (guard.since_best < 0 || change < guard.best_change) {
-    guard.best_change = change;
-    guard.since_best = 0;
+  if (pace.since_best < 0 || change < pace.best_change) {
+    pace.best_change = change;
+    pace.since_best = 0;
   } else {
-    ++guard.since_best;
+    ++pace.since_best;
   }
+  const double ratio = pace.last_change > 0.0 ? change / pace.last_change : 0.0;
+  pace.last_change = change;
+  pace.ratios(iteration % GUARD_PACE_SOLVES + 1) = ratio;
+  pace.slow_solves = ratio >= GUARD_SLOW_RATIO && ratio < 1.0 ? pace.slow_solves + 1 : 0;
+  return change;
+}
+
+}  // namespace
+
+void LATERAL_GUARDED_DEFLECTIONS(LateralIterationGuard& guard, int iteration, int n, bool both_planes,
+                                 LateralPileWork& w) {
+  const LateralIterationPace pace_before = guard.pace;
+  const double change = record_change(guard.pace, iteration, n, both_planes, w);
   if (!guard.active) {
-    if (iteration < GUARD_FIRST_ITERATION || guard.since_best < GUARD_STALL) return;
+    if (iteration < GUARD_FIRST_ITERATION) return;
+    if (guard.crawl_resumed && iteration == guard.crawl_iteration) {
+      const double slowest = slowest_ratio(guard.pace);
+      guard.most_extrapolation = std::clamp(GUARD_CRAWL_EXTRAPOLATION * slowest / (1.0 - slowest),
+                                            GUARD_MOST_EXTRAPOLATION, GUARD_MOST_CRAWL_EXTRAPOLATION);
+    } else {
+      if (guard.crawl_iteration == 0 && iteration_crawls(guard.pace, iteration, change)) {
+        guard.crawl_iteration = iteration;
+        guard.crawl_pace = pace_before;
+        guard.crawl_work = std::make_unique<LateralPileWork>(w);
+      }
+      if (guard.pace.since_best < GUARD_STALL) return;
+      guard.most_extrapolation = GUARD_MOST_EXTRAPOLATION;
+    }
     guard.active = true;
   }
+  // A safeguarded iteration that stalls in turn is held to the cycle's bound.
+  if (guard.pace.since_best >= GUARD_STALL) guard.most_extrapolation = GUARD_MOST_EXTRAPOLATION;
   // The change g = solve - input now and before; the step takes the share
   // theta of the previous solve that makes g - theta (g - g_before) least.
   double cross = 0.0, square = 0.0;
@@ -441,7 +502,7 @@ void LATERAL_GUARDED_DEFLECTIONS(LateralIterationGuard& guard, int iteration, in
   }
   const double theta = square > 0.0 ? cross / square : 0.0;
   const bool secant = guard.secant_ready && square > 0.0 && std::isfinite(theta);
-  const double share = std::clamp(theta, -GUARD_MOST_EXTRAPOLATION, 1.0 - GUARD_LEAST_SHORTFALL);
+  const double share = std::clamp(theta, -guard.most_extrapolation, 1.0 - GUARD_LEAST_SHORTFALL);
   auto step = [&](PileRowVector& solve, const PileRowVector& input, PileRowVector& solve_before,
                   PileRowVector& change_before) {
     for (int row = 4; row <= n + 4; ++row) {
@@ -456,6 +517,19 @@ void LATERAL_GUARDED_DEFLECTIONS(LateralIterationGuard& guard, int iteration, in
   step(w.deflection_y, w.previous_deflection_y, w.guard_solve_y, w.guard_change_y);
   if (both_planes) step(w.deflection_z, w.previous_deflection_z, w.guard_solve_z, w.guard_change_z);
   guard.secant_ready = true;
+}
+
+bool LATERAL_CRAWL_RESUMED(LateralIterationGuard& guard, int& iteration, LateralPileWork& w) {
+  if (guard.crawl_iteration == 0 || guard.crawl_resumed) return false;
+  PILECAP_ASSERT(guard.crawl_work != nullptr, "a crawl keeps the work rows of its iteration");
+  w = *guard.crawl_work;
+  guard.crawl_work.reset();
+  guard.pace = guard.crawl_pace;
+  guard.active = false;
+  guard.secant_ready = false;
+  guard.crawl_resumed = true;
+  iteration = guard.crawl_iteration;
+  return true;
 }
 
 double LATERAL_PLANE_RESULTS(const PileRowVector& y, const PileRowVector& ei, const PileRowVector& load, int n,

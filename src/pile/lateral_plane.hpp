@@ -6,6 +6,7 @@
 // n + 4, fictitious rows 3, n + 5 and n + 6, row n + 7 held at 0.
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "pile/pile.hpp"
@@ -104,16 +105,39 @@ bool LATERAL_DEFLECTIONS_CLOSED(int n, const LateralPileWork& w);
 void LATERAL_SPRING_DEFLECTIONS(int n, const PileRowVector& y, const PileRowVector* z, bool soil_movement,
                                 LateralPileWork& w);
 
-// LateralIterationGuard
-// The state of the safeguard of the secant iteration: the smallest change
-// of a solve over its input deflections so far, the iterations since it
-// fell, and whether the safeguarded iteration has taken over (and has a
-// previous solve to take a secant step from).
-struct LateralIterationGuard {
-  bool active = false;
-  bool secant_ready = false;
+// The plain iteration's pace is judged over this many solves.
+constexpr int GUARD_PACE_SOLVES = 8;
+
+// LateralIterationPace
+// How the plain secant iteration progresses: the smallest change of a
+// solve over its input deflections so far and the solves since it fell, the
+// last change, the ratios of the last GUARD_PACE_SOLVES changes to the
+// change before each (slot (iteration mod GUARD_PACE_SOLVES) + 1) and how
+// many solves in a row the change fell slowly.
+struct LateralIterationPace {
   double best_change = 0.0;
   int since_best = -1;  // -1: no change seen yet
+  double last_change = 0.0;
+  Array1<double, GUARD_PACE_SOLVES> ratios{};
+  int slow_solves = 0;
+};
+
+// LateralIterationGuard
+// The state of the safeguard of the secant iteration: the pace of the
+// iteration, whether the safeguarded iteration has taken over (and has a
+// previous solve to take a secant step from) and how far its secant step
+// may extrapolate; and where the plain iteration was first seen to crawl:
+// that iteration, the pace and the work rows as they were there, and
+// whether the solution has gone back to it.
+struct LateralIterationGuard {
+  LateralIterationPace pace;
+  bool active = false;
+  bool secant_ready = false;
+  double most_extrapolation = 0.0;
+  int crawl_iteration = 0;  // 0: no crawl seen
+  bool crawl_resumed = false;
+  LateralIterationPace crawl_pace;
+  std::unique_ptr<LateralPileWork> crawl_work;
 };
 
 // LATERAL_GUARDED_DEFLECTIONS
@@ -136,8 +160,31 @@ struct LateralIterationGuard {
 // state. A pile without soil movement that does not close marks a cap
 // iterate far from the solution, from which the cap's step halving
 // recovers; it is left to that as it was.
+// The plain iteration may also crawl: a steady linear contraction so slow
+// that it would not reach the tolerance in the iterations left. The first
+// solve at which it is seen to (the change fell by a ratio from 0.9 to 1 at
+// each of the last GUARD_PACE_SOLVES solves, those ratios agree, and even
+// the fastest of them would need more solves than are left) is kept with
+// the work rows; the plain iteration goes on untouched, and only when it is
+// left open at the limit does the solution go back there
+// (LATERAL_CRAWL_RESUMED) and the safeguarded iteration take over from it,
+// its secant step free to extrapolate as far as the crawl's ratio r asks
+// (r / (1 - r) closes a linear contraction in one step) until it stalls in
+// turn. So every solution that the plain iteration closes keeps its bits
+// and its iteration count.
+//   Reads:  AnalysisControl (llp_tolerance, llp_max_iterations)
 void LATERAL_GUARDED_DEFLECTIONS(LateralIterationGuard& guard, int iteration, int n, bool both_planes,
                                  LateralPileWork& w);
+
+// LATERAL_CRAWL_RESUMED
+// At the iteration limit of a solution still open: when the plain iteration
+// was seen to crawl (and the solution has not gone back yet), the work rows
+// and the pace as they were at that iteration, and iteration set back to
+// it, so that the next LATERAL_GUARDED_DEFLECTIONS hands over there.
+//   in,out: iteration   the limit; the crawl's iteration when resumed
+//   in,out: w           the work rows of that iteration when resumed
+//   returns true when the solution goes back; false leaves it open
+bool LATERAL_CRAWL_RESUMED(LateralIterationGuard& guard, int& iteration, LateralPileWork& w);
 
 // LATERAL_PLANE_RESULTS
 // Slopes and moments (rows 4..n + 5, M = -EI y''), shears and soil

@@ -4,7 +4,11 @@
 // from its soil takes that limit at every node below the ground line, pushed
 // back towards the soil whichever side it is held on (also in space, where
 // the springs read the resultant deflection against the magnitude of the
-// movement); a pile held where its soil has moved takes nothing.
+// movement); a pile held where its soil has moved takes nothing. A flexible
+// pile held far from its soil, where the plain secant iteration crawls,
+// closes within the iteration limit on the answer the plain iteration
+// reaches when given the iterations it needs.
+#include <algorithm>
 #include <cmath>
 
 #include "tests/pile/pile_fixture.hpp"
@@ -18,6 +22,25 @@ constexpr double RIGID_EI = 1.0e17;  // lb-in^2: bends by 1e-4 in under the limi
 constexpr double DIAMETER = 24.0;    // in
 constexpr double STRENGTH = 2000.0;  // q_u, psi; s_u = q_u / 2
 constexpr double LAYER_BOTTOM = 480.0;
+constexpr int ITERATION_LIMIT = 200;
+
+// A head state: the plane form takes y and its rotation; space adds z.
+struct HeadState {
+  const char* name;
+  bool plane;
+  double movement;  // in, along Y
+  double y, rotation_y, z, rotation_z;
+};
+
+// What a solution gives: its status, the pile error word, the head forces
+// and moments, the deflections and their largest change over the last solve.
+struct HeadResponse {
+  int status = 0;
+  int error = 0;
+  double force_y = 0.0, force_z = 0.0, moment_zz = 0.0, moment_yy = 0.0;
+  PileRowVector y{}, z{};
+  double last_change = 0.0;
+};
 
 class LateralPileInMovingRock : public testing::PileTest {
  protected:
@@ -62,28 +85,38 @@ class LateralPileInMovingRock : public testing::PileTest {
     }
     ASSERT_EQ(status, 0);
     AnalysisControl.llp_tolerance = 1e-7;
-    AnalysisControl.llp_max_iterations = 200;
+    AnalysisControl.llp_max_iterations = ITERATION_LIMIT;
     AnalysisControl.loading_kind = 1;
   }
 
-  // The lateral head force (y) of the pile held at `head` without rotation,
-  // and the z force in space.
-  void solve(bool plane, double head, double& force_y, double& force_z, int& status) {
-    force_y = force_z = 0.0;
-    status = 0;
-    if (plane) {
+  // The solution of a pile of rigidity `ei` held at `state`, with the given
+  // limit of lateral iterations.
+  HeadResponse respond(const HeadState& state, double ei, int iteration_limit) {
+    HeadResponse r;
+    build(state.plane, state.movement);
+    PileSection.ei_zz(SET, 1) = PileSection.ei_zz_bottom(SET, 1) = ei;
+    PileSection.ei_yy(SET, 1) = PileSection.ei_yy_bottom(SET, 1) = ei;
+    AnalysisControl.llp_max_iterations = iteration_limit;
+    PileErrorWord.code = 0;
+    if (state.plane) {
       const double u[3] = {};
       const double transform[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-      double moment = 0.0;
-      SOLVE_LATERAL_PILE_2D(1, head, 0.0, 0.0, force_y, moment, status, u, transform, axial_profile, axial_profile,
-                            work);
+      SOLVE_LATERAL_PILE_2D(1, state.y, state.rotation_y, 0.0, r.force_y, r.moment_zz, r.status, u, transform,
+                            axial_profile, axial_profile, work);
     } else {
       const double u[6] = {};
       Matrix6 rotation{};
-      double moment_zz = 0.0, moment_yy = 0.0;
-      SOLVE_LATERAL_PILE_3D(1, head, 0.0, 0.0, 0.0, 0.0, 0.0, force_y, force_z, moment_zz, moment_yy, status, u,
-                            rotation, axial_profile, axial_profile, work);
+      SOLVE_LATERAL_PILE_3D(1, state.y, state.rotation_y, state.z, state.rotation_z, 0.0, 0.0, r.force_y, r.force_z,
+                            r.moment_zz, r.moment_yy, r.status, u, rotation, axial_profile, axial_profile, work);
     }
+    r.error = PileErrorWord.code;
+    r.y = work.deflection_y;
+    r.z = work.deflection_z;
+    for (int row = 4; row <= INCREMENTS + 4; ++row) {
+      r.last_change = std::max(r.last_change, std::fabs(work.deflection_y(row) - work.previous_deflection_y(row)));
+      r.last_change = std::max(r.last_change, std::fabs(work.deflection_z(row) - work.previous_deflection_z(row)));
+    }
+    return r;
   }
 };
 
@@ -108,15 +141,11 @@ TEST_F(LateralPileInMovingRock, PileHeldFromItsSoilTakesTheRocksLimitAtEveryNode
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    build(c.plane, c.movement);
-    double force_y = 0.0, force_z = 0.0;
-    int status = 0;
-    PileErrorWord.code = 0;
-    solve(c.plane, c.head, force_y, force_z, status);
-    ASSERT_EQ(status, 0);
-    ASSERT_EQ(PileErrorWord.code, 0) << "the solution closed";
-    EXPECT_NEAR(force_y, c.sign * held, 1e-6 * held);
-    EXPECT_EQ(force_z, 0.0);
+    const HeadResponse r = respond({c.name, c.plane, c.movement, c.head, 0.0, 0.0, 0.0}, RIGID_EI, ITERATION_LIMIT);
+    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(r.error, 0) << "the solution closed";
+    EXPECT_NEAR(r.force_y, c.sign * held, 1e-6 * held);
+    EXPECT_EQ(r.force_z, 0.0);
   }
 }
 
@@ -126,32 +155,107 @@ TEST_F(LateralPileInMovingRock, PileHeldFromItsSoilTakesTheRocksLimitAtEveryNode
 namespace pilecap {
 namespace {
 
-// A fault left open: the 24 in steel pipe of the whole-run families (EI
-// 7.4e10 lb-in^2, 20 ft in 20 increments) in the same rock moving 2.5 in,
-// held 21.8 in from its start and turned by 0.09 rad, as a far iterate of
-// the cap puts it. The solution exists (the springs never soften below 0),
-// but the rock holds the pile far harder than the pile can bend (b s_u L^4 /
-// 8 EI is 135 in), and the secant iteration crawls: the tip, on the flat of
-// the curve 2.3 in behind its soil, moves by 2.6e-4 in per iteration, that
-// shrinking by a hundredth each time, and the safeguard never takes over
-// (the change keeps reaching new lows), so the solution is left open at the
-// limit of 200 iterations. About 1 in 250 head states inches from the soil
-// ends so; near the answer every one closes within 20 iterations.
-TEST_F(LateralPileInMovingRock, DISABLED_FlexiblePileHeldFarFromItsSoilCloses) {
-  build(true, 2.5);
-  PileSection.ei_zz(SET, 1) = PileSection.ei_zz_bottom(SET, 1) = 29e6 * 2549.0;
-  PileSection.ei_yy(SET, 1) = PileSection.ei_yy_bottom(SET, 1) = 29e6 * 2549.0;
-  const double u[3] = {};
-  const double transform[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-  double force = 0.0, moment = 0.0;
-  int status = 0;
-  PileErrorWord.code = 0;
-  SOLVE_LATERAL_PILE_2D(1, 21.8, -0.090242, 0.0, force, moment, status, u, transform, axial_profile, axial_profile,
-                        work);
-  ASSERT_EQ(status, 0);
-  EXPECT_EQ(PileErrorWord.code, 0) << "the solution closed";
+// The 24 in steel pipe of the whole-run families (EI 7.4e10 lb-in^2, 20 ft
+// in 20 increments) held inches from its soil, as a far iterate of the cap
+// puts it. The solution exists (the springs never soften below 0), but the
+// rock holds the pile far harder than the pile can bend (b s_u L^4 / 8 EI is
+// 135 in), and the plain secant iteration may crawl: held 21.8 in from its
+// start and turned by 0.09 rad in rock moving 2.5 in, the tip, on the flat
+// of the curve 2.3 in behind its soil, moves by 2.6e-4 in per iteration,
+// that shrinking by under a hundredth each time, so that the plain
+// iteration would close only after some 1300 iterations. About 1 in 125
+// head states within 30 in and 0.15 rad of the start crawls so.
+constexpr double PIPE_EI = 29e6 * 2549.0;  // lb-in^2
+// The most iterations the input allows: enough for the plain iteration to
+// close every state below on its own.
+constexpr int UNHURRIED_LIMIT = MAX_ITERATION_LIMIT;
+// The plain iteration here, a contraction of ratio below 0.999, stops at
+// the pile tolerance (1e-7 in) up to 1e-7 / (1 - 0.999) from its fixed
+// point: the deflections of two closed solutions agree to this (in).
+constexpr double SLOW_STOP_REACH = 1e-4;
+// Their head forces agree to this share of b s_u L (and their moments of
+// b s_u L^2).
+constexpr double HEAD_AGREEMENT = 1e-6;
+
+// Head states inches from the soil, movements from 1 to 10 in, at which the
+// plain secant iteration crawls and would be left open at 200 iterations.
+const HeadState CRAWLING_STATES[] = {
+    {"plane, rock moving 2.5 in, held 21.8 in and turned 0.09 rad", true, 2.5, 21.8, -0.090242, 0.0, 0.0},
+    {"plane, rock moving 5 in, held 16.5 in behind its start", true, 5.0, -16.5, 0.1, 0.0, 0.0},
+    {"plane, rock moving 5 in, held 18.6 in ahead", true, 5.0, 18.6, -0.05, 0.0, 0.0},
+    {"plane, rock moving 10 in, held 11.1 in behind its start", true, 10.0, -11.1, 0.1, 0.0, 0.0},
+    {"plane, rock moving 10 in, held 5.1 in ahead", true, 10.0, 5.1, -0.075, 0.0, 0.0},
+    {"space, rock moving 1 in, held 24 in along y and 12 in along z", false, 1.0, 24.0, 0.05, 12.0, -0.025},
+    {"space, rock moving 2.5 in, held behind its start", false, 2.5, -21.9, -0.05, -10.95, 0.025},
+    {"space, rock moving 5 in, held 13.2 in along y and 6.6 in along z", false, 5.0, 13.2, -0.075, 6.6, 0.0375},
+    {"space, rock moving 10 in, held 3 in behind and turned 0.15 rad", false, 10.0, -3.0, 0.15, -1.5, -0.075},
+    {"space, rock moving 10 in, held 29.4 in along y and 14.7 in along z", false, 10.0, 29.4, 0.05, 14.7, -0.025},
+};
+
+// Head states at which the plain iteration is seen to crawl early on, then
+// speeds up and closes within the limit (at iterations 133, 167 and 131).
+const HeadState LATE_CLOSING_STATES[] = {
+    {"plane, rock moving 2.5 in, held 29.4 in ahead", true, 2.5, 29.4, -0.125, 0.0, 0.0},
+    {"plane, rock moving 10 in, held 16.5 in behind its start", true, 10.0, -16.5, 0.125, 0.0, 0.0},
+    {"space, rock moving 10 in, held 27.3 in behind its start", false, 10.0, -27.3, 0.025, -13.65, -0.0125},
+};
+
+bool same_bits(const HeadResponse& a, const HeadResponse& b) {
+  if (a.force_y != b.force_y || a.force_z != b.force_z) return false;
+  if (a.moment_zz != b.moment_zz || a.moment_yy != b.moment_yy) return false;
+  for (int row = 4; row <= INCREMENTS + 4; ++row) {
+    if (a.y(row) != b.y(row) || a.z(row) != b.z(row)) return false;
+  }
+  return true;
+}
+
+// Regression: a plain iteration that crawled was left open at the limit.
+TEST_F(LateralPileInMovingRock, FlexiblePileHeldFarFromItsSoilCloses) {
+  const HeadResponse r = respond(CRAWLING_STATES[0], PIPE_EI, ITERATION_LIMIT);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.error, 0) << "the solution closed";
   // No node can take more than the rock's limit.
-  EXPECT_LE(std::fabs(force), DIAMETER * STRENGTH / 2.0 * LENGTH);
+  EXPECT_LE(std::fabs(r.force_y), DIAMETER * STRENGTH / 2.0 * LENGTH);
+}
+
+// Every crawling state closes within the limit on a fixed point of the
+// secant iteration, its head force within the rock's limit b s_u L, and on
+// the answer the plain iteration reaches when given the iterations it needs.
+TEST_F(LateralPileInMovingRock, CrawlingSolutionsCloseOnTheAnswerOfTheUnhurriedIteration) {
+  const double held = DIAMETER * STRENGTH / 2.0 * LENGTH;
+  for (const HeadState& state : CRAWLING_STATES) {
+    SCOPED_TRACE(state.name);
+    const HeadResponse r = respond(state, PIPE_EI, ITERATION_LIMIT);
+    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(r.error, 0) << "the solution closed";
+    EXPECT_LT(r.last_change, AnalysisControl.llp_tolerance) << "the last solve reproduced its input";
+    EXPECT_LE(std::hypot(r.force_y, r.force_z), held);
+    const HeadResponse unhurried = respond(state, PIPE_EI, UNHURRIED_LIMIT);
+    ASSERT_EQ(unhurried.error, 0);
+    // Had the plain iteration closed within the limit, the two would be the same bits.
+    EXPECT_FALSE(same_bits(r, unhurried)) << "the plain iteration alone is left open at the limit";
+    for (int row = 4; row <= INCREMENTS + 4; ++row) {
+      EXPECT_NEAR(r.y(row), unhurried.y(row), SLOW_STOP_REACH) << "row " << row;
+      EXPECT_NEAR(r.z(row), unhurried.z(row), SLOW_STOP_REACH) << "row " << row;
+    }
+    EXPECT_NEAR(r.force_y, unhurried.force_y, HEAD_AGREEMENT * held);
+    EXPECT_NEAR(r.force_z, unhurried.force_z, HEAD_AGREEMENT * held);
+    EXPECT_NEAR(r.moment_zz, unhurried.moment_zz, HEAD_AGREEMENT * held * LENGTH);
+    EXPECT_NEAR(r.moment_yy, unhurried.moment_yy, HEAD_AGREEMENT * held * LENGTH);
+  }
+}
+
+// A plain iteration that closes within the limit keeps every bit, even where
+// it was seen to crawl on the way: the same answer as with iterations to spare.
+TEST_F(LateralPileInMovingRock, PlainIterationThatClosesAfterACrawlKeepsItsBits) {
+  for (const HeadState& state : LATE_CLOSING_STATES) {
+    SCOPED_TRACE(state.name);
+    const HeadResponse r = respond(state, PIPE_EI, ITERATION_LIMIT);
+    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(r.error, 0) << "the solution closed";
+    const HeadResponse unhurried = respond(state, PIPE_EI, UNHURRIED_LIMIT);
+    EXPECT_TRUE(same_bits(r, unhurried));
+  }
 }
 
 }  // namespace
