@@ -517,6 +517,14 @@ bool CAP_STATE_BALANCED(typename D::State& s, double share = CAP_BALANCE_FORCE_S
   return true;
 }
 
+// A state the safeguarded iteration locates as finely as the pile solutions
+// resolve (or polishes, CAP_POLISH_BY_DEGREES) stands next to a cusp, where
+// the piles' forces differ between two evaluations of one state by what
+// the pile solutions resolve (the print pass's from the balance test's, by
+// a few pounds where 25 were allowed): it must balance within half the
+// limits, so that the state printed balances too.
+constexpr double CAP_LOCATED_BALANCE_SHARE = 0.5 * CAP_BALANCE_FORCE_SHARE;
+
 // CAP_SAFEGUARDED_BALANCED
 // The plain iteration stops where Newton's increment is within the cap
 // tolerance of the step's movement, which leaves the residual within about
@@ -531,6 +539,118 @@ template <class D>
 bool CAP_SAFEGUARDED_BALANCED(typename D::State& s) {
   const double share = std::min(std::max(AnalysisControl.tolerance, 0.0), CAP_BALANCE_FORCE_SHARE);
   return CAP_STATE_BALANCED<D>(s, share);
+}
+
+// CAP_POLISH_BY_DEGREES
+// The last resort of a safeguarded attempt that would fail (no share of
+// Newton's increment helped for CAP_STUCK_ITERATIONS iterations, or the
+// iteration limit): each degree of freedom in turn is moved alone to where
+// its component of the residual changes sign, found by bisection between
+// neighbouring numbers, the state of the least residual of all it met
+// standing at the end. Where the answer lies at a cusp of the curves (the
+// piles moving with their soil), the difference tangent spans the cusp and
+// no Newton direction reaches the answer, while the sign of one component
+// of the residual along its own degree of freedom brackets it to the last
+// bit. A degree whose component does not change sign within
+// CAP_POLISH_DOUBLINGS doublings of its own Newton estimate R_j / K_jj (or
+// whose diagonal is zero) stays. At most CAP_POLISH_SWEEPS sweeps over the
+// degrees, which alternate towards an answer at a cusp of two of them (a
+// fixed head's translation and rotation), often to a residual of zero.
+// The trials record no warning; U, the step's displacement, the force
+// vector and the residual move together.
+//   returns false when the status word was set
+constexpr int CAP_POLISH_SWEEPS = 20;
+
+constexpr int CAP_POLISH_DOUBLINGS = 60;
+constexpr int CAP_POLISH_BISECTIONS = 1100;  // more than the doubles between any two
+template <class D>
+bool CAP_POLISH_BY_DEGREES(typename D::State& s, int& status) {
+  using Vector = typename D::State::Vector;
+  if (!CAP_TRIALS_POSSIBLE<D>(s)) return true;
+  const double lever = CAP_RESIDUAL_LEVER<D>();
+  if (!(lever > 0.0)) return true;
+  const CapTrialGuard guard;
+  const Vector kept_increment = s.increment;
+  Vector residual;
+  double least_size = CAP_RESIDUAL_SIZE<D>(s.residual, lever);
+  Vector least_displacement = s.displacement, least_step = s.step_displacement;
+  Vector least_residual = s.residual, least_force = s.pile_force;
+  // The residual at U with degree j moved to the value v.
+  auto residual_at = [&](int j, double v, Vector& r) {
+    s.increment.fill(0.0);
+    s.increment(j) = v - s.displacement(j);
+    return CAP_TRIAL_RESIDUAL<D>(s, 1.0, r, status);
+  };
+  for (int sweep = 1; sweep <= CAP_POLISH_SWEEPS && status == STATUS_OK && least_size > 0.0; ++sweep) {
+    for (int j = 1; j <= D::DOFS && status == STATUS_OK; ++j) {
+      const double r0 = s.residual(j);
+      const double k = s.assembled_tangent(j, j);
+      // The tangent's sign follows the dimension's residual (R = P - F in the
+      // plane, -(P + F) in space): the one-degree Newton estimate R_j / K_jj
+      // points the way in both.
+      if (r0 == 0.0 || k == 0.0 || !std::isfinite(r0 / k)) continue;
+      const double start = s.displacement(j);
+      const double direction = r0 / k > 0.0 ? 1.0 : -1.0;
+      double reach = std::fabs(r0 / k);
+      // The far end of the bracket: the component's sign changes there.
+      double far = start;
+      bool bracketed = false;
+      for (int doubling = 0; doubling <= CAP_POLISH_DOUBLINGS; ++doubling, reach *= 2.0) {
+        far = start + direction * reach;
+        if (!residual_at(j, far, residual)) {
+          if (status != STATUS_OK) return false;
+          break;
+        }
+        if (!(residual(j) * r0 > 0.0)) {
+          bracketed = true;
+          break;
+        }
+      }
+      if (!bracketed) continue;
+      double near = start, best = start, best_component = std::fabs(r0);
+      Vector best_residual = s.residual;
+      if (std::fabs(residual(j)) < best_component) {
+        best = far;
+        best_component = std::fabs(residual(j));
+        best_residual = residual;
+      }
+      for (int bisection = 0; bisection < CAP_POLISH_BISECTIONS && best_component > 0.0; ++bisection) {
+        const double middle = near + 0.5 * (far - near);
+        if (middle == near || middle == far) break;
+        if (!residual_at(j, middle, residual)) {
+          if (status != STATUS_OK) return false;
+          far = middle;
+          continue;
+        }
+        if (std::fabs(residual(j)) < best_component) {
+          best = middle;
+          best_component = std::fabs(residual(j));
+          best_residual = residual;
+        }
+        (residual(j) * r0 > 0.0 ? near : far) = middle;
+      }
+      if (best == start) continue;
+      for (int m = 1; m <= D::DOFS; ++m) s.pile_force(m) -= best_residual(m) - s.residual(m);
+      s.residual = best_residual;
+      s.step_displacement(j) += best - start;
+      s.displacement(j) = best;
+      const double size = CAP_RESIDUAL_SIZE<D>(s.residual, lever);
+      if (size < least_size) {
+        least_size = size;
+        least_displacement = s.displacement;
+        least_step = s.step_displacement;
+        least_residual = s.residual;
+        least_force = s.pile_force;
+      }
+    }
+  }
+  // The state of the least residual stands.
+  s.displacement = least_displacement;
+  s.step_displacement = least_step;
+  s.residual = least_residual;
+  s.pile_force = least_force;
+  s.increment = kept_increment;
+  return status == STATUS_OK;
 }
 
 // RUN_CAP_STEP_ATTEMPT
@@ -607,15 +727,27 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, int& status) {
       const CapIteration checked = D::check_state(s, status);
       if (checked == CapIteration::Return) return CapAttempt::Return;
       if (checked == CapIteration::Failed) return CapAttempt::Failed;
-      if (CAP_STATE_BALANCED<D>(s) && (!s.safeguarded || located || CAP_SAFEGUARDED_BALANCED<D>(s))) {
-        return CapAttempt::Converged;
-      }
+      const bool balanced = !s.safeguarded ? CAP_STATE_BALANCED<D>(s)
+                            : located      ? CAP_STATE_BALANCED<D>(s, CAP_LOCATED_BALANCE_SHARE)
+                                           : CAP_STATE_BALANCED<D>(s) && CAP_SAFEGUARDED_BALANCED<D>(s);
+      if (balanced) return CapAttempt::Converged;
     }
     // A safeguarded iterate that no share of Newton's increment improves,
     // and that is no solution, stays where it is at every later iteration.
     s.stuck_iterations = s.search_stuck ? s.stuck_iterations + 1 : 0;
-    if (s.safeguarded && s.stuck_iterations > CAP_STUCK_ITERATIONS) return CapAttempt::Failed;
-    if (s.iteration > a.max_iterations) return CapAttempt::Failed;
+    const bool stuck = s.safeguarded && s.stuck_iterations > CAP_STUCK_ITERATIONS;
+    if (stuck || s.iteration > a.max_iterations) {
+      if (s.safeguarded && s.iteration >= 2 &&
+          !(s.movements_present == 1 && s.iteration < CAP_MOVEMENT_FIRST_CONVERGENCE)) {
+        if (!CAP_POLISH_BY_DEGREES<D>(s, status)) return CapAttempt::Return;
+        const CapIteration checked = D::check_state(s, status);
+        if (checked == CapIteration::Return) return CapAttempt::Return;
+        if (checked == CapIteration::Solve && CAP_STATE_BALANCED<D>(s, CAP_LOCATED_BALANCE_SHARE)) {
+          return CapAttempt::Converged;
+        }
+      }
+      return CapAttempt::Failed;
+    }
   }
 }
 

@@ -354,6 +354,30 @@ TEST_F(MovingSoilFamilies, PilesInLimestoneMovingOneToTenInchesComplete) {
   }
 }
 
+// Fixed piles in stiff clay without free water under uniform movement: the
+// answer lies at the cusp of the curves (p grows as y^(1/4)), where a pile
+// 1e-7 in from its soil already carries kips and a balanced state stands
+// within the last bits of the soil's movement. The difference tangent spans
+// the cusp, so no Newton direction reaches it, and the safeguarded
+// iteration polishes the cap degree by degree (bisection of each
+// component's sign between neighbouring numbers, the fixed head's
+// translation and rotation in turn): single piles and a 2 x 2 group, plane
+// and space, 0.01 to 1 in, complete and their printed state balances (the
+// measurement below carries the rest of the family, loads and 10 in).
+TEST_F(MovingSoilFamilies, FixedPilesInDryStiffClayUnderUniformMovementComplete) {
+  using G = FamilyGroup;
+  constexpr int FIX = CONN_FIXED_HEAD;
+  constexpr Profile U = Profile::uniform;
+  const Member members[] = {
+      {true, G::single, FIX, 3, U, 0.1, false},   {true, G::square, FIX, 3, U, 1.0, false},
+      {false, G::single, FIX, 3, U, 0.01, false}, {false, G::single, FIX, 3, U, 1.0, false},
+  };
+  for (const Member& m : members) {
+    SCOPED_TRACE(m.name());
+    expect_completed_and_balanced(run_deck(deck_of(m), m.plane), m.plane);
+  }
+}
+
 // A measurement, not run by default (a minute and a half in a Release
 // build): every member of the moving-soil families (plane and space, single
 // fixed piles and 2 x 2 groups fixed and pinned, soils 1 to 14, uniform
