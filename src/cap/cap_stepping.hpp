@@ -554,7 +554,7 @@ bool CAP_SAFEGUARDED_BALANCED(typename D::State& s) {
 // bit. A degree whose component does not change sign within
 // CAP_POLISH_DOUBLINGS doublings of its own Newton estimate R_j / K_jj (or
 // whose diagonal is zero) stays. At most CAP_POLISH_SWEEPS sweeps over the
-// degrees, which alternate towards an answer at a cusp of two of them (a
+// degrees (none after a sweep that moved nothing), which alternate towards an answer at a cusp of two of them (a
 // fixed head's translation and rotation), often to a residual of zero.
 // The trials record no warning; U, the step's displacement, the force
 // vector and the residual move together.
@@ -581,8 +581,10 @@ bool CAP_POLISH_BY_DEGREES(typename D::State& s, int& status) {
     s.increment(j) = v - s.displacement(j);
     return CAP_TRIAL_RESIDUAL<D>(s, 1.0, r, status);
   };
-  for (int sweep = 1; sweep <= CAP_POLISH_SWEEPS && status == STATUS_OK && least_size > 0.0; ++sweep) {
-    for (int j = 1; j <= D::DOFS && status == STATUS_OK; ++j) {
+  bool moved = true;
+  for (int sweep = 1; sweep <= CAP_POLISH_SWEEPS && moved && least_size > 0.0; ++sweep) {
+    moved = false;
+    for (int j = 1; j <= D::DOFS; ++j) {
       const double r0 = s.residual(j);
       const double k = s.assembled_tangent(j, j);
       // The tangent's sign follows the dimension's residual (R = P - F in the
@@ -630,6 +632,7 @@ bool CAP_POLISH_BY_DEGREES(typename D::State& s, int& status) {
         (residual(j) * r0 > 0.0 ? near : far) = middle;
       }
       if (best == start) continue;
+      moved = true;
       for (int m = 1; m <= D::DOFS; ++m) s.pile_force(m) -= best_residual(m) - s.residual(m);
       s.residual = best_residual;
       s.step_displacement(j) += best - start;
