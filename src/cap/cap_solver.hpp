@@ -173,13 +173,13 @@ struct CapSolverState : CapRunArguments {
   bool overshoot_dsp = false, overshoot_rot = false;
   int reversals_dsp = 0, reversals_rot = 0;  // increments in a row that reversed the one before
   // Whether the safeguarded iteration (CAP_SEARCH_LINE) has taken over the
-  // run; whether the current step is being retried with halved steps, and
-  // the step it was first tried with.
+  // run.
   bool safeguarded = false;
   double search_share = 1.0;  // of Newton's increment taken (CAP_SEARCH_LINE)
   bool search_stuck = false;  // no share lowered the residual
   int stuck_iterations = 0;   // iterations in a row that no share improved
-  bool halving = false;
+  // The step the current step was first tried with, while it is retried
+  // with halved steps (0 once a step converges).
   double first_failed_dtcur = 0.0;
   // The bordered system of a point run (P = N + one multiplier per DOF):
   // the matrix, inverted in place, its right-hand side, the forces and given

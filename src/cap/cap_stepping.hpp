@@ -140,8 +140,8 @@ double CAP_RESIDUAL_LEVER() {
 }
 
 // CAP_TRIAL_RESIDUAL
-// The residual at U + a dU (dU the iteration's increment) of a trial of the
-// increment: the iteration's residual less the change of the force vector,
+// The residual at the trial displacement `at` (near U): the iteration's
+// residual less the change of the force vector,
 // which holds where the residual is the load against the piles' forces
 // alone (no point run, no embedded cap). The caller keeps the pile error
 // word and the warning counters around its trials (CapTrialGuard): a trial
@@ -149,12 +149,12 @@ double CAP_RESIDUAL_LEVER() {
 //   returns whether the piles could be solved there (and gave numbers);
 //   false also when the status word was set (status tells)
 template <class D>
-bool CAP_TRIAL_RESIDUAL(const typename D::State& s, double a, typename D::State::Vector& residual, int& status) {
-  typename D::State::Vector trial, force;
-  for (int k = 1; k <= D::DOFS; ++k) trial(k) = s.displacement(k) + a * s.increment(k);
+bool CAP_TRIAL_RESIDUAL(const typename D::State& s, const typename D::State::Vector& at,
+                        typename D::State::Vector& residual, int& status) {
+  typename D::State::Vector force;
   PileErrorWord.code = PILE_ERR_NONE;
   WarningCounters.base_evaluation = 0;
-  D::forces(force.data(), trial.data(), status);
+  D::forces(force.data(), at.data(), status);
   if (status != STATUS_OK) return false;
   for (int k = 1; k <= D::DOFS; ++k) residual(k) = s.residual(k) - (force(k) - s.pile_force(k));
   return !CAP_LATERAL_FAILURE() && CAP_VALUES_FINITE(force);
@@ -186,11 +186,12 @@ bool CAP_HALVE_INCREMENT_UNTIL(typename D::State& s, double lever, int halvings,
   found = false;
   a_last = 1.0;
   const CapTrialGuard guard;
-  typename D::State::Vector residual;
+  typename D::State::Vector trial, residual;
   double a = 1.0;
   for (int halving = 0; halving <= halvings; ++halving, a *= CAP_STEP_HALVING) {
     a_last = a;
-    const bool solved = CAP_TRIAL_RESIDUAL<D>(s, a, residual, status);
+    for (int k = 1; k <= D::DOFS; ++k) trial(k) = s.displacement(k) + a * s.increment(k);
+    const bool solved = CAP_TRIAL_RESIDUAL<D>(s, trial, residual, status);
     if (status != STATUS_OK) break;
     if (solved && CAP_RESIDUAL_SIZE<D>(residual, lever) <= bound(a)) {
       for (int k = 1; k <= D::DOFS; ++k) s.increment(k) *= a;
@@ -570,16 +571,15 @@ bool CAP_POLISH_BY_DEGREES(typename D::State& s, int& status) {
   const double lever = CAP_RESIDUAL_LEVER<D>();
   if (!(lever > 0.0)) return true;
   const CapTrialGuard guard;
-  const Vector kept_increment = s.increment;
   Vector residual;
   double least_size = CAP_RESIDUAL_SIZE<D>(s.residual, lever);
   Vector least_displacement = s.displacement, least_step = s.step_displacement;
   Vector least_residual = s.residual, least_force = s.pile_force;
   // The residual at U with degree j moved to the value v.
   auto residual_at = [&](int j, double v, Vector& r) {
-    s.increment.fill(0.0);
-    s.increment(j) = v - s.displacement(j);
-    return CAP_TRIAL_RESIDUAL<D>(s, 1.0, r, status);
+    Vector at = s.displacement;
+    at(j) = v;
+    return CAP_TRIAL_RESIDUAL<D>(s, at, r, status);
   };
   bool moved = true;
   for (int sweep = 1; sweep <= CAP_POLISH_SWEEPS && moved && least_size > 0.0; ++sweep) {
@@ -652,7 +652,6 @@ bool CAP_POLISH_BY_DEGREES(typename D::State& s, int& status) {
   s.step_displacement = least_step;
   s.residual = least_residual;
   s.pile_force = least_force;
-  s.increment = kept_increment;
   return status == STATUS_OK;
 }
 
@@ -740,8 +739,7 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, int& status) {
     s.stuck_iterations = s.search_stuck ? s.stuck_iterations + 1 : 0;
     const bool stuck = s.safeguarded && s.stuck_iterations > CAP_STUCK_ITERATIONS;
     if (stuck || s.iteration > a.max_iterations) {
-      if (s.safeguarded && s.iteration >= 2 &&
-          !(s.movements_present == 1 && s.iteration < CAP_MOVEMENT_FIRST_CONVERGENCE)) {
+      if (s.safeguarded) {
         if (!CAP_POLISH_BY_DEGREES<D>(s, status)) return CapAttempt::Return;
         const CapIteration checked = D::check_state(s, status);
         if (checked == CapIteration::Return) return CapAttempt::Return;
@@ -769,7 +767,7 @@ CapRunOutcome FINISH_CONVERGED_STEP(typename D::State& s) {
     s.displacement(k) = s.step_start_displacement(k);
   }
   D::on_converged_step(s);
-  s.halving = false;
+  s.first_failed_dtcur = 0.0;
   s.converged_fraction = s.tcur;
   s.tcur += s.dtcur;
   if (s.tcur > 1.0 && s.converged_fraction < 1.0 - RunConstants.tiny) s.tcur = 1.0;
@@ -789,10 +787,7 @@ CapRunOutcome FINISH_CONVERGED_STEP(typename D::State& s) {
 //   returns STEPPING (retried), NO_CONVERGENCE or PARTIAL_LOAD (abandoned)
 template <class D>
 CapRunOutcome FINISH_FAILED_STEP(typename D::State& s) {
-  if (!s.halving) {
-    s.halving = true;
-    s.first_failed_dtcur = s.dtcur;
-  }
+  if (s.first_failed_dtcur == 0.0) s.first_failed_dtcur = s.dtcur;
   s.dtcur *= CAP_STEP_HALVING;
   s.displacement = s.step_start_displacement;
   D::on_failed_step(s);

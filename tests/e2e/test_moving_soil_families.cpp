@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -153,6 +154,14 @@ void expect_completed_and_balanced(const MovingRun& r, bool plane) {
   }
 }
 
+// Every member's run completes and balances.
+void expect_members_complete(std::span<const Member> members) {
+  for (const Member& m : members) {
+    SCOPED_TRACE(m.name());
+    expect_completed_and_balanced(run_deck(deck_of(m), m.plane), m.plane);
+  }
+}
+
 class MovingSoilFamilies : public PileForceRecordingTest {};
 
 // A fixed pile of the given length (in) in 80 ft of liquefied sand under a
@@ -198,10 +207,7 @@ TEST_F(MovingSoilFamilies, EveryRunInMovingSoilCompletesAndBalances) {
       {true, G::square, FIX, 12, U, 10.0, false}, {true, G::single, FIX, 14, D, 0.1, true},
       {true, G::square, FIX, 6, D, 0.01, false},
   };
-  for (const Member& m : members) {
-    SCOPED_TRACE(m.name());
-    expect_completed_and_balanced(run_deck(deck_of(m), m.plane), m.plane);
-  }
+  expect_members_complete(members);
 }
 
 // Where a cap iterate leaves piles far from their soil (10 in of movement
@@ -306,11 +312,6 @@ TEST_F(MovingSoilFamilies, SmallSidewaysLoadsOnLiquefiedSandComplete) {
   }
 }
 
-}  // namespace
-}  // namespace pilecap::testing
-
-namespace pilecap::testing {
-namespace {
 
 // A fixed pile in the plane in stiff clay without free water, the soil
 // moving 0.01 in uniformly and no load. The exact answer is the cap moving
@@ -348,10 +349,7 @@ TEST_F(MovingSoilFamilies, PilesInLimestoneMovingOneToTenInchesComplete) {
       {true, G::single, FIX, 6, D, 1.0, true},   {true, G::single, FIX, 6, U, 10.0, false},
       {true, G::square, FIX, 6, U, 1.0, true},   {true, G::square, PIN, 6, D, 10.0, false},
   };
-  for (const Member& m : members) {
-    SCOPED_TRACE(m.name());
-    expect_completed_and_balanced(run_deck(deck_of(m), m.plane), m.plane);
-  }
+  expect_members_complete(members);
 }
 
 // Fixed piles in stiff clay without free water under uniform movement: the
@@ -372,10 +370,7 @@ TEST_F(MovingSoilFamilies, FixedPilesInDryStiffClayUnderUniformMovementComplete)
       {true, G::single, FIX, 3, U, 0.1, false},   {true, G::square, FIX, 3, U, 1.0, false},
       {false, G::single, FIX, 3, U, 0.01, false}, {false, G::single, FIX, 3, U, 1.0, false},
   };
-  for (const Member& m : members) {
-    SCOPED_TRACE(m.name());
-    expect_completed_and_balanced(run_deck(deck_of(m), m.plane), m.plane);
-  }
+  expect_members_complete(members);
 }
 
 // A measurement, not run by default (a minute and a half in a Release
@@ -388,7 +383,21 @@ TEST_F(MovingSoilFamilies, FixedPilesInDryStiffClayUnderUniformMovementComplete)
 // --gtest_filter='MovingSoilFamilies.DISABLED_ShareOfRunsThatComplete'.
 TEST_F(MovingSoilFamilies, DISABLED_ShareOfRunsThatComplete) {
   using G = FamilyGroup;
-  int total = 0, short_runs = 0;
+  // A run counted: one that does not complete is printed, one that does
+  // must balance.
+  struct Tally {
+    int total = 0, short_runs = 0;
+    void take(const std::string& name, const MovingRun& r, bool plane) {
+      ++total;
+      if (r.outcome.code == 1) {
+        expect_completed_and_balanced(r, plane);
+        return;
+      }
+      ++short_runs;
+      std::printf("not completed: %s: code %d, %.2f %%\n", name.c_str(), r.outcome.code, r.outcome.percent);
+    }
+  };
+  Tally moving, sand;
   for (const bool plane : {true, false}) {
     for (const G group : {G::single, G::square}) {
       for (const int head : {CONN_FIXED_HEAD, CONN_PINNED_HEAD}) {
@@ -399,15 +408,7 @@ TEST_F(MovingSoilFamilies, DISABLED_ShareOfRunsThatComplete) {
               for (const bool loaded : {false, true}) {
                 const Member m{plane, group, head, code, profile, movement, loaded};
                 SCOPED_TRACE(m.name());
-                const MovingRun r = run_deck(deck_of(m), plane);
-                ++total;
-                if (r.outcome.code != 1) {
-                  ++short_runs;
-                  std::printf("not completed: %s: code %d, %.2f %%\n", m.name().c_str(), r.outcome.code,
-                              r.outcome.percent);
-                  continue;
-                }
-                expect_completed_and_balanced(r, plane);
+                moving.take(m.name(), run_deck(deck_of(m), plane), plane);
               }
             }
           }
@@ -415,26 +416,18 @@ TEST_F(MovingSoilFamilies, DISABLED_ShareOfRunsThatComplete) {
       }
     }
   }
-  std::printf("moving soil: %d runs, %d not completed (%.2f %%)\n", total, short_runs, 100.0 * short_runs / total);
-  int sand_total = 0, sand_short = 0;
+  std::printf("moving soil: %d runs, %d not completed (%.2f %%)\n", moving.total, moving.short_runs,
+              100.0 * moving.short_runs / moving.total);
   for (const bool plane : {true, false}) {
     for (const double length : {240.0, 360.0, 480.0, 600.0, 720.0}) {
       for (const double load : {300.0, 1000.0, 3000.0, 10000.0}) {
-        const std::string name = liquefied_sand_name(plane, length, load);
+        const std::string name = "liquefied sand, " + liquefied_sand_name(plane, length, load);
         SCOPED_TRACE(name);
-        const MovingRun r = run_deck(liquefied_sand_deck(plane, length, load), plane);
-        ++sand_total;
-        if (r.outcome.code != 1) {
-          ++sand_short;
-          std::printf("not completed: liquefied sand, %s: code %d, %.2f %%\n", name.c_str(), r.outcome.code,
-                      r.outcome.percent);
-          continue;
-        }
-        expect_completed_and_balanced(r, plane);
+        sand.take(name, run_deck(liquefied_sand_deck(plane, length, load), plane), plane);
       }
     }
   }
-  std::printf("liquefied sand: %d runs, %d not completed\n", sand_total, sand_short);
+  std::printf("liquefied sand: %d runs, %d not completed\n", sand.total, sand.short_runs);
 }
 
 }  // namespace
