@@ -309,8 +309,8 @@ bool CAP_SEARCH_LINE(typename D::State& s, int& status) {
   bool found = false;
   if (!CAP_HALVE_INCREMENT_UNTIL<D>(
           s, lever, CAP_LINE_SEARCH_HALVINGS,
-          [size](double share) { return (1.0 - CAP_LINE_SEARCH_DECREASE * share) * size; }, found,
-          s.search_share, status)) {
+          [size](double share) { return (1.0 - CAP_LINE_SEARCH_DECREASE * share) * size; }, found, s.search_share,
+          status)) {
     return false;
   }
   if (!found) {
@@ -508,8 +508,7 @@ bool CAP_STATE_BALANCED(typename D::State& s, double share = CAP_BALANCE_FORCE_S
   moment_scale = std::max(moment_scale, m);
   const int units = RunOptions.units == UNITS_SI ? 1 : 0;
   const double closer = share / CAP_BALANCE_FORCE_SHARE;
-  const double force_limit =
-      closer * std::max(CAP_BALANCE_FORCE_SHARE * force_scale, CAP_BALANCE_FORCE_FLOOR[units]);
+  const double force_limit = closer * std::max(CAP_BALANCE_FORCE_SHARE * force_scale, CAP_BALANCE_FORCE_FLOOR[units]);
   const double moment_limit =
       closer * std::max(CAP_BALANCE_MOMENT_SHARE * moment_scale, CAP_BALANCE_MOMENT_FLOOR[units]);
   for (int k = 0; k < D::DOFS; ++k) {
@@ -719,8 +718,8 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, int& status) {
     // Where the safeguarded iteration's Newton increment is within what the
     // pile solutions resolve, the iterate cannot be told from the answer
     // more finely.
-    const bool located = s.safeguarded && (s.search_stuck || (s.inc_dsp <= s.resolution_dsp &&
-                                                              s.inc_rot <= s.resolution_rot));
+    const bool located =
+        s.safeguarded && (s.search_stuck || (s.inc_dsp <= s.resolution_dsp && s.inc_rot <= s.resolution_rot));
     if ((translation && rotation) || located) {
       // Small increments alone do not make an answer (beyond the ends of
       // the curves a pile gives nothing, and the iterate may stand still far

@@ -312,7 +312,6 @@ TEST_F(MovingSoilFamilies, SmallSidewaysLoadsOnLiquefiedSandComplete) {
   }
 }
 
-
 // A fixed pile in the plane in stiff clay without free water, the soil
 // moving 0.01 in uniformly and no load. The exact answer is the cap moving
 // with the soil and no force. Near it the response grows as y^(1/4) from a
@@ -367,8 +366,10 @@ TEST_F(MovingSoilFamilies, FixedPilesInDryStiffClayUnderUniformMovementComplete)
   constexpr int FIX = CONN_FIXED_HEAD;
   constexpr Profile U = Profile::uniform;
   const Member members[] = {
-      {true, G::single, FIX, 3, U, 0.1, false},   {true, G::square, FIX, 3, U, 1.0, false},
-      {false, G::single, FIX, 3, U, 0.01, false}, {false, G::single, FIX, 3, U, 1.0, false},
+      {true, G::single, FIX, 3, U, 0.1, false},
+      {true, G::square, FIX, 3, U, 1.0, false},
+      {false, G::single, FIX, 3, U, 0.01, false},
+      {false, G::single, FIX, 3, U, 1.0, false},
   };
   expect_members_complete(members);
 }
