@@ -34,6 +34,8 @@ constexpr const char* WARNING_RECORD_LAYOUT = "(A256)";
 constexpr const char* TRACE_HEADING_LAYOUT = "(/,\"     GLOBAL ITERATIONS\")";
 //      STEP     1, TCUR     0.2500, DTCUR     0.2500
 constexpr const char* TRACE_STEP_LAYOUT = "(5X,\"STEP \",I5,\", TCUR \",F10.4,\", DTCUR \",F10.4)";
+//      STEP     1 ENDED AFTER   12 ITERATIONS: CONVERGED
+constexpr const char* TRACE_STEP_END_LAYOUT = "(5X,\"STEP \",I5,\" ENDED AFTER \",I4,\" ITERATIONS: \",A)";
 //      ITERATION    3
 constexpr const char* TRACE_ITERATION_LAYOUT = "(5X,\"ITERATION \",I4)";
 //                    - ErrDsp   0.12345E-02, IncDsp   0.12345E-04, TotDsp   0.10000E-01
@@ -139,6 +141,11 @@ void WRITE_CAP_TRACE_HEADING() {
 
 void WRITE_CAP_TRACE_STEP(int step, double tcur, double dtcur) {
   fio::write(UNIT_RUN_LOG, TRACE_STEP_LAYOUT, step, tcur, dtcur);
+  fio::flush(UNIT_RUN_LOG);
+}
+
+void WRITE_CAP_TRACE_STEP_END(int step, int iterations, const char* reason) {
+  fio::write(UNIT_RUN_LOG, TRACE_STEP_END_LAYOUT, step, iterations, std::string(reason));
   fio::flush(UNIT_RUN_LOG);
 }
 

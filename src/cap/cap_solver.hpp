@@ -36,6 +36,11 @@ void WRITE_CAP_TRACE_STEP(int step, double tcur, double dtcur);
 void WRITE_CAP_TRACE_ITERATION(int iteration, double err_dsp, double inc_dsp, double tot_dsp, double err_rot,
                                double inc_rot, double tot_rot, double max_dsp, double max_rot);
 
+// WRITE_CAP_TRACE_STEP_END
+// The line that ends a step attempt on the run log: the step, the
+// iterations it took and why it ended (converged, or why not); flushed.
+void WRITE_CAP_TRACE_STEP_END(int step, int iterations, const char* reason);
+
 // WRITE_SINGULAR_TANGENT_WARNING
 // "DETERMINANT OF STIFFNESS MATRIX IS ZERO" on the results report and, after
 // two empty lines, on the run log.
@@ -173,14 +178,18 @@ struct CapSolverState : CapRunArguments {
   bool overshoot_dsp = false, overshoot_rot = false;
   int reversals_dsp = 0, reversals_rot = 0;  // increments in a row that reversed the one before
   // Whether the safeguarded iteration (CAP_SEARCH_LINE) has taken over the
-  // run.
+  // step attempt.
   bool safeguarded = false;
   double search_share = 1.0;  // of Newton's increment taken (CAP_SEARCH_LINE)
   bool search_stuck = false;  // no share lowered the residual
   int stuck_iterations = 0;   // iterations in a row that no share improved
-  // The step the current step was first tried with, while it is retried
-  // with halved steps (0 once a step converges).
-  double first_failed_dtcur = 0.0;
+  // The soil's movement carried into the cap (CAP_MOVE_WITH_SOIL): whether
+  // the soil moves every pile as one (-1 not yet known), its movement (Y, Z)
+  // at the full fraction from the profile and from the sets, and the part of
+  // the cap's translation that is the soil's, now and at the step's start.
+  int uniform_movement = -1;
+  double profile_move[2] = {0.0, 0.0}, set_move[2] = {0.0, 0.0};
+  Vector moved{}, moved_at_step_start{};
   // The bordered system of a point run (P = N + one multiplier per DOF):
   // the matrix, inverted in place, its right-hand side, the forces and given
   // displacements it was formed from, and its solution (dU, multipliers).

@@ -74,6 +74,17 @@ bool subtract_cap_resistance(State& s, int& status) {
   return true;
 }
 
+// The forces of a trial at u: the pile-force resultant less the embedded
+// cap's resistance (from the means of the base state), as the base
+// evaluation forms them.
+void trial_forces(const State& s, double* f, const double* u, int& status) {
+  FVEC2D(f, u, status);
+  if (status != STATUS_OK || RunOptions.cap_passive_option <= 0) return;
+  CapPassive2D passive;
+  passive_at(s, u, passive, status);
+  for (int k = 1; k <= CAP_DOFS_2D; ++k) f[k - 1] -= passive.force(k);
+}
+
 // The difference steps of the iteration by the rule of the head tangents:
 // steps far below the closure of the lateral pile solutions would see only
 // its noise, steps far above the increments blur a stiffness that changes
@@ -202,6 +213,9 @@ struct CapStepping2D : CapDimension2D {
   // The plane's factors of close spacing do not follow the movement.
   static void restore_converged_factors(const State& /*s*/) {}
   static bool solve_plain(State& s) { return pilecap::solve_plain(s); }
+  static void trial_forces(const State& s, double* f, const double* u, int& status) {
+    pilecap::trial_forces(s, f, u, status);
+  }
   static bool increment_finite(const State& s) { return CAP_VALUES_FINITE(s.increment); }
   static void after_increment(State& /*s*/) {}
   static void write_dump_vectors(const State& s) { pilecap::write_dump_vectors(s); }

@@ -147,28 +147,38 @@ void compute_norms(State& s) {
   s.err_rot = s.tot_rot == 0.0 ? s.inc_rot : s.inc_rot / s.tot_rot;
 }
 
+// The passive force of an embedded cap at u into p (6); false without an
+// embedded cap that resists (p then zero) or when a routine left a status
+// code (status tells).
+bool passive_at(const double* u, double* p, int& status) {
+  for (int k = 0; k < CAP_DOFS; ++k) p[k] = 0.0;
+  if (CAP_PASSIVE_BY_PILE_MEANS()) {
+    CAP_PASSIVE_RESULTANT(p, u, status);
+  } else if (RunOptions.cap_passive_option >= 1 && CapPassiveElement.method == CAP_PASSIVE_BY_ELEMENT) {
+    CAP_PASSIVE_FORCE(p, u, status);
+  } else {
+    return false;
+  }
+  return status == STATUS_OK;
+}
+
 // The passive force of an embedded cap at U and the position of its
 // resultant, added to the forces; false when a routine left a status code.
 // With the tangent, its difference tangent goes into tangent_term.
 bool add_passive_force(State& s, int& status, bool with_tangent) {
   const double* u = s.displacement.data();
   const double* du = s.increment.data();
-  bool passive = false;
-  if (CAP_PASSIVE_BY_PILE_MEANS()) {
-    CAP_PASSIVE_RESULTANT(s.passive_force.data(), u, status);
-    if (status != STATUS_OK) return false;
-    if (with_tangent) {
-      CAP_PASSIVE_RESULTANT_STIFFNESS(s.tangent_term.data(), u, du, s.iteration, s.fixed_steps, status);
-    }
-    passive = true;
-  } else if (RunOptions.cap_passive_option >= 1 && CapPassiveElement.method == CAP_PASSIVE_BY_ELEMENT) {
-    CAP_PASSIVE_FORCE(s.passive_force.data(), u, status);
-    if (status != STATUS_OK) return false;
-    if (with_tangent) CAP_PASSIVE_STIFFNESS(s.tangent_term.data(), u, du, s.iteration, s.fixed_steps, status);
-    passive = true;
-  }
+  const bool passive = passive_at(u, s.passive_force.data(), status);
   if (status != STATUS_OK) return false;
   if (!passive) return true;
+  if (with_tangent) {
+    if (CAP_PASSIVE_BY_PILE_MEANS()) {
+      CAP_PASSIVE_RESULTANT_STIFFNESS(s.tangent_term.data(), u, du, s.iteration, s.fixed_steps, status);
+    } else {
+      CAP_PASSIVE_STIFFNESS(s.tangent_term.data(), u, du, s.iteration, s.fixed_steps, status);
+    }
+    if (status != STATUS_OK) return false;
+  }
   const auto& p = s.passive_force;
   if (std::fabs(p(2)) > 0.0) {
     s.passive_position = p(6) / p(2);
@@ -183,6 +193,16 @@ bool add_passive_force(State& s, int& status, bool with_tangent) {
     for (int i = 1; i <= CAP_DOFS; ++i) s.tangent(i, j) += s.tangent_term(i, j);
   }
   return true;
+}
+
+// The forces of a trial at u: the group's and the embedded cap's passive
+// force, as the base evaluation sums them.
+void trial_forces(const State& /*s*/, double* f, const double* u, int& status) {
+  FVEC(f, u, status);
+  if (status != STATUS_OK) return;
+  double p[CAP_DOFS];
+  if (!passive_at(u, p, status)) return;
+  for (int k = 0; k < CAP_DOFS; ++k) f[k] += p[k];
 }
 
 // Passive resistance of an embedded cap and the difference term, added to
@@ -246,6 +266,9 @@ struct CapStepping3D : CapDimension3D {
   static CapIteration check_state(State& s, int& status) { return pilecap::check_state(s, status); }
   static void restore_converged_factors(const State& s) { pilecap::restore_converged_factors(s); }
   static bool solve_plain(State& s) { return pilecap::solve_plain(s); }
+  static void trial_forces(const State& s, double* f, const double* u, int& status) {
+    pilecap::trial_forces(s, f, u, status);
+  }
   static bool increment_finite(const State& s) { return finite_size(s.increment); }
   static void after_increment(State& s) { point_vectors_take_increment(s); }
   static void write_dump_vectors(const State& s) { pilecap::write_dump_vectors(s); }

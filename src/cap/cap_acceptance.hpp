@@ -1,0 +1,294 @@
+// The acceptance of a state of the rigid cap, in either dimension: when the
+// iteration's increments are small enough to make a candidate, and the one
+// rule (CAP_STATE_IS_ANSWER) by which a candidate is an answer: it balances
+// its load within the limits its road sets and stands within the range the
+// model describes. Every road of the stepping (the plain iteration, the
+// safeguarded one, a polished state) asks that rule and no other. Also the
+// named ends of a step attempt, which the run log's trace prints. Internal
+// to the cap floor; the dimension comes in as the stepping trait D
+// (cap_stepping.hpp).
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/arrays.hpp"
+#include "cap/cap_solver.hpp"
+#include "model/analysis_control.hpp"
+#include "model/conversions.hpp"
+#include "model/input_records.hpp"
+#include "model/model_store.hpp"
+#include "model/run_state.hpp"
+#include "model/sections.hpp"
+#include "pile/pile_head.hpp"
+
+namespace pilecap {
+
+// The outcome of one step attempt, and of the preparation of one iteration.
+enum class CapAttempt { Converged, Failed, Return };
+enum class CapIteration { Solve, Failed, Return };
+
+// How a step attempt ended; the run log's trace names it after the attempt
+// (CAP_ATTEMPT_END_NAME), one line per load step tried.
+enum class CapAttemptEnd {
+  CONVERGED,          // small increments, and the state is an answer
+  LOCATED,            // the safeguarded iteration located an answer
+  NO_PROGRESS,        // the residual stopped falling, and no answer was found
+  ITERATION_LIMIT,    // the case's iteration limit, and no answer was found
+  BEYOND_CURVES,      // an iterate left the range of the piles' curves
+  FAILED_EVALUATION,  // a lateral pile solution did not close, or no numbers
+  SINGULAR,           // the tangent has no inverse
+};
+
+// The name of an attempt's end on the trace.
+inline const char* CAP_ATTEMPT_END_NAME(CapAttemptEnd end) {
+  switch (end) {
+    case CapAttemptEnd::CONVERGED:
+      return "CONVERGED";
+    case CapAttemptEnd::LOCATED:
+      return "CONVERGED, SAFEGUARDED ITERATION";
+    case CapAttemptEnd::NO_PROGRESS:
+      return "NO PROGRESS";
+    case CapAttemptEnd::ITERATION_LIMIT:
+      return "ITERATION LIMIT";
+    case CapAttemptEnd::BEYOND_CURVES:
+      return "BEYOND THE CURVES";
+    case CapAttemptEnd::FAILED_EVALUATION:
+      return "PILE EVALUATION FAILED";
+    case CapAttemptEnd::SINGULAR:
+      return "SINGULAR TANGENT";
+  }
+  return "";
+}
+
+// Constants of the convergence tests shared by both dimensions.
+constexpr double CAP_LOOSE_INCREMENT = double(1e-8f);  // 9.99999993922529e-09
+constexpr int CAP_LOOSE_AFTER_ITERATION = 40;
+// With soil movements no iteration converges before the movements have
+// reached the step's fraction (they are ramped in over ten iterations).
+constexpr int CAP_MOVEMENT_FIRST_CONVERGENCE = 12;
+
+// The balance an accepted state must show: its unbalanced forces within
+// 5e-4 of its force scale and its unbalanced moments within 1e-3 of its
+// moment scale (the larger of the load and the sum of the sizes of the
+// piles' forces, or of their moments about the origin, with the embedded
+// cap's), or within 10 lb and 120 lb-in (their equals in kN and kN-m). The
+// shares are what the pile solutions resolve where the soil curves rise
+// from a cusp at zero deflection: a cap that stands within the pile
+// deflection tolerance of its solution there leaves up to 5e-4 of its
+// vertical load unbalanced sideways.
+constexpr double CAP_BALANCE_FORCE_SHARE = 5e-4;
+constexpr double CAP_BALANCE_MOMENT_SHARE = 1e-3;
+constexpr double CAP_BALANCE_FORCE_FLOOR[2] = {10.0, 10.0 * 4.4482216152605e-3};       // lb; kN
+constexpr double CAP_BALANCE_MOMENT_FLOOR[2] = {120.0, 120.0 * 1.129848290276167e-4};  // lb-in; kN-m
+
+// A head that moves more than a hundred times its pile's length, or the far
+// end of its load-settlement curve, away is beyond anything its piles can
+// take: no answer lies there.
+constexpr double CAP_REACH_FACTOR = 100.0;
+
+// A lateral pile solution that did not close or p-y curves that end short
+// (the value 4 of a non-converged axial variation does not count).
+inline bool CAP_LATERAL_FAILURE() {
+  const int code = PileErrorWord.code & ~PILE_ERR_AXIAL_VARIATION;
+  return code == PILE_ERR_NO_CLOSURE;
+}
+
+// CAP_INCREMENT_SMALL
+// One test (translation or rotation) of the convergence of an iteration:
+// relative to the step's displacement, or below the dimension's absolute floor,
+// or, after iteration 40, below 1e-8, or within the given resolution, or
+// within the largest-increment limit when the case sets one. The solver
+// gives the resolution of the pile solutions (CAP_RESOLUTION) to an
+// increment that overshot the solution (CAP_DAMP_OVERSHOOT), else 0: an
+// iterate that crosses the solution back and forth by less than the pile
+// solutions resolve cannot be told from it.
+inline bool CAP_INCREMENT_SMALL(double err, double inc, double tot, double max_value, double max_limit, int iteration,
+                                double floor, double resolution) {
+  const AnalysisControlRecord& a = AnalysisControl;
+  if (err <= a.tolerance || inc <= floor || tot <= floor || inc <= resolution) return true;
+  if (iteration > CAP_LOOSE_AFTER_ITERATION && (inc <= CAP_LOOSE_INCREMENT || tot <= CAP_LOOSE_INCREMENT)) return true;
+  return a.use_max_limits == 1 && max_value <= max_limit;
+}
+
+// CAP_RESOLUTION
+// The finest cap movement the pile solutions resolve: a lateral solution
+// closes once no node moves by the pile deflection tolerance between its
+// iterations, so a cap translation is resolved to that tolerance, and a cap
+// rotation to it over the longest lever by which the cap turns into pile
+// deflections (a head's distance from the origin, or a pile's node spacing,
+// over which a head's own rotation becomes a deflection).
+//   out: s.resolution_dsp, s.resolution_rot (0 without piles or tolerance)
+template <class D>
+void CAP_RESOLUTION(typename D::State& s) {
+  double lever = 0.0;
+  for (int p = 1; p <= PileTable.n_piles; ++p) {
+    lever = std::max(lever, D::head_distance(p));
+    const int set = PileTable.prop(p);
+    if (set >= 1 && PileProperty.n_increments(set) >= 1) {
+      lever = std::max(lever, PileProperty.length(set) / PileProperty.n_increments(set));
+    }
+  }
+  const double tolerance = std::max(AnalysisControl.llp_tolerance, 0.0);
+  s.resolution_dsp = tolerance;
+  s.resolution_rot = lever > 0.0 ? tolerance / lever : 0.0;
+}
+
+// CAP_RESIDUAL_SIZE
+// The size of a residual: its largest force or its largest moment over the
+// lever, whichever is larger.
+template <class D, class Vector>
+double CAP_RESIDUAL_SIZE(const Vector& r, double lever) {
+  double force = 0.0, moment = 0.0;
+  for (int k = 1; k <= D::DOFS; ++k) {
+    if (k <= D::TRANSLATIONS) {
+      force = std::max(force, std::fabs(r(k)));
+    } else {
+      moment = std::max(moment, std::fabs(r(k)));
+    }
+  }
+  return std::max(force, moment / lever);
+}
+
+// CAP_RESIDUAL_LEVER
+// The lever over which a residual's moments weigh against its forces: the
+// longest of the group, a head's distance from the origin or a pile's
+// length (0 without piles).
+template <class D>
+double CAP_RESIDUAL_LEVER() {
+  double lever = 0.0;
+  for (int p = 1; p <= PileTable.n_piles; ++p) {
+    lever = std::max(lever, D::head_distance(p));
+    const int set = PileTable.prop(p);
+    if (set >= 1) lever = std::max(lever, PileProperty.length(set));
+  }
+  return lever;
+}
+
+// CAP_WITHIN_REACH
+// Whether every pile head stays within CAP_REACH_FACTOR times the larger of
+// its pile's length and the far end of its load-settlement curve of where it
+// started: an iterate beyond it has left every curve of the piles behind,
+// and the step attempt fails there rather than wander on.
+template <class D>
+bool CAP_WITHIN_REACH(const typename D::State& s) {
+  for (int p = 1; p <= PileTable.n_piles; ++p) {
+    const int set = PileTable.prop(p);
+    const double length = set >= 1 ? PileProperty.length(set) : 0.0;
+    const double reach = CAP_REACH_FACTOR * std::max(length, AXIAL_CURVE_REACH(p));
+    if (!(reach > 0.0)) continue;
+    double t[3];
+    D::head_translation(p, s.displacement, t);
+    if (!(std::sqrt(t[0] * t[0] + t[1] * t[1] + t[2] * t[2]) <= reach)) return false;
+  }
+  return true;
+}
+
+// CAP_STATE_BALANCED
+// Whether the state of the last evaluation balances its load: the residual
+// (the load less the piles' and the embedded cap's forces, at the origin;
+// in a point run at the point, its components whose displacement is given
+// there being the point's reactions) within the limits of
+// CAP_BALANCE_FORCE_SHARE and CAP_BALANCE_MOMENT_SHARE of the state's
+// scales, or their floors in the run's units. The piles' forces at the
+// origin are those the evaluation left in PileTable.head_force. With a
+// share given, the limits are that share of the scales, and the floors
+// that share of CAP_BALANCE_FORCE_SHARE of theirs (the safeguarded
+// iteration's closer balance, CAP_SAFEGUARDED_BALANCED).
+template <class D>
+bool CAP_STATE_BALANCED(typename D::State& s, double share = CAP_BALANCE_FORCE_SHARE) {
+  constexpr int T = D::TRANSLATIONS;
+  double residual[D::DOFS];
+  if (s.point_run == 1) {
+    D::at_point(s.residual.data(), s.point, residual);
+    for (int k = 0; k < D::DOFS; ++k) {
+      if (s.dof_flags[k] == 0) residual[k] = 0.0;
+    }
+  } else {
+    for (int k = 0; k < D::DOFS; ++k) residual[k] = s.residual(k + 1);
+  }
+  // The size of the translation part (first T) and of the rotation part of
+  // a cap vector.
+  auto sizes = [](const double* v, double& force, double& moment) {
+    force = moment = 0.0;
+    for (int k = 0; k < D::DOFS; ++k) (k < T ? force : moment) += v[k] * v[k];
+    force = std::sqrt(force);
+    moment = std::sqrt(moment);
+  };
+  double force_scale = 0.0, moment_scale = 0.0, f = 0.0, m = 0.0;
+  const double* passive = D::passive_force(s);
+  sizes(passive, force_scale, moment_scale);
+  for (int p = 1; p <= PileTable.n_piles; ++p) {
+    double row[D::DOFS];
+    for (int k = 0; k < D::DOFS; ++k) row[k] = PileTable.head_force(p, k + 1, 1);
+    sizes(row, f, m);
+    force_scale += f;
+    moment_scale += m;
+  }
+  sizes(D::applied_load(s), f, m);
+  force_scale = std::max(force_scale, f);
+  moment_scale = std::max(moment_scale, m);
+  const int units = RunOptions.units == UNITS_SI ? 1 : 0;
+  const double closer = share / CAP_BALANCE_FORCE_SHARE;
+  const double force_limit = closer * std::max(CAP_BALANCE_FORCE_SHARE * force_scale, CAP_BALANCE_FORCE_FLOOR[units]);
+  const double moment_limit =
+      closer * std::max(CAP_BALANCE_MOMENT_SHARE * moment_scale, CAP_BALANCE_MOMENT_FLOOR[units]);
+  for (int k = 0; k < D::DOFS; ++k) {
+    if (!(std::fabs(residual[k]) <= (k < T ? force_limit : moment_limit))) return false;
+  }
+  return true;
+}
+
+// A state the safeguarded iteration locates as finely as the pile solutions
+// resolve (or polishes, CAP_POLISH_BY_DEGREES) stands next to a cusp, where
+// the piles' forces differ between two evaluations of one state by what
+// the pile solutions resolve (the print pass's from the balance test's, by
+// a few pounds where 25 were allowed): it must balance within half the
+// limits, so that the state printed balances too.
+constexpr double CAP_LOCATED_BALANCE_SHARE = 0.5 * CAP_BALANCE_FORCE_SHARE;
+
+// CAP_SAFEGUARDED_BALANCED
+// The plain iteration stops where Newton's increment is within the cap
+// tolerance of the step's movement, which leaves the residual within about
+// that share of the load where the tangent is as stiff as the secant. The
+// safeguarded iteration serves responses whose tangent is far softer (the
+// flat ends of the curves), where that increment test passes with a
+// residual many times larger; so it also asks the residual itself for a
+// balance closer by the cap tolerance over CAP_BALANCE_FORCE_SHARE (at
+// most that share), as long as a share of Newton's increment still lowers
+// the residual.
+template <class D>
+bool CAP_SAFEGUARDED_BALANCED(typename D::State& s) {
+  const double share = std::min(std::max(AnalysisControl.tolerance, 0.0), CAP_BALANCE_FORCE_SHARE);
+  return CAP_STATE_BALANCED<D>(s, share);
+}
+
+// How a candidate state was reached, which sets how closely it must
+// balance: by the plain iteration's small increments; by the safeguarded
+// iteration's small Newton increments while a share of them still lowers
+// the residual; or located as finely as the pile solutions resolve (no
+// share lowers the residual, or a polished state).
+enum class CapCandidate { PLAIN, SAFEGUARDED, LOCATED };
+
+// CAP_STATE_IS_ANSWER
+// The one rule of an answer: the state of the last evaluation (the
+// solver's check_state, which left the residual and the piles' forces of
+// the candidate) balances its load (CAP_STATE_BALANCED) within the limits
+// of its road (CapCandidate) and every pile head stands within the reach
+// of its curves (CAP_WITHIN_REACH).
+//   Reads: the state's residual, the piles' head forces of the evaluation
+template <class D>
+bool CAP_STATE_IS_ANSWER(typename D::State& s, CapCandidate how) {
+  if (!CAP_WITHIN_REACH<D>(s)) return false;
+  switch (how) {
+    case CapCandidate::PLAIN:
+      return CAP_STATE_BALANCED<D>(s);
+    case CapCandidate::SAFEGUARDED:
+      return CAP_STATE_BALANCED<D>(s) && CAP_SAFEGUARDED_BALANCED<D>(s);
+    case CapCandidate::LOCATED:
+      return CAP_STATE_BALANCED<D>(s, CAP_LOCATED_BALANCE_SHARE);
+  }
+  return false;
+}
+
+}  // namespace pilecap

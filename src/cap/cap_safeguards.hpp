@@ -1,0 +1,503 @@
+// The safeguards of the rigid cap's iteration, in either dimension: the
+// trials of an increment before it is taken, the first-increment limit
+// and the overshoot damping of the plain iteration, the line search and
+// the degree-by-degree polish of the safeguarded iteration, the watch that
+// ends an attempt whose residual stopped falling, and the cap moved with
+// its soil where the soil moves every pile as one. Internal to the cap
+// floor; the dimension comes in as the stepping trait D (cap_stepping.hpp).
+//
+// What a trial may assume: it evaluates the piles (and an embedded cap) at
+// a displacement near U with the loads, movements and factors of the
+// iteration's base evaluation, and its residual is the iteration's less
+// the change of the forces (CAP_TRIAL_RESIDUAL); it records no warning and
+// leaves the pile error word and the warning counters as the base
+// evaluation left them (CapTrialGuard). A point run's residual holds the
+// point's constraints, which no trial of the forces sees: point runs take
+// the plain iteration's increments.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "base/arrays.hpp"
+#include "base/check.hpp"
+#include "cap/cap_acceptance.hpp"
+#include "cap/cap_solver.hpp"
+#include "model/analysis_control.hpp"
+#include "model/input_records.hpp"
+#include "model/model_store.hpp"
+#include "model/run_state.hpp"
+#include "model/sections.hpp"
+#include "pile/pile_head.hpp"
+
+namespace pilecap {
+
+constexpr double CAP_STEP_HALVING = 0.5;
+constexpr double CAP_OVERSHOOT_RATIO = 0.5;    // a reversed increment this size of the last is an overshoot
+constexpr double CAP_OVERSHOOT_DAMPING = 0.5;  // and is cut to this fraction
+constexpr int CAP_CYCLE_REVERSALS = 2;         // from the second such increment in a row
+
+// CAP_TRIAL_RESIDUAL
+// The residual at the trial displacement `at` (near U): the iteration's
+// residual less the change of the forces of the piles and the embedded cap
+// (D::trial_forces, the same forces the base evaluation summed), which
+// holds wherever the residual is the load against those forces (no point
+// run). The caller keeps the pile error word and the warning counters
+// around its trials (CapTrialGuard): a trial records no warning.
+//   returns whether the piles could be solved there (and gave numbers);
+//   false also when the status word was set (status tells)
+template <class D>
+bool CAP_TRIAL_RESIDUAL(const typename D::State& s, const typename D::State::Vector& at,
+                        typename D::State::Vector& residual, int& status) {
+  typename D::State::Vector force;
+  PileErrorWord.code = PILE_ERR_NONE;
+  WarningCounters.base_evaluation = 0;
+  D::trial_forces(s, force.data(), at.data(), status);
+  if (status != STATUS_OK) return false;
+  for (int k = 1; k <= D::DOFS; ++k) residual(k) = s.residual(k) - (force(k) - s.pile_force(k));
+  return !CAP_LATERAL_FAILURE() && CAP_VALUES_FINITE(force);
+}
+
+// The pile error word and the warning counters of the base evaluation, put
+// back when the trials of an increment are done.
+struct CapTrialGuard {
+  PileErrorWordRecord error_word = PileErrorWord;
+  WarningCountersRecord counters = WarningCounters;
+  ~CapTrialGuard() {
+    PileErrorWord = error_word;
+    WarningCounters = counters;
+  }
+};
+
+// CAP_HALVE_INCREMENT_UNTIL
+// The increment dU tried before it is taken (CAP_TRIAL_RESIDUAL): at
+// U + a dU for a = 1, 1/2, 1/4, ... (at most `halvings` halvings) until the
+// residual there has a size (CAP_RESIDUAL_SIZE over `lever`) of at most
+// bound(a) and the piles can be solved there; the increment becomes a dU of
+// the first such a.
+//   in,out: s.increment  (unchanged when no trial passed)
+//   out: found  whether a trial passed; a_last  the last share tried
+//   returns false when the status word was set
+template <class D, class Bound>
+bool CAP_HALVE_INCREMENT_UNTIL(typename D::State& s, double lever, int halvings, Bound bound, bool& found,
+                               double& a_last, int& status) {
+  found = false;
+  a_last = 1.0;
+  const CapTrialGuard guard;
+  typename D::State::Vector trial, residual;
+  double a = 1.0;
+  for (int halving = 0; halving <= halvings; ++halving, a *= CAP_STEP_HALVING) {
+    a_last = a;
+    for (int k = 1; k <= D::DOFS; ++k) trial(k) = s.displacement(k) + a * s.increment(k);
+    const bool solved = CAP_TRIAL_RESIDUAL<D>(s, trial, residual, status);
+    if (status != STATUS_OK) break;
+    if (solved && CAP_RESIDUAL_SIZE<D>(residual, lever) <= bound(a)) {
+      for (int k = 1; k <= D::DOFS; ++k) s.increment(k) *= a;
+      found = true;
+      break;
+    }
+  }
+  return status == STATUS_OK;
+}
+
+// Whether the residual of the iteration holds the forces of the piles and
+// of the embedded cap against the load alone, so that a trial of the
+// increment can be judged from them (CAP_TRIAL_RESIDUAL).
+template <class D>
+bool CAP_TRIALS_POSSIBLE(const typename D::State& s) {
+  return s.point_run == 0;
+}
+
+// CAP_LIMIT_FIRST_INCREMENT
+// The first Newton increment of a step attempt rests on the tangent at the
+// step's start. Where the soil curves start flat (liquefied sand: p grows
+// as a power of y above 1) that tangent is nearly zero, and the increment
+// throws the cap far onto the curves' flat ends, where no later tangent
+// brings it back. So the increment is tried first (CAP_HALVE_INCREMENT_UNTIL)
+// and halved, up to CAP_FIRST_INCREMENT_HALVINGS times, while the residual
+// at U + dU is more than CAP_FIRST_INCREMENT_GROWTH times that at U (or the
+// piles cannot be solved there); when no halving brings the residual back
+// within that bound the increment stays as the tangent gave it. An
+// increment that keeps the residual within the bound stays as it is, and so
+// does one that moves no head by CAP_FIRST_INCREMENT_SHARE of the narrowest
+// pile's diameter (translations, and rotations over the lever), so a run
+// whose first increments all do so is solved as before. Point runs and
+// embedded caps (whose residuals hold more than the piles) keep their
+// increments.
+//   in,out: s.increment
+//   returns false when the status word was set
+constexpr int CAP_FIRST_INCREMENT_HALVINGS = 30;
+constexpr double CAP_FIRST_INCREMENT_GROWTH = 2.0;
+constexpr double CAP_FIRST_INCREMENT_SHARE = 0.01;
+template <class D>
+bool CAP_LIMIT_FIRST_INCREMENT(typename D::State& s, int& status) {
+  if (s.iteration != 1 || !CAP_TRIALS_POSSIBLE<D>(s) || RunOptions.cap_passive_option > 0) return true;
+  const double lever = CAP_RESIDUAL_LEVER<D>();
+  if (!(lever > 0.0)) return true;
+  // An increment that moves no head by a hundredth of the narrowest pile's
+  // diameter stays on the near-straight start of any curve: it is kept.
+  double diameter = 0.0;
+  for (int p = 1; p <= PileTable.n_piles; ++p) {
+    const int set = PileTable.prop(p);
+    // A pile with no sections (a head response given whole) has no diameter.
+    const double d = set >= 1 && PileProperty.n_sections(set) >= 1 ? SECTION_DIAMETER_AT(p, set, 0.0) : 0.0;
+    if (d > 0.0 && (diameter == 0.0 || d < diameter)) diameter = d;
+  }
+  double movement = 0.0;
+  for (int k = 1; k <= D::DOFS; ++k) {
+    movement = std::max(movement, std::fabs(s.increment(k)) * (k <= D::TRANSLATIONS ? 1.0 : lever));
+  }
+  if (!(movement > CAP_FIRST_INCREMENT_SHARE * diameter)) return true;
+  const double bound = CAP_FIRST_INCREMENT_GROWTH * CAP_RESIDUAL_SIZE<D>(s.residual, lever);
+  if (!(bound > 0.0)) return true;
+  bool found = false;
+  double a = 1.0;
+  return CAP_HALVE_INCREMENT_UNTIL<D>(
+      s, lever, CAP_FIRST_INCREMENT_HALVINGS, [bound](double) { return bound; }, found, a, status);
+}
+
+// CAP_SEARCH_LINE
+// The increment of the safeguarded iteration, which a run takes over from
+// the plain one where the plain one would end it short of its load (see
+// FINISH_FAILED_STEP). Newton's increment is the right direction wherever
+// the tangent is, but its length is not where the response is far from
+// straight: from a cusp at zero deflection (a response growing as y^(1/4))
+// it overshoots the solution many times over (the difference tangent spans
+// the cusp), and from the flat end of a curve that turns steep near the
+// solution (rock, a sigmoid of the cap's displacement against its soil) it
+// throws the cap past the solution by more than it was away. So the
+// increment is shortened by halving until the residual falls: to at most
+// 1 - CAP_LINE_SEARCH_DECREASE a of its size at U (CAP_HALVE_INCREMENT_UNTIL,
+// up to CAP_LINE_SEARCH_HALVINGS times), which makes the residual fall at
+// every iteration. Where no share makes it fall (s.search_stuck: within
+// what the pile solutions resolve of a solution, or at a tangent that is
+// no stiffness) the increment is the shortest tried. Point runs keep the
+// plain iteration's increment.
+//   in,out: s.increment  (the share taken of it)
+//   out: s.search_share  the share of Newton's increment taken
+//        s.search_stuck  no share lowered the residual
+//   returns false when the status word was set
+constexpr int CAP_LINE_SEARCH_HALVINGS = 20;
+constexpr double CAP_LINE_SEARCH_DECREASE = 1e-4;
+constexpr int CAP_STUCK_ITERATIONS = 5;  // in a row, after which the attempt fails
+template <class D>
+bool CAP_SEARCH_LINE(typename D::State& s, int& status) {
+  s.search_share = 1.0;
+  s.search_stuck = false;
+  if (!CAP_TRIALS_POSSIBLE<D>(s)) return true;
+  const double lever = CAP_RESIDUAL_LEVER<D>();
+  if (!(lever > 0.0)) return true;
+  const double size = CAP_RESIDUAL_SIZE<D>(s.residual, lever);
+  bool found = false;
+  if (!CAP_HALVE_INCREMENT_UNTIL<D>(
+          s, lever, CAP_LINE_SEARCH_HALVINGS,
+          [size](double share) { return (1.0 - CAP_LINE_SEARCH_DECREASE * share) * size; }, found, s.search_share,
+          status)) {
+    return false;
+  }
+  if (!found) {
+    for (int k = 1; k <= D::DOFS; ++k) s.increment(k) *= s.search_share;
+  }
+  s.search_stuck = !found;
+  return true;
+}
+
+// CAP_NEWTON_NORMS
+// The convergence tests of the safeguarded iteration judge Newton's
+// increment, of which the increment taken is the share s.search_share: its
+// norms are those of the increment taken over the share (the norms are
+// homogeneous). Where no share lowered the residual, the iterate stands as
+// close to the solution as the pile solutions resolve, and the resolution
+// serves both tests. The plain iteration's norms stay as they are.
+template <class D>
+void CAP_NEWTON_NORMS(typename D::State& s) {
+  if (!s.safeguarded) return;
+  const double share = s.search_share;
+  if (share > 0.0 && share < 1.0) {
+    s.inc_dsp /= share;
+    s.inc_rot /= share;
+    s.max_dsp /= share;
+    s.max_rot /= share;
+    s.err_dsp = s.tot_dsp == 0.0 ? s.inc_dsp : s.inc_dsp / s.tot_dsp;
+    s.err_rot = s.tot_rot == 0.0 ? s.inc_rot : s.inc_rot / s.tot_rot;
+  }
+  s.overshoot_dsp = s.overshoot_rot = s.search_stuck;
+}
+
+// CAP_INCREMENT_REVERSES
+// The part first..last of the increment points against that of the
+// previous increment and keeps more than half its size: the iterate crossed
+// the solution and overshot it by as much as it was away.
+template <class Vector>
+bool CAP_INCREMENT_REVERSES(const Vector& increment, const Vector& previous, int first, int last) {
+  double dot = 0.0, now = 0.0, before = 0.0;
+  for (int k = first; k <= last; ++k) {
+    dot += increment(k) * previous(k);
+    now += increment(k) * increment(k);
+    before += previous(k) * previous(k);
+  }
+  return dot < 0.0 && now > CAP_OVERSHOOT_RATIO * CAP_OVERSHOOT_RATIO * before;
+}
+
+// CAP_DAMP_OVERSHOOT
+// Near the cusp of the soil curves at zero deflection (soft clay: p grows
+// as y^(1/3)), where the cap of a group under a nearly centred load finds its
+// solution, the tangent at an iterate is softer than the secant to the
+// solution, and Newton's increments overshoot it: they reverse without
+// shrinking and the cap cycles across the solution. The translations or the
+// rotations whose increment so reverses a second time in a row are halved, which brings a response
+// growing as y^p back to its solution for p down to 1/4, and leaves an
+// iteration that converges (whose increments shrink) as it was. Point runs
+// (constraint multipliers) and the iterations that ramp soil movements in
+// keep their full increments.
+//   out: s.overshoot_dsp, s.overshoot_rot  whether the part was halved
+template <class D>
+void CAP_DAMP_OVERSHOOT(typename D::State& s, const typename D::State::Vector& previous) {
+  s.overshoot_dsp = s.overshoot_rot = false;
+  if (s.point_run == 1 || (s.movements_present == 1 && s.iteration < CAP_MOVEMENT_FIRST_CONVERGENCE)) return;
+  // One reversal happens on the way to any solution; a cycle reverses in a row.
+  s.reversals_dsp = CAP_INCREMENT_REVERSES(s.increment, previous, 1, D::TRANSLATIONS) ? s.reversals_dsp + 1 : 0;
+  s.reversals_rot =
+      CAP_INCREMENT_REVERSES(s.increment, previous, D::TRANSLATIONS + 1, D::DOFS) ? s.reversals_rot + 1 : 0;
+  s.overshoot_dsp = s.reversals_dsp >= CAP_CYCLE_REVERSALS;
+  s.overshoot_rot = s.reversals_rot >= CAP_CYCLE_REVERSALS;
+  for (int k = 1; k <= D::DOFS; ++k) {
+    if (k <= D::TRANSLATIONS ? s.overshoot_dsp : s.overshoot_rot) s.increment(k) *= CAP_OVERSHOOT_DAMPING;
+  }
+}
+
+// CAP_POLISH_BY_DEGREES
+// The last resort of a safeguarded attempt that would fail (no share of
+// Newton's increment helped for CAP_STUCK_ITERATIONS iterations, or the
+// iteration limit): each degree of freedom in turn is moved alone to where
+// its component of the residual changes sign, found by bisection between
+// neighbouring numbers, the state of the least residual of all it met
+// standing at the end. Where the answer lies at a cusp of the curves (the
+// piles moving with their soil), the difference tangent spans the cusp and
+// no Newton direction reaches the answer, while the sign of one component
+// of the residual along its own degree of freedom brackets it to the last
+// bit. A degree whose component does not change sign within
+// CAP_POLISH_DOUBLINGS doublings of its own Newton estimate R_j / K_jj (or
+// whose diagonal is zero) stays. At most CAP_POLISH_SWEEPS sweeps over the
+// degrees (none after a sweep that moved nothing), which alternate towards an answer at a cusp of two of them (a
+// fixed head's translation and rotation), often to a residual of zero.
+// The trials record no warning; U, the step's displacement, the force
+// vector and the residual move together.
+//   returns false when the status word was set
+constexpr int CAP_POLISH_SWEEPS = 20;
+
+constexpr int CAP_POLISH_DOUBLINGS = 60;
+constexpr int CAP_POLISH_BISECTIONS = 1100;  // more than the doubles between any two
+template <class D>
+bool CAP_POLISH_BY_DEGREES(typename D::State& s, int& status) {
+  using Vector = typename D::State::Vector;
+  if (!CAP_TRIALS_POSSIBLE<D>(s)) return true;
+  const double lever = CAP_RESIDUAL_LEVER<D>();
+  if (!(lever > 0.0)) return true;
+  const CapTrialGuard guard;
+  Vector residual;
+  double least_size = CAP_RESIDUAL_SIZE<D>(s.residual, lever);
+  Vector least_displacement = s.displacement, least_step = s.step_displacement;
+  Vector least_residual = s.residual, least_force = s.pile_force;
+  // The residual at U with degree j moved to the value v.
+  auto residual_at = [&](int j, double v, Vector& r) {
+    Vector at = s.displacement;
+    at(j) = v;
+    return CAP_TRIAL_RESIDUAL<D>(s, at, r, status);
+  };
+  bool moved = true;
+  for (int sweep = 1; sweep <= CAP_POLISH_SWEEPS && moved && least_size > 0.0; ++sweep) {
+    moved = false;
+    for (int j = 1; j <= D::DOFS; ++j) {
+      const double r0 = s.residual(j);
+      const double k = s.assembled_tangent(j, j);
+      // The tangent's sign follows the dimension's residual (R = P - F in the
+      // plane, -(P + F) in space): the one-degree Newton estimate R_j / K_jj
+      // points the way in both.
+      if (r0 == 0.0 || k == 0.0 || !std::isfinite(r0 / k)) continue;
+      const double start = s.displacement(j);
+      const double direction = r0 / k > 0.0 ? 1.0 : -1.0;
+      double reach = std::fabs(r0 / k);
+      // The far end of the bracket: the component's sign changes there.
+      double far = start;
+      bool bracketed = false;
+      for (int doubling = 0; doubling <= CAP_POLISH_DOUBLINGS; ++doubling, reach *= 2.0) {
+        far = start + direction * reach;
+        if (!residual_at(j, far, residual)) {
+          if (status != STATUS_OK) return false;
+          break;
+        }
+        if (!(residual(j) * r0 > 0.0)) {
+          bracketed = true;
+          break;
+        }
+      }
+      if (!bracketed) continue;
+      double near = start, best = start, best_component = std::fabs(r0);
+      Vector best_residual = s.residual;
+      if (std::fabs(residual(j)) < best_component) {
+        best = far;
+        best_component = std::fabs(residual(j));
+        best_residual = residual;
+      }
+      for (int bisection = 0; bisection < CAP_POLISH_BISECTIONS && best_component > 0.0; ++bisection) {
+        const double middle = near + 0.5 * (far - near);
+        if (middle == near || middle == far) break;
+        if (!residual_at(j, middle, residual)) {
+          if (status != STATUS_OK) return false;
+          far = middle;
+          continue;
+        }
+        if (std::fabs(residual(j)) < best_component) {
+          best = middle;
+          best_component = std::fabs(residual(j));
+          best_residual = residual;
+        }
+        (residual(j) * r0 > 0.0 ? near : far) = middle;
+      }
+      if (best == start) continue;
+      moved = true;
+      for (int m = 1; m <= D::DOFS; ++m) s.pile_force(m) -= best_residual(m) - s.residual(m);
+      s.residual = best_residual;
+      s.step_displacement(j) += best - start;
+      s.displacement(j) = best;
+      const double size = CAP_RESIDUAL_SIZE<D>(s.residual, lever);
+      if (size < least_size) {
+        least_size = size;
+        least_displacement = s.displacement;
+        least_step = s.step_displacement;
+        least_residual = s.residual;
+        least_force = s.pile_force;
+      }
+    }
+  }
+  // The state of the least residual stands.
+  s.displacement = least_displacement;
+  s.step_displacement = least_step;
+  s.residual = least_residual;
+  s.pile_force = least_force;
+  return status == STATUS_OK;
+}
+
+// CAP_UNIFORM_SOIL_MOVEMENT
+// Whether the soil moves every pile as one rigid body: every pile vertical
+// (in space also unturned about its axis, so that its lateral axes are the
+// cap's Y and Z) and the movement at every node below its ground line the
+// same vector: a movement profile whose points all carry one movement and
+// reach over every pile's embedded nodes, and movement sets (the load
+// tables' stations along each pile) that all carry one movement over every
+// embedded node, or none. Then the cap moved by that movement moves every
+// pile with its soil, which is the whole answer where nothing else loads
+// the cap.
+//   out: profile  the profile's movement (Y, Z) at the full fraction
+//        sets     the sets' movement (Y, Z) at the full fraction
+template <class D>
+bool CAP_UNIFORM_SOIL_MOVEMENT(double profile[2], double sets[2]) {
+  profile[0] = profile[1] = sets[0] = sets[1] = 0.0;
+  const int n_piles = PileTable.n_piles;
+  if (n_piles < 1) return false;
+  const auto& m = SoilMovementProfile;
+  const auto& L = PileLoadProfile;
+  bool any_sets = false;
+  for (int p = 1; p <= n_piles; ++p) {
+    if (PileTable.batter(p) != 0.0) return false;
+    if (D::MODEL == MODEL_3D && (PileTable.alpha(p) != 0.0 || PileTable.theta(p) != 0.0)) return false;
+    if (L.move_count(p) > 0) any_sets = true;
+  }
+  if (m.count == 1) return false;
+  for (int k = 2; k <= m.count; ++k) {
+    if (m.scaled_move_y(k) != m.scaled_move_y(1) || m.scaled_move_z(k) != m.scaled_move_z(1)) return false;
+  }
+  bool first_set = true;
+  for (int p = 1; p <= n_piles; ++p) {
+    const int set = PileTable.prop(p);
+    if (set < 1) return false;
+    const int n_nodes = PileProperty.n_increments(set) + 1;
+    const double ground_line = PileTable.head_depth(p) + PileTable.ground(p);
+    const int count = L.move_count(p);
+    if (any_sets) {
+      if (count < 2) return false;
+      for (int k = 1; k <= count; ++k) {
+        const double y = L.saved_move_y(p, k), z = L.saved_move_z(p, k);
+        if (first_set) {
+          sets[0] = y;
+          sets[1] = z;
+          first_set = false;
+        }
+        if (y != sets[0] || z != sets[1]) return false;
+      }
+    }
+    for (int j = 1; j <= n_nodes; ++j) {
+      const double depth = PileNodes.depth(p, j);
+      if (depth < ground_line) continue;
+      if (m.count > 0 && !(depth >= m.depth(1) && depth <= m.depth(m.count))) return false;
+      const double along = PileNodes.axial_x(p, j) - PileTable.head_depth(p);
+      if (any_sets && !(along >= L.move_depth(p, 1) && along <= L.move_depth(p, count))) return false;
+    }
+  }
+  if (m.count > 0) {
+    profile[0] = m.scaled_move_y(1);
+    profile[1] = m.scaled_move_z(1);
+  }
+  return profile[0] != 0.0 || profile[1] != 0.0 || sets[0] != 0.0 || sets[1] != 0.0;
+}
+
+// CAP_MOVE_WITH_SOIL
+// Where the soil moves every pile as one (CAP_UNIFORM_SOIL_MOVEMENT), the
+// cap is carried with the soil's movement as the movement is applied: at
+// every base evaluation the cap's sideways translation takes the change of
+// the soil's movement since the last (the profile at TCUR, the sets at the
+// iteration's movement fraction), so that the iteration seeks only the
+// cap's movement against its soil. There the piles' force, as a function
+// of the cap's displacement, rises from a cusp exactly at the soil's
+// movement (soft clay as y^(1/3), stiff clay without free water as
+// y^(1/4)); a Newton step from a start beside it lands on the far side
+// farther away, so the start is what finds the answer. The translation is
+// kept as its part against the soil plus the soil's movement, so the cap
+// of a run with nothing else on it stands on the soil's movement to the
+// bit and its piles carry nothing.
+//   in,out: s.displacement, s.step_displacement, s.moved
+template <class D>
+void CAP_MOVE_WITH_SOIL(typename D::State& s) {
+  if (s.uniform_movement < 0) s.uniform_movement = CAP_UNIFORM_SOIL_MOVEMENT<D>(s.profile_move, s.set_move) ? 1 : 0;
+  if (s.uniform_movement == 0) return;
+  for (int k = 2; k <= D::TRANSLATIONS; ++k) {
+    const double now = s.profile_move[k - 2] * s.tcur + s.set_move[k - 2] * s.movement_fraction;
+    if (now == s.moved(k)) continue;
+    s.step_displacement(k) += now - s.moved(k);
+    s.displacement(k) = (s.displacement(k) - s.moved(k)) + now;
+    s.moved(k) = now;
+  }
+}
+
+// CapProgress
+// The watch over an attempt's residual: the attempt makes progress while
+// the size of its residual (CAP_RESIDUAL_SIZE) falls below `share` of the
+// least seen within `limit` iterations. Only iterations at one movement
+// fraction compare (the movements ramped in over the first iterations
+// change the residual by themselves).
+struct CapProgress {
+  bool started = false;
+  double fraction = 0.0;
+  double least = 0.0;
+  int since = 0;
+  //   returns true once `limit` iterations in a row brought no progress
+  bool stalled(double size, double movement_fraction, double share, int limit) {
+    if (!started || movement_fraction != fraction) {
+      started = true;
+      fraction = movement_fraction;
+      least = size;
+      since = 0;
+      return false;
+    }
+    if (size < share * least) {
+      least = size;
+      since = 0;
+      return false;
+    }
+    return ++since >= limit;
+  }
+};
+
+}  // namespace pilecap
