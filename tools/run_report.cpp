@@ -280,6 +280,20 @@ std::string refusal_reason(std::string_view note) {
   return reason;
 }
 
+// The reason a run ended short of its load because the load carries the
+// cap out of what the model describes, from the run log's note
+// ("PILES FAIL IN BEARING BEYOND  76.56 % OF THE LOAD" gives "piles fail in
+// bearing beyond it"); empty for any other note.
+std::string range_reason(std::string_view note) {
+  const std::string_view beyond = " BEYOND ";
+  const bool range = note.starts_with("PILES FAIL IN ") || note.starts_with("THE CAP TURNS ");
+  const std::size_t at = note.rfind(beyond);
+  if (!range || at == std::string_view::npos) return "";
+  std::string reason(note.substr(0, at));
+  for (char& c : reason) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return reason + " beyond it";
+}
+
 std::string counted(int n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
@@ -368,6 +382,7 @@ std::string describe(const RunOutcome& run) {
       break;
     case Outcome::Partial:
       text.append("partial at ").append(run.percent).append(" % of the load");
+      if (const std::string why = range_reason(run.note); !why.empty()) text.append(": ").append(why);
       break;
     case Outcome::NoCapConvergence:
       text.append("no convergence on the pile cap");

@@ -270,25 +270,74 @@ bool CAP_SAFEGUARDED_BALANCED(typename D::State& s) {
 // share lowers the residual, or a polished state).
 enum class CapCandidate { PLAIN, SAFEGUARDED, LOCATED };
 
+// Where a state stands against the range the model describes
+// (CAP_STATE_RANGE): inside; a pile past the end of its load-settlement
+// curve in bearing or in pull-out (the curve extension off: the pile is
+// taken to carry nothing, which no real pile does); the cap turned beyond
+// CAP_ROTATION_LIMIT.
+enum class CapRange { INSIDE, BEARING, PULL_OUT, ROTATION };
+
+// The largest cap rotation (rad) of an answer. The piles take the cap's
+// movement through the small-rotation transformation (a head moves by the
+// rotation times its lever, the second-order terms left out): at 0.1 rad
+// those terms (1 - cos 0.1, 0.1 - sin 0.1 over 0.1) stay below 0.5 % of
+// the movements they describe; beyond, the transformation no longer
+// describes the cap.
+constexpr double CAP_ROTATION_LIMIT = 0.1;
+
+// CAP_STATE_RANGE
+// Whether the state of the last evaluation stands within the range the
+// model describes: with the curve extension off, no pile head past either
+// end of its load-settlement curve (the evaluation's bearing and pull-out
+// warnings count them); and no rotation of the cap beyond
+// CAP_ROTATION_LIMIT. With the extension on, a head on the extended
+// plateau carries the curve's end load and stands inside, as far as the
+// runaway reach (CAP_WITHIN_REACH).
+//   Reads: WarningCounters of the state's own base evaluation
+template <class D>
+CapRange CAP_STATE_RANGE(const typename D::State& s) {
+  if (RunOptions.extend_curve_interpolation != 1) {
+    if (WarningCounters.bearing > 0) return CapRange::BEARING;
+    if (WarningCounters.pull_out > 0) return CapRange::PULL_OUT;
+  }
+  for (int k = D::TRANSLATIONS + 1; k <= D::DOFS; ++k) {
+    if (!(std::fabs(s.displacement(k)) <= CAP_ROTATION_LIMIT)) return CapRange::ROTATION;
+  }
+  return CapRange::INSIDE;
+}
+
 // CAP_STATE_IS_ANSWER
 // The one rule of an answer: the state of the last evaluation (the
-// solver's check_state, which left the residual and the piles' forces of
-// the candidate) balances its load (CAP_STATE_BALANCED) within the limits
-// of its road (CapCandidate) and every pile head stands within the reach
-// of its curves (CAP_WITHIN_REACH).
-//   Reads: the state's residual, the piles' head forces of the evaluation
+// solver's check_state, which left the residual, the piles' forces and the
+// warning counts of the candidate) stands within the range the model
+// describes (CAP_STATE_RANGE) and within the reach of the curves
+// (CAP_WITHIN_REACH), and balances its load (CAP_STATE_BALANCED) within
+// the limits of its road (CapCandidate). A state that balances outside the
+// range is kept in s.outside_range (its kind), which names why a run that
+// ends short ended there.
+//   Reads: the state's residual, the piles' head forces and warning counts
 template <class D>
 bool CAP_STATE_IS_ANSWER(typename D::State& s, CapCandidate how) {
   if (!CAP_WITHIN_REACH<D>(s)) return false;
+  bool balanced = false;
   switch (how) {
     case CapCandidate::PLAIN:
-      return CAP_STATE_BALANCED<D>(s);
+      balanced = CAP_STATE_BALANCED<D>(s);
+      break;
     case CapCandidate::SAFEGUARDED:
-      return CAP_STATE_BALANCED<D>(s) && CAP_SAFEGUARDED_BALANCED<D>(s);
+      balanced = CAP_STATE_BALANCED<D>(s) && CAP_SAFEGUARDED_BALANCED<D>(s);
+      break;
     case CapCandidate::LOCATED:
-      return CAP_STATE_BALANCED<D>(s, CAP_LOCATED_BALANCE_SHARE);
+      balanced = CAP_STATE_BALANCED<D>(s, CAP_LOCATED_BALANCE_SHARE);
+      break;
   }
-  return false;
+  if (!balanced) return false;
+  const CapRange range = CAP_STATE_RANGE<D>(s);
+  if (range != CapRange::INSIDE) {
+    s.outside_range = static_cast<int>(range);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace pilecap

@@ -34,8 +34,8 @@ constexpr const char* WARNING_RECORD_LAYOUT = "(A256)";
 constexpr const char* TRACE_HEADING_LAYOUT = "(/,\"     GLOBAL ITERATIONS\")";
 //      STEP     1, TCUR     0.2500, DTCUR     0.2500
 constexpr const char* TRACE_STEP_LAYOUT = "(5X,\"STEP \",I5,\", TCUR \",F10.4,\", DTCUR \",F10.4)";
-//      STEP     1 ENDED AFTER   12 ITERATIONS: CONVERGED
-constexpr const char* TRACE_STEP_END_LAYOUT = "(5X,\"STEP \",I5,\" ENDED AFTER \",I4,\" ITERATIONS: \",A)";
+//      END OF STEP     1 AFTER   12 ITERATIONS: CONVERGED
+constexpr const char* TRACE_STEP_END_LAYOUT = "(5X,\"END OF STEP \",I5,\" AFTER \",I4,\" ITERATIONS: \",A)";
 //      ITERATION    3
 constexpr const char* TRACE_ITERATION_LAYOUT = "(5X,\"ITERATION \",I4)";
 //                    - ErrDsp   0.12345E-02, IncDsp   0.12345E-04, TotDsp   0.10000E-01
@@ -144,8 +144,19 @@ void WRITE_CAP_TRACE_STEP(int step, double tcur, double dtcur) {
   fio::flush(UNIT_RUN_LOG);
 }
 
-void WRITE_CAP_TRACE_STEP_END(int step, int iterations, const char* reason) {
-  fio::write(UNIT_RUN_LOG, TRACE_STEP_END_LAYOUT, step, iterations, std::string(reason));
+void WRITE_CAP_RANGE_NOTE(int range, double percent) {
+  //      NOTE: PILES FAIL IN BEARING BEYOND  76.56 % OF THE LOAD
+  static constexpr const char* LAYOUTS[3] = {
+      "(5X,\"NOTE: PILES FAIL IN BEARING BEYOND \",F6.2,\" % OF THE LOAD\")",
+      "(5X,\"NOTE: PILES FAIL IN PULL OUT BEYOND \",F6.2,\" % OF THE LOAD\")",
+      "(5X,\"NOTE: THE CAP TURNS MORE THAN 0.1 RAD BEYOND \",F6.2,\" % OF THE LOAD\")"};
+  if (range < 1 || range > 3) return;
+  fio::write(UNIT_RUN_LOG, LAYOUTS[range - 1], percent);
+  fio::flush(UNIT_RUN_LOG);
+}
+
+void WRITE_CAP_TRACE_STEP_END(int step, int iterations, const std::string& reason) {
+  fio::write(UNIT_RUN_LOG, TRACE_STEP_END_LAYOUT, step, iterations, reason);
   fio::flush(UNIT_RUN_LOG);
 }
 

@@ -172,7 +172,8 @@ bool CAP_LIMIT_FIRST_INCREMENT(typename D::State& s, int& status) {
 // up to CAP_LINE_SEARCH_HALVINGS times), which makes the residual fall at
 // every iteration. Where no share makes it fall (s.search_stuck: within
 // what the pile solutions resolve of a solution, or at a tangent that is
-// no stiffness) the increment is the shortest tried. Point runs keep the
+// no stiffness) the iterate stays where it is: no share of that increment
+// brings it nearer an answer. Point runs keep the
 // plain iteration's increment.
 //   in,out: s.increment  (the share taken of it)
 //   out: s.search_share  the share of Newton's increment taken
@@ -196,9 +197,7 @@ bool CAP_SEARCH_LINE(typename D::State& s, int& status) {
           status)) {
     return false;
   }
-  if (!found) {
-    for (int k = 1; k <= D::DOFS; ++k) s.increment(k) *= s.search_share;
-  }
+  if (!found) s.increment.fill(0.0);
   s.search_stuck = !found;
   return true;
 }

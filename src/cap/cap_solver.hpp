@@ -4,6 +4,7 @@
 // rotation Z) in the plane; matrices are column-major.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "base/arrays.hpp"
@@ -39,7 +40,14 @@ void WRITE_CAP_TRACE_ITERATION(int iteration, double err_dsp, double inc_dsp, do
 // WRITE_CAP_TRACE_STEP_END
 // The line that ends a step attempt on the run log: the step, the
 // iterations it took and why it ended (converged, or why not); flushed.
-void WRITE_CAP_TRACE_STEP_END(int step, int iterations, const char* reason);
+void WRITE_CAP_TRACE_STEP_END(int step, int iterations, const std::string& reason);
+
+// WRITE_CAP_RANGE_NOTE
+// The note of a run that ended short because its load carries the cap out
+// of the range the model describes: the piles fail in bearing (range 1)
+// or in pull-out (2), or the cap turns too far (3), beyond the share of
+// the load carried; on the run log.
+void WRITE_CAP_RANGE_NOTE(int range, double percent);
 
 // WRITE_SINGULAR_TANGENT_WARNING
 // "DETERMINANT OF STIFFNESS MATRIX IS ZERO" on the results report and, after
@@ -188,6 +196,10 @@ struct CapSolverState : CapRunArguments {
   // at the full fraction from the profile and from the sets, and the part of
   // the cap's translation that is the soil's, now and at the step's start.
   int uniform_movement = -1;
+  // The kind of range (CapRange, 0 inside) of the last state that balanced
+  // outside the range the model describes, in the attempts since the last
+  // converged step.
+  int outside_range = 0;
   double profile_move[2] = {0.0, 0.0}, set_move[2] = {0.0, 0.0};
   Vector moved{}, moved_at_step_start{};
   // The bordered system of a point run (P = N + one multiplier per DOF):

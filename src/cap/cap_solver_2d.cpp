@@ -75,13 +75,15 @@ bool subtract_cap_resistance(State& s, int& status) {
 }
 
 // The forces of a trial at u: the pile-force resultant less the embedded
-// cap's resistance (from the means of the base state), as the base
-// evaluation forms them.
-void trial_forces(const State& s, double* f, const double* u, int& status) {
+// cap's resistance from the means of the trial's own pile evaluation, as a
+// base evaluation there would form them.
+void trial_forces(const State& /*s*/, double* f, const double* u, int& status) {
   FVEC2D(f, u, status);
   if (status != STATUS_OK || RunOptions.cap_passive_option <= 0) return;
+  double ground_line = 0.0, reaction = 0.0;
+  CAP_PASSIVE_MEANS_2D(ground_line, reaction);
   CapPassive2D passive;
-  passive_at(s, u, passive, status);
+  CAP_PASSIVE_2D(u, ground_line, reaction, passive, status);
   for (int k = 1; k <= CAP_DOFS_2D; ++k) f[k - 1] -= passive.force(k);
 }
 

@@ -6,8 +6,7 @@
 // the run ends with the fraction reached.
 // An attempt starts with the plain iteration (Newton's increment, with the
 // first-increment limit and the overshoot damping of cap_safeguards.hpp);
-// where it stops making progress, or meets the iteration limit, the
-// safeguarded iteration (the increment shortened until the residual falls,
+// where it stops making progress, the safeguarded iteration (the increment shortened until the residual falls,
 // a polish degree by degree before it gives up) takes over the attempt from
 // where it stands, and ends it as soon as it too stops making progress.
 // Each attempt ends with a named reason on the run log's trace.
@@ -24,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "base/arrays.hpp"
 #include "base/check.hpp"
@@ -49,12 +49,14 @@ namespace pilecap {
 // the first iterations) and the force vector at U into pile_force; false
 // when the status word was set. Only this evaluation records curve warnings,
 // so the counters and the axial-warning file describe the same evaluation
-// when it is reported. Where the soil moves every pile as one, the cap is
+// when it is reported (the counters start afresh with it). Where the soil
+// moves every pile as one, the cap is
 // first carried with it (CAP_MOVE_WITH_SOIL).
 template <class D>
 bool CAP_BASE_EVALUATION(typename D::State& s, int& status) {
   s.movement_fraction = APPLY_STEP_FRACTION(s.tcur, s.converged_fraction, s.iteration);
   CAP_MOVE_WITH_SOIL<D>(s);
+  CLEAR_WARNING_COUNTERS();
   WarningCounters.base_evaluation = 1;
   if (OPEN_FILE_FOR_WRITING(UNIT_AXIAL_WARNINGS, RunFiles.axial_warnings_file, status)) {
     D::forces(s.pile_force.data(), s.displacement.data(), status);
@@ -107,33 +109,68 @@ bool CAP_SOLVE_POINT_SYSTEM(typename D::State& s) {
 
 // The watch over an attempt (CapProgress): the plain iteration hands over
 // to the safeguarded one after CAP_PLAIN_STALL_ITERATIONS iterations that
-// did not lower the residual below CAP_PLAIN_PROGRESS_SHARE of its least;
-// the safeguarded iteration, whose every increment lowers the residual,
-// ends the attempt after CAP_SAFEGUARDED_STALL_ITERATIONS iterations that
-// did not lower it below CAP_SAFEGUARDED_PROGRESS_SHARE of its least
-// (Newton's quadratic convergence and the line search's linear one both
-// pass these at every iteration or two).
-constexpr double CAP_PLAIN_PROGRESS_SHARE = 0.99;
+// did not lower the residual below CAP_PLAIN_PROGRESS_SHARE of its least
+// (Newton's iteration where it serves halves the residual at every
+// iteration or two; one that creeps, cycles or wanders does not); the
+// safeguarded iteration, whose every increment lowers the residual, ends
+// the attempt after CAP_SAFEGUARDED_STALL_ITERATIONS iterations that did
+// not lower it below CAP_SAFEGUARDED_PROGRESS_SHARE of its least.
+constexpr double CAP_PLAIN_PROGRESS_SHARE = 0.5;
 constexpr int CAP_PLAIN_STALL_ITERATIONS = 10;
 constexpr double CAP_SAFEGUARDED_PROGRESS_SHARE = 0.9;
 constexpr int CAP_SAFEGUARDED_STALL_ITERATIONS = 8;
+
+// CAP_START_STEP_ATTEMPT
+// A step attempt starts from the step's start: no increment yet, nothing
+// of the step's displacement, no reversal counted.
+template <class D>
+void CAP_START_STEP_ATTEMPT(typename D::State& s) {
+  s.increment.fill(0.0);
+  s.step_displacement.fill(0.0);
+  s.reversals_dsp = s.reversals_rot = 0;
+  D::start_step_attempt(s);
+}
+
+// CAP_SAFEGUARD_RETRIES
+// Whether a step the plain iteration failed is tried again from its start
+// by the safeguarded iteration: where trials are possible, and the plain
+// iteration ended without progress or thrown beyond the curves (from a
+// flat tangent at the start of a sigmoid or a cusp). The case's iteration
+// limit holds for the step (an attempt that meets it ends, as one whose
+// tangent is singular or whose piles cannot be solved).
+template <class D>
+bool CAP_SAFEGUARD_RETRIES(const typename D::State& s, CapAttemptEnd end) {
+  const bool retried = end == CapAttemptEnd::NO_PROGRESS || end == CapAttemptEnd::BEYOND_CURVES;
+  return retried && CAP_TRIALS_POSSIBLE<D>(s) && CAP_RESIDUAL_LEVER<D>() > 0.0;
+}
+
+// The note on the trace line of a plain attempt that the safeguarded
+// iteration tries again.
+constexpr const char* CAP_RETRY_NOTE = ", RETRIED BY THE SAFEGUARDED ITERATION";
 
 // RUN_CAP_STEP_ATTEMPT
 // The Newton iterations of one step attempt: converged (the state is an
 // answer), failed, or Return (stop request or a status word set). The
 // attempt's end is named in `end` (for Return it is left as it stands).
+// With `safeguarded` the safeguarded iteration runs it from its first
+// iteration; else the plain one, which hands over to the safeguarded one
+// where it stops making progress.
 template <class D>
-CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, CapAttemptEnd& end, int& status) {
+CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttemptEnd& end, int& status) {
   const AnalysisControlRecord& a = AnalysisControl;
   s.iteration = 0;
   s.stuck_iterations = 0;
-  s.safeguarded = false;
-  int limit = a.max_iterations;
+  s.safeguarded = safeguarded;
   const double lever = CAP_RESIDUAL_LEVER<D>();
   const bool watched = CAP_TRIALS_POSSIBLE<D>(s) && lever > 0.0;
   CapProgress progress;
-  auto ended = [&end](CapAttemptEnd why) {
+  // A failed attempt whose last evaluated state stands outside the range
+  // the model describes (piles plunged, the cap turned too far) names why a
+  // run that ends short there ended.
+  auto ended = [&end, &s](CapAttemptEnd why) {
     end = why;
+    const CapRange range = CAP_STATE_RANGE<D>(s);
+    if (range != CapRange::INSIDE) s.outside_range = static_cast<int>(range);
     return CapAttempt::Failed;
   };
   // The safeguarded iteration takes over the attempt where it stands.
@@ -141,7 +178,6 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, CapAttemptEnd& end, int& s
     s.safeguarded = true;
     s.stuck_iterations = 0;
     progress = CapProgress{};
-    limit = std::max(limit, s.iteration + a.max_iterations);
   };
   for (;;) {
     ++s.iteration;
@@ -180,7 +216,16 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, CapAttemptEnd& end, int& s
       PileErrorWord.code = PILE_ERR_SINGULAR;
       return ended(CapAttemptEnd::SINGULAR);
     }
-    if (s.safeguarded) {
+    // A state that balances already as closely as the plain iteration's
+    // small increments leave one (CAP_SAFEGUARDED_BALANCED) takes no step:
+    // where the answer stands at a cusp of the curves (piles moving with
+    // their soil), Newton's increment from a tangent across the cusp would
+    // only throw it away.
+    if (watched && CAP_SAFEGUARDED_BALANCED<D>(s)) {
+      s.increment.fill(0.0);
+      s.search_share = 1.0;
+      s.search_stuck = false;
+    } else if (s.safeguarded) {
       if (!CAP_SEARCH_LINE<D>(s, status)) return CapAttempt::Return;
     } else {
       if (!CAP_LIMIT_FIRST_INCREMENT<D>(s, status)) return CapAttempt::Return;
@@ -235,11 +280,7 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, CapAttemptEnd& end, int& s
     // and that is no answer, stays where it is at every later iteration.
     s.stuck_iterations = s.search_stuck ? s.stuck_iterations + 1 : 0;
     const bool stuck = s.safeguarded && s.stuck_iterations > CAP_STUCK_ITERATIONS;
-    const bool at_limit = s.iteration > limit;
-    if (at_limit && !s.safeguarded && watched) {
-      take_over();
-      continue;
-    }
+    const bool at_limit = s.iteration > a.max_iterations;
     if (stuck || stalled || at_limit) {
       if (s.safeguarded) {
         if (!CAP_POLISH_BY_DEGREES<D>(s, status)) return CapAttempt::Return;
@@ -271,6 +312,7 @@ CapRunOutcome FINISH_CONVERGED_STEP(typename D::State& s) {
   }
   D::on_converged_step(s);
   s.moved_at_step_start = s.moved;
+  s.outside_range = 0;
   s.converged_fraction = s.tcur;
   s.tcur += s.dtcur;
   if (s.tcur > 1.0 && s.converged_fraction < 1.0 - RunConstants.tiny) s.tcur = 1.0;
@@ -293,6 +335,7 @@ CapRunOutcome FINISH_FAILED_STEP(typename D::State& s) {
   const double retry = s.converged_fraction + s.dtcur;
   if (AnalysisControl.min_step > s.dtcur || !(retry > s.converged_fraction)) {
     WRITE_CAP_ABANDON_WARNING();
+    WRITE_CAP_RANGE_NOTE(s.outside_range, 100.0 * s.converged_fraction);
     return s.step == 1 ? CapRunOutcome::NO_CONVERGENCE : CapRunOutcome::PARTIAL_LOAD;
   }
   s.tcur = std::min(retry, 1.0);
@@ -334,12 +377,18 @@ bool RUN_CAP_LOAD_STEPS(typename D::State& s, int& status) {
     ++s.step;
     if (D::BLANK_BEFORE_STEP) fio::write_list(UNIT_RUN_LOG);
     WRITE_CAP_TRACE_STEP(s.step, s.tcur, s.dtcur);
-    s.increment.fill(0.0);
-    s.step_displacement.fill(0.0);
-    s.reversals_dsp = s.reversals_rot = 0;
-    D::start_step_attempt(s);
+    CAP_START_STEP_ATTEMPT<D>(s);
     CapAttemptEnd end = CapAttemptEnd::CONVERGED;
-    const CapAttempt attempt = RUN_CAP_STEP_ATTEMPT<D>(s, end, status);
+    CapAttempt attempt = RUN_CAP_STEP_ATTEMPT<D>(s, false, end, status);
+    if (attempt == CapAttempt::Failed && CAP_SAFEGUARD_RETRIES<D>(s, end)) {
+      // The step again from its start, by the safeguarded iteration.
+      WRITE_CAP_TRACE_STEP_END(s.step, s.iteration, std::string(CAP_ATTEMPT_END_NAME(end)) + CAP_RETRY_NOTE);
+      s.displacement = s.step_start_displacement;
+      s.moved = s.moved_at_step_start;
+      D::on_failed_step(s);
+      CAP_START_STEP_ATTEMPT<D>(s);
+      attempt = RUN_CAP_STEP_ATTEMPT<D>(s, true, end, status);
+    }
     if (attempt == CapAttempt::Return) {
       s.outcome = CapRunOutcome::INTERRUPTED;
       return false;

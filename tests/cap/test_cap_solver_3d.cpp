@@ -505,16 +505,16 @@ TEST(PointSystem, XDisplacementAtAnOffsetPointCouplesTheZRotation) {
 namespace pilecap {
 namespace {
 
-// A head whose lateral force rises from a cusp at its soil, as |d|^(1/5) of
-// its displacement d against the soil: Newton's increment from the
-// difference tangent overshoots the soil manyfold, and the plain iteration
-// (its reversed increments halved) cycles about it at every step size. In
-// soil that moves, the safeguarded iteration takes over where the plain one
-// would end the run: it completes with the cap where the soil moved, to
-// within a displacement whose force is the balance floor (10 lb: |d| below
-// (10/100)^5). Under the same response about a fixed offset, with no soil
-// movement, the run ends short as the plain iteration leaves it.
-TEST_F(CapSolver3D, SafeguardedIterationCarriesACuspWhereTheSoilMoves) {
+// A head whose lateral force rises from a cusp, as |d|^(1/5) of its
+// displacement d against the point where it carries nothing: Newton's
+// increment from the difference tangent overshoots that point manyfold,
+// and the plain iteration (its reversed increments halved) cycles about it
+// at every step size. The safeguarded iteration, which takes over an
+// attempt that stops making progress, completes the run with the cap at
+// that point, to within a displacement whose force is the balance floor
+// (10 lb: |d| below (10/100)^5), whether the point is where the soil moved
+// or a fixed offset of the head's response.
+TEST_F(CapSolver3D, SafeguardedIterationCarriesACusp) {
   constexpr double MOVEMENT = 0.5;
   constexpr double LATERAL = 100.0;  // lb per in^(1/5)
   const double floor_displacement = std::pow(10.0 / LATERAL, 5.0);
@@ -537,15 +537,11 @@ TEST_F(CapSolver3D, SafeguardedIterationCarriesACuspWhereTheSoilMoves) {
     const double load[6] = {0, 0, 0, 0, 0, 0};
     const auto out = solve(load);
     EXPECT_EQ(out.status, 0);
-    if (c.soil_moves) {
-      EXPECT_EQ(result_codes(), "    1 ANALYSIS COMPLETED\n");
-      EXPECT_EQ(Solution.state.outcome, CapRunOutcome::COMPLETED);
-      EXPECT_TRUE(Solution.state.safeguarded) << "the plain iteration carried it: the fixture shows nothing";
-      EXPECT_NEAR(out.u[1], MOVEMENT, floor_displacement);
-    } else {
-      EXPECT_NE(result_codes(), "    1 ANALYSIS COMPLETED\n");
-      EXPECT_FALSE(Solution.captured && Solution.state.safeguarded);
-    }
+    EXPECT_EQ(result_codes(), "    1 ANALYSIS COMPLETED\n");
+    EXPECT_EQ(Solution.state.outcome, CapRunOutcome::COMPLETED);
+    EXPECT_NE(run_log().find("SAFEGUARDED ITERATION"), std::string::npos)
+        << "the plain iteration carried it: the fixture shows nothing";
+    EXPECT_NEAR(out.u[1], MOVEMENT, floor_displacement);
     SoilMovementProfile.count = 0;
     SoilMovementProfile.scaled_move_y(1) = 0.0;
     SoilMovementProfile.move_y(1) = 0.0;

@@ -2,9 +2,14 @@
 // answer lies at the steep start of the soil curves: piles moving with
 // their soil in clay, and small loads on groups in stiff clay without free
 // water. Soft clay's curve rises as y^(1/3) and dry stiff clay's as
-// y^(1/4), so the group's force as a function of the cap displacement has an
-// infinite slope at such an answer. Every run must complete and its printed
-// head reactions balance its load.
+// y^(1/4), so the group's force as a function of the cap displacement has
+// an infinite slope at such an answer, and a Newton step from beside it
+// lands farther away on the other side. Single piles and groups (plane
+// rows, 2 x 2, 3 x 3 and 5 x 5 in space), pinned and fixed, plain, with
+// close-spacing factors and under an embedded cap; uniform movement from
+// 0.01 to 10 in with and without loads, in cases, in combinations (one
+// reversing the movement), at stiffness-estimation and pushover points.
+// Every run must complete and its piles' head forces balance its load.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,153 +25,230 @@
 #include "tests/e2e/cap_results.hpp"
 #include "tests/e2e/deck_2d.hpp"
 #include "tests/e2e/deck_3d.hpp"
+#include "tests/e2e/estimation_decks.hpp"
 #include "tests/e2e/run_folder.hpp"
 #include "tests/support/engine_state.hpp"
 
 namespace pilecap::testing {
 namespace {
 
-constexpr double BALANCE = 5e-4;
+constexpr double BALANCE = 5e-4;  // of the run's scale
+constexpr double PI = 3.14159265358979323846;
 
-// The soils of these families: clays whose curves rise from a cusp.
-struct ClaySoil {
+// The clays of these families: their cohesion at the ground line and at
+// the layer's bottom, 80 ft down (psf), e50 and J.
+struct Clay {
   const char* name;
   int code;
-  double cohesion_top, cohesion_bottom;  // psf at the ground line and 40 ft down
-  double e50;
-  double j;
-  double k;  // pci (stiff clay with free water only)
+  double cohesion_top, cohesion_bottom;
+  double e50, j;
 };
 
-const ClaySoil CLAYS[] = {
-    {"soft clay", 1, 500, 500, 0.01, 0.5, 0},
-    {"soft clay rising", 1, 300, 1200, 0.02, 0.5, 0},
-    {"soft clay with J", 13, 700, 700, 0.01, 0.25, 0},
-    {"dry stiff clay", 3, 2000, 2000, 0.005, 0, 0},
-    {"dry stiff clay rising", 3, 1000, 4000, 0.007, 0, 0},
-    {"dry stiff clay firm", 3, 3000, 3000, 0.004, 0, 0},
-};
+const Clay SOFT{"soft clay", 1, 500, 500, 0.01, 0.5};
+const Clay SOFT_RISING{"soft clay rising with depth", 1, 300, 2000, 0.02, 0.5};
+const Clay SOFT_J{"soft clay with J", 13, 700, 700, 0.01, 0.25};
+const Clay DRY{"dry stiff clay", 3, 2000, 2000, 0.005, 0};
+const Clay DRY_RISING{"dry stiff clay rising with depth", 3, 1000, 6000, 0.007, 0};
+const Clay DRY_FIRM{"firm dry stiff clay", 3, 3000, 3000, 0.004, 0};
 
-// The soil layer of a clay, its properties at the top and at 40 ft.
-DeckLayer3D clay_layer(const ClaySoil& c, double bottom) {
-  DeckLayer3D l;
-  l.code = c.code;
-  l.top = 0.0;
-  l.bottom = bottom;
-  l.props = {56, c.cohesion_top, 0, c.k, 0, c.e50, c.j};
-  return l;
+// The soil section of one clay layer from the ground line down to `bottom`
+// (ft), its cohesion from cohesion_top at the ground line to
+// cohesion_bottom at the layer's bottom, linear between.
+std::string clay_section(const Clay& c, double ground, double bottom) {
+  auto n = [](double v) { return deck_number(v); };
+  std::string deck = "SOIL LAYERS\n1\n1 " + std::to_string(c.code) + "\n" + n(ground) + " " + n(bottom) + "\n2 7\n";
+  for (double cohesion : {c.cohesion_top, c.cohesion_bottom}) {
+    deck += "56 " + n(cohesion) + " 0 0 0 " + n(c.e50) + " " + n(c.j) + "\n";
+  }
+  return deck;
 }
 
-enum class Shape { single, bent_2x3, square_2x2, square_3x3 };
+enum class Shape { single, row_of_two_by_three, square_2x2, square_3x3, square_5x5, battered_bent };
 
 const char* shape_name(Shape s) {
   switch (s) {
     case Shape::single:
       return "single pile";
-    case Shape::bent_2x3:
+    case Shape::row_of_two_by_three:
       return "2 rows of 3";
     case Shape::square_2x2:
       return "2 x 2";
     case Shape::square_3x3:
       return "3 x 3";
+    case Shape::square_5x5:
+      return "5 x 5";
+    case Shape::battered_bent:
+      return "bent battered 14 degrees both ways";
   }
   return "";
 }
 
-struct Pile {
-  double length;    // ft
-  double diameter;  // in
-  double wall;      // in
-};
+// What the run is: a case; combinations of a dead load and the movement
+// (one reversing it); the points of a stiffness estimation; pushover
+// points.
+enum class Kind { case_run, combinations, stiffness_points, pushover_points };
+
+const char* kind_name(Kind k) {
+  switch (k) {
+    case Kind::case_run:
+      return "case";
+    case Kind::combinations:
+      return "combinations";
+    case Kind::stiffness_points:
+      return "stiffness-estimation points";
+    case Kind::pushover_points:
+      return "pushover points";
+  }
+  return "";
+}
 
 struct Member {
   bool plane = true;
   Shape shape = Shape::single;
   int head = CONN_FIXED_HEAD;
-  int clay = 0;  // CLAYS
-  Pile pile{40.0, 24.0, 0.5};
-  double movement = 0.1;  // in, uniform
-  double head_load = 0.0;  // lb sideways per pile
-  double vertical = 0.0;   // lb down per pile
-  int pmult = 0;
-  int embedded = 0;
-  double tolerance = 1e-6, llp_tolerance = 1e-7;
-  double initial_step = 0.25;
+  const Clay* clay = &SOFT;
+  double movement = 0.1;   // in, uniform along the piles
+  double sideways = 0.0;   // lb per pile at the cap
+  double vertical = 0.0;   // lb per pile down
+  int pmult = 0;           // close-spacing factors (method)
+  bool embedded = false;   // the cap cast into the clay, resisting by the piles' means
+  Kind kind = Kind::case_run;
+  double length = 40.0;    // ft
+  double diameter = 24.0;  // in
   std::string name() const {
     std::ostringstream out;
     out << (plane ? "plane " : "space ") << shape_name(shape) << (head == CONN_PINNED_HEAD ? " pinned" : " fixed")
-        << ", " << pile.length << " ft x " << pile.diameter << " in, in " << CLAYS[clay].name << ", moving "
-        << movement << " in, " << head_load << " lb sideways, " << vertical << " lb down"
-        << (pmult ? ", close spacing" : "") << (embedded ? ", embedded cap" : "") << ", step " << initial_step;
+        << ", " << length << " ft x " << diameter << " in, " << clay->name << ", moving " << movement << " in, "
+        << sideways << " lb sideways and " << vertical << " lb down per pile" << (pmult ? ", close spacing" : "")
+        << (embedded ? ", embedded cap" : "") << ", " << kind_name(kind);
     return out.str();
   }
 };
 
-Deck2D member_deck(const Member& m) {
+int pile_count(const Deck2D& d) {
+  int n = 0;
+  for (const DeckRow2D& r : d.rows) n += r.identical;
+  return n;
+}
+
+Deck2D plane_deck(const Member& m) {
   Deck2D d;
-  const double spacing = 3.0 * m.pile.diameter / 12.0;  // ft
+  const double spacing = 3.0 * m.diameter / 12.0;  // ft
+  auto rows_of = [&](int rows, int per_row) {
+    for (int r = 0; r < rows; ++r) {
+      const double y = (r - 0.5 * (rows - 1)) * spacing;
+      d.rows.push_back({.y = y, .identical = per_row, .spacing = per_row > 1 ? spacing : 0.0});
+    }
+  };
   switch (m.shape) {
     case Shape::single:
-      d.rows = {{0.0, 0.0, 0.0, 1}};
+      rows_of(1, 1);
       break;
-    case Shape::bent_2x3:
-      d.rows = {{0.0, -spacing / 2, 0.0, 3, 0, spacing}, {0.0, spacing / 2, 0.0, 3, 0, spacing}};
+    case Shape::row_of_two_by_three:
+      rows_of(2, 3);
       break;
     case Shape::square_2x2:
-      d.rows = {{0.0, -spacing / 2, 0.0, 2, 0, spacing}, {0.0, spacing / 2, 0.0, 2, 0, spacing}};
+      rows_of(2, 2);
       break;
     case Shape::square_3x3:
-      d.rows = {{0.0, -spacing, 0.0, 3, 0, spacing}, {0.0, 0.0, 0.0, 3, 0, spacing}, {0.0, spacing, 0.0, 3, 0, spacing}};
+      rows_of(3, 3);
+      break;
+    case Shape::square_5x5:
+      rows_of(5, 5);
+      break;
+    case Shape::battered_bent:
+      d.rows = {{.y = -6.0, .batter = -14.0, .identical = 2, .spacing = 6.0},
+                {.y = 0.0, .identical = 1},
+                {.y = 6.0, .batter = 14.0, .identical = 2, .spacing = 6.0}};
       break;
   }
   for (DeckRow2D& r : d.rows) r.conn = m.head;
-  d.length = m.pile.length;
-  d.increments = static_cast<int>(m.pile.length);
-  const double D = m.pile.diameter, t = m.pile.wall, inner = D - 2 * t;
-  d.diameter = D;
+  d.length = m.length;
+  d.increments = static_cast<int>(m.length);
+  const double inner = m.diameter - 1.0;
+  d.diameter = m.diameter;
   d.inner_diameter = inner;
-  d.area = M_PI / 4 * (D * D - inner * inner);
-  d.inertia = M_PI / 64 * (D * D * D * D - inner * inner * inner * inner);
-  d.perimeter = M_PI * D;
-  d.layers = {clay_layer(CLAYS[m.clay], std::max(80.0, 2.0 * m.pile.length))};
-  d.layers[0].props[1] = CLAYS[m.clay].cohesion_top;
+  d.area = PI / 4 * (m.diameter * m.diameter - inner * inner);
+  d.inertia = PI / 64 * (std::pow(m.diameter, 4) - std::pow(inner, 4));
+  d.perimeter = PI * m.diameter;
   d.axial_stiffness = 1e6;
   d.axial_reach = 10.0;
-  d.tolerance = m.tolerance;
-  d.llp_tolerance = m.llp_tolerance;
+  d.tolerance = 1e-6;
+  d.llp_tolerance = 1e-7;
   d.print_option = 0;
   d.pmult_method = m.pmult;
-  int n = 0;
-  for (const DeckRow2D& r : d.rows) n += r.identical;
-  d.cases = {{.fx = n * m.vertical, .fy = n * m.head_load, .threads = 1, .initial_step = m.initial_step}};
-  if (m.movement != 0.0) d.movement_profile = {{0.0, m.movement, 0.0}, {200.0, m.movement, 0.0}};
+  const int n = pile_count(d);
   if (m.embedded) {
-    d.cap_passive_option = 3;
-    d.cap_length = 2 * spacing + 2;
-    d.cap_width = 2 * spacing + 2;
-    d.cap_thickness = 3;
+    d.ground = -3.0;
+    d.cap_passive_option = 1;
+    d.cap_length = d.cap_width = 2.0 * spacing * std::max(1.0, std::sqrt(n)) + 4.0;
+    d.cap_thickness = 3.0;
+  }
+  d.layers = {{m.clay->code, d.ground, std::max(80.0, 2.0 * m.length), {}}};
+  const bool sets = m.kind == Kind::combinations;
+  d.cases = {{.fx = n * m.vertical, .fy = n * m.sideways, .threads = 1, .initial_step = 0.25}};
+  if (sets) {
+    d.cases.push_back({.threads = 1, .initial_step = 0.25});
+    d.combinations = {{{{1, 0.9}, {2, -1.0}}}, {{{1, 1.0}, {2, 1.0}}}, {{{1, 1.2}, {2, 0.5}}}};
+  } else if (m.movement != 0.0) {
+    d.movement_profile = {{d.ground, m.movement, 0.0}, {400.0, m.movement, 0.0}};
   }
   return d;
 }
 
+// The deck of a member in its dimension, with its kind's lines.
 std::string deck_of(const Member& m) {
-  Deck2D d = member_deck(m);
-  if (m.plane) return deck_2d(d);
-  Deck3D t = planar_twin(d, 3.0 * m.pile.diameter / 12.0);
-  t.connection = m.head;
-  t.torsion_stiffness = 1e9;
-  t.cases[0].threads = 1;
-  return deck_3d(t);
+  const Deck2D d = plane_deck(m);
+  std::string deck;
+  int n_piles = static_cast<int>(d.rows.size());
+  if (m.plane) {
+    deck = deck_2d(d);
+  } else {
+    Deck3D t = planar_twin(d, 3.0 * m.diameter / 12.0);
+    t.connection = m.head;
+    t.torsion_stiffness = 1e9;
+    for (DeckCase3D& c : t.cases) c.threads = 1;
+    if (m.kind == Kind::pushover_points) t.pushover = {0.25, 0.5, 1.0};
+    n_piles = static_cast<int>(t.piles.size());
+    deck = deck_3d(t);
+  }
+  if (m.kind == Kind::pushover_points && m.plane) {
+    // Case line 5: incremental analysis with three factors; line 12 the factors.
+    const std::string line5 = " 1 1.0 0 0 0 0 0 0 0 0\n";
+    deck.replace(deck.find(line5), line5.size(), " 1 1.0 0 0 0 0 0 0 1 3\n");
+    const std::string lists = "0\n0 0 0 0 0 0 0 0\n0\n";
+    deck.replace(deck.find(lists), lists.size(), "3\n0.25\n0.5\n1\n0 0 0 0 0 0 0 0\n0\n");
+  }
+  if (m.kind == Kind::stiffness_points) deck = with_point_values(deck, "0 11 0 0 0 0 0 0", {0.5, 1.0});
+  if (m.kind == Kind::combinations) {
+    // Case 2 moves the soil of every pile (global axes) by the one set.
+    const std::string end = "\n0 0 0 0 0 0 0 0\n0\n";
+    const std::size_t second = deck.find(end, deck.find("\nCASE 2\n"));
+    std::string entry("\n0 0 0 0 0 0 0 0\n1\n1 1 1 ");
+    entry.append(std::to_string(n_piles)).append(" 1 1 1 0 0\n");
+    deck.replace(second, end.size(), entry);
+    const std::string none = "SOIL MOVEMENT SETS\n0\n";
+    deck.replace(deck.find(none), none.size(),
+                 "SOIL MOVEMENT SETS\n1\n2\n0 " + deck_number(m.movement) + "\n1000 " + deck_number(m.movement) + "\n");
+  }
+  const std::size_t from = deck.find("SOIL LAYERS\n");
+  const std::size_t to = deck.find("GENERATED LOAD-SETTLEMENT CURVES");
+  deck.replace(from, to - from, clay_section(*m.clay, d.ground, d.layers[0].bottom));
+  return deck;
 }
 
+// What the runs of a deck left: every result code line's code, the loads
+// of TABLE L, and the piles' head forces at the origin after each run.
 struct FamilyRun {
-  RunOutcome outcome;
-  std::vector<Vector6> heads;
+  std::vector<int> codes;
+  std::vector<CapResult> rows;
+  std::vector<std::vector<double>> passive;  // the embedded cap's resistance, per run
+  std::vector<std::vector<Vector6>> heads;
   std::string log;
   double seconds = 0.0;
 };
 
-FamilyRun run_deck(const std::string& deck, bool plane) {
+FamilyRun run_deck(const std::string& deck) {
   RunFolder folder("cap_iteration");
   folder.write_names();
   folder.put(RunFolder::INPUT_LINE, deck);
@@ -175,68 +257,360 @@ FamilyRun run_deck(const std::string& deck, bool plane) {
   folder.run();
   FamilyRun r;
   r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  r.outcome = read_run_outcome(folder, plane);
-  r.log = folder.read(RunFolder::RUN_LOG_LINE);
-  if (!pile_forces_by_run.empty()) {
-    for (const Vector6& f : pile_forces_by_run.back()) {
-      r.heads.push_back(plane ? in_space_order(f[0], f[1], f[2]) : f);
-    }
+  for (const std::string& line : folder.lines(RunFolder::RESULT_CODES_LINE)) {
+    if (line.size() < 6 || line.rfind("    ", 0) != 0 || !std::isdigit(static_cast<unsigned char>(line[4]))) continue;
+    r.codes.push_back(std::stoi(line.substr(0, 5)));
   }
+  r.rows = table_l_rows(folder);
+  r.passive = passive_rows(folder);
+  r.heads = pile_forces_by_run;
+  r.log = folder.read(RunFolder::RUN_LOG_LINE);
   return r;
 }
 
-class CapIterationFamilies : public PileForceRecordingTest {};
+// What is wrong with a member's runs (empty when nothing): every run must
+// complete, and its piles' head forces balance its load within BALANCE of
+// the run's scale (the larger of its load and its head forces, moments
+// over the pile length) or within 10 lb (120 lb-in), the engine's floor.
+// The plane's force vector is the piles' resultant, the space's its
+// negative. Under an embedded cap the sideways load less the piles' share
+// is the cap's printed passive resistance (the plane prints it signed,
+// space its size along Y), within 1e-3 of the scale.
+std::string judge(const FamilyRun& r, const Member& m) {
+  // The passive table prints the resistance's size; the balance it closes
+  // holds within the engine's limits of the run's scale and the printed
+  // digits.
+  constexpr double FLOOR = 10.0, PASSIVE_PRINTED = 1e-3;
+  std::ostringstream out;
+  if (r.codes.empty()) return "no result code";
+  for (int code : r.codes) {
+    if (code != 1) out << "result code " << code << "; ";
+  }
+  if (r.heads.size() != r.rows.size()) out << r.heads.size() << " runs recorded, " << r.rows.size() << " in TABLE L; ";
+  const double lever = m.length * 12.0;
+  for (std::size_t k = 0; k < std::min(r.heads.size(), r.rows.size()); ++k) {
+    Vector6 sum{};
+    // The larger of the load and the sum of the piles' force sizes, as the
+    // engine weighs a balance.
+    double piles = 0.0;
+    for (const Vector6& f : r.heads[k]) {
+      const Vector6 g = m.plane ? in_space_order(f[0], f[1], f[2]) : f;
+      for (std::size_t c = 0; c < 6; ++c) sum[c] += m.plane ? g[c] : -g[c];
+      piles += largest(g, 0, 3) + largest(g, 3, 6) / lever;
+    }
+    const double scale = std::max(piles, largest(r.rows[k].load, 0, 3) + largest(r.rows[k].load, 3, 6) / lever);
+    if (m.embedded) {
+      if (k >= r.passive.size() || r.passive[k].empty()) {
+        out << "run " << k + 1 << ": no passive resistance printed; ";
+        continue;
+      }
+      const double resisted = r.rows[k].load[1] - sum[1];
+      const double printed = r.passive[k][0];
+      const double gap = m.plane ? resisted - printed : std::fabs(resisted) - printed;
+      if (std::fabs(gap) > std::max(FLOOR, PASSIVE_PRINTED * (scale + std::fabs(printed)))) {
+        out << "run " << k + 1 << ": load less piles " << resisted << " against passive " << printed << "; ";
+      }
+      continue;
+    }
+    for (std::size_t c = 0; c < 6; ++c) {
+      const double limit = c < 3 ? std::max(FLOOR, BALANCE * scale) : std::max(12.0 * FLOOR, BALANCE * scale * lever);
+      if (std::fabs(sum[c] - r.rows[k].load[c]) > limit) {
+        out << "run " << k + 1 << " component " << c + 1 << ": piles " << sum[c] << " against " << r.rows[k].load[c]
+            << "; ";
+      }
+    }
+  }
+  return out.str();
+}
 
-TEST_F(CapIterationFamilies, DISABLED_Probe) {
+class CapIterationFamilies : public PileForceRecordingTest {
+ protected:
+  void expect_members_complete(const std::vector<Member>& members) {
+    for (const Member& m : members) {
+      SCOPED_TRACE(m.name());
+      const FamilyRun r = run_deck(deck_of(m));
+      EXPECT_EQ(judge(r, m), "");
+      if (std::getenv("FAMILY_TIMES")) std::printf("%.2f s %s\n", r.seconds, m.name().c_str());
+    }
+  }
+};
+
+// A group moving with its soil, nothing else on the cap, in each clay: the
+// exact answer is the cap moved by the soil's movement and no force in any
+// pile. The run completes in its first step, and the cap stands on the
+// soil's movement to the bit; its piles carry nothing beyond the engine's
+// floor.
+TEST_F(CapIterationFamilies, GroupMovingWithItsSoilStandsOnTheMovement) {
+  struct Case {
+    bool plane;
+    Shape shape;
+    const Clay* clay;
+    double movement;
+  };
+  const Case cases[] = {
+      {true, Shape::single, &DRY, 0.1},         {true, Shape::single, &DRY, 1.0},
+      {false, Shape::single, &DRY, 1.0},        {true, Shape::row_of_two_by_three, &SOFT, -3.0},
+      {false, Shape::square_3x3, &DRY_RISING, 10.0}, {false, Shape::square_2x2, &SOFT_J, 0.01},
+      {true, Shape::square_3x3, &DRY, 10.0},
+  };
+  for (const Case& c : cases) {
+    Member m;
+    m.plane = c.plane;
+    m.shape = c.shape;
+    m.clay = c.clay;
+    m.movement = c.movement;
+    SCOPED_TRACE(m.name());
+    const FamilyRun r = run_deck(deck_of(m));
+    EXPECT_EQ(judge(r, m), "");
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0].displacement[1], c.movement);
+    // Nothing else moves, but for what the pile solutions resolve.
+    for (const std::size_t k : {0u, 2u, 3u, 4u, 5u}) EXPECT_NEAR(r.rows[0].displacement[k], 0.0, 1e-9) << k;
+    EXPECT_EQ(r.log.find("STEP     1, TCUR     0.1250"), std::string::npos) << "the first step was halved";
+  }
+}
+
+// Members across the families that each must complete and balance: plane
+// rows, 2 x 2 and 3 x 3 in space, every clay, movement from 0.01 to 10 in,
+// with and without loads, plain, with close spacing and under an embedded
+// cap.
+TEST_F(CapIterationFamilies, MovingSoilRunsCompleteAndBalance) {
+  struct Case {
+    bool plane;
+    Shape shape;
+    const Clay* clay;
+    double movement, sideways;
+    int variant;  // 0 plain, 1 close spacing, 2 embedded cap
+  };
+  const Case cases[] = {
+      {true, Shape::single, &DRY, 10.0, 5000, 0},
+      {false, Shape::single, &DRY_RISING, 1.0, 5000, 0},
+      {true, Shape::single, &SOFT_J, 0.1, 5000, 2},
+      {false, Shape::single, &SOFT, 10.0, 0, 2},
+      {true, Shape::row_of_two_by_three, &SOFT_RISING, 1.0, 5000, 1},
+      {true, Shape::row_of_two_by_three, &DRY, 0.01, 0, 2},
+      {false, Shape::row_of_two_by_three, &DRY_FIRM, 1.0, 5000, 0},
+      {true, Shape::row_of_two_by_three, &SOFT, 10.0, 5000, 1},
+      {true, Shape::square_3x3, &DRY_RISING, 0.01, 5000, 0},
+      {false, Shape::square_2x2, &DRY, 1.0, 5000, 0},
+      {false, Shape::square_3x3, &SOFT_J, 10.0, 0, 1},
+      {false, Shape::square_3x3, &DRY_RISING, 1.0, 0, 2},
+      {false, Shape::square_2x2, &DRY, 0.1, 5000, 2},
+  };
   std::vector<Member> members;
+  for (const Case& c : cases) {
+    Member m;
+    m.plane = c.plane;
+    m.shape = c.shape;
+    m.clay = c.clay;
+    m.movement = c.movement;
+    m.sideways = c.sideways;
+    m.pmult = c.variant == 1 ? 1 : 0;
+    m.embedded = c.variant == 2;
+    members.push_back(m);
+  }
+  expect_members_complete(members);
+}
+
+// The movement in combinations (given by a movement set, which a
+// combination's factors scale): 0.9 of a dead load with the movement
+// reversed, the two whole, and 1.2 of the dead load with half the
+// movement; stiffness-estimation points and pushover points of a case with
+// the movement. Vertical piles under a vertical load and a uniform
+// movement: in every combination the cap moves sideways by the factored
+// movement, to the cap tolerance.
+TEST_F(CapIterationFamilies, MovementInCombinationsAndPointsComplete) {
   for (const bool plane : {true, false}) {
-    for (int clay = 0; clay < 6; ++clay) {
-      for (const double movement : {0.01, 0.1, 1.0, 10.0}) {
-        for (const double load : {0.0, 5000.0}) {
-          Member m;
-          m.plane = plane;
-          m.clay = clay;
-          m.movement = movement;
-          m.head_load = load;
-          members.push_back(m);
+    for (const Clay* clay : {&SOFT, &DRY}) {
+      Member m;
+      m.plane = plane;
+      m.shape = plane ? Shape::row_of_two_by_three : Shape::square_2x2;
+      m.clay = clay;
+      m.movement = 3.0;
+      m.vertical = 50000.0;
+      m.kind = Kind::combinations;
+      SCOPED_TRACE(m.name());
+      const FamilyRun r = run_deck(deck_of(m));
+      EXPECT_EQ(judge(r, m), "");
+      ASSERT_EQ(r.rows.size(), 5u);  // the two cases, then the combinations
+      const double factors[3] = {-1.0, 1.0, 0.5};
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(r.rows[2 + k].displacement[1], factors[k] * m.movement, 1e-6 * m.movement) << k;
+      }
+    }
+  }
+  for (const Kind kind : {Kind::stiffness_points, Kind::pushover_points}) {
+    for (const bool plane : {true, false}) {
+      if (kind == Kind::pushover_points && plane) continue;
+      Member m;
+      m.plane = plane;
+      m.shape = plane ? Shape::single : Shape::square_2x2;
+      m.clay = &DRY;
+      m.movement = 1.0;
+      m.sideways = 5000.0;
+      m.kind = kind;
+      SCOPED_TRACE(m.name());
+      const FamilyRun r = run_deck(deck_of(m));
+      EXPECT_EQ(judge(r, m), "");
+    }
+  }
+}
+
+// Small loads on battered bents and groups in stiff clay without free
+// water, whose curves rise as y^(1/4) from zero deflection, where the
+// answer stands at the cusp: a vertical load from 1e-6 to 1 % of the
+// piles' axial capacity (1e7 lb each on their lines) with 0 to 5 % of it
+// sideways, in steps of a quarter and of 0.05.
+TEST_F(CapIterationFamilies, SmallLoadsOnDryStiffClayComplete) {
+  constexpr double CAPACITY = 1e7;  // lb per pile along its axis
+  struct Case {
+    bool plane;
+    Shape shape;
+    int head;
+    double vertical_share, sideways_share;
+    double step;
+  };
+  const Case cases[] = {
+      {true, Shape::battered_bent, CONN_FIXED_HEAD, 1e-6, 0.05, 0.25},
+      {true, Shape::battered_bent, CONN_PINNED_HEAD, 1e-2, 1.92e-5 / 1e-2 * 1e-3, 0.25},
+      {false, Shape::battered_bent, CONN_PINNED_HEAD, 1e-2, 0.0, 0.05},
+      {false, Shape::battered_bent, CONN_FIXED_HEAD, 1e-4, 0.05, 0.25},
+      {true, Shape::battered_bent, CONN_FIXED_HEAD, 1e-3, 0.01, 0.05},
+      {false, Shape::square_3x3, CONN_FIXED_HEAD, 1e-5, 0.05, 0.25},
+  };
+  for (const Case& c : cases) {
+    Member m;
+    m.plane = c.plane;
+    m.shape = c.shape;
+    m.head = c.head;
+    m.clay = &DRY;
+    m.movement = 0.0;
+    m.vertical = c.vertical_share * CAPACITY;
+    m.sideways = c.sideways_share * m.vertical;
+    std::string name = m.name();
+    name.append(", first step ").append(deck_number(c.step));
+    SCOPED_TRACE(name);
+    std::string deck = deck_of(m);
+    if (c.step != 0.25) {
+      const std::string steps = " 0.25 0.01\n";
+      std::string finer(" ");
+      finer.append(deck_number(c.step)).append(" 0.0005\n");
+      deck.replace(deck.find(steps), steps.size(), finer);
+    }
+    if (std::getenv("FAMILY_DUMP")) {
+      static int dumped = 0;
+      const std::string path = std::string(std::getenv("FAMILY_DUMP")) + std::to_string(++dumped) + ".inp";
+      if (FILE* f = std::fopen(path.c_str(), "w")) {
+        std::fputs(deck.c_str(), f);
+        std::fclose(f);
+      }
+    }
+    const FamilyRun r = run_deck(deck);
+    EXPECT_EQ(judge(r, m), "");
+    if (std::getenv("FAMILY_TIMES")) std::printf("%.2f s %s\n", r.seconds, name.c_str());
+  }
+}
+
+// Runs an earlier build completed and a later one lost: a 2 x 2 of fixed
+// piles 5 ft apart with close-spacing factors in stiff clay without free
+// water under 40 kips along the diagonal (which completed at 0.01076 in
+// each way); a single pile under an embedded cap in that clay under 10
+// kips sideways.
+TEST_F(CapIterationFamilies, AnswersOfEarlierBuildsAreFound) {
+  {
+    Member m;
+    m.plane = false;
+    m.shape = Shape::square_2x2;
+    m.clay = &DRY;
+    m.movement = 0.0;
+    m.pmult = 1;
+    m.diameter = 20.0;  // 5 ft apart
+    std::string name = m.name();
+    name.append(", 40 kips along the diagonal");
+    SCOPED_TRACE(name);
+    std::string deck = deck_of(m);
+    // 40 kips along the diagonal: FY and FZ of 28284 lb each.
+    const std::string load = "1\n0 0 0 0 0 0 0 0 0\n";
+    deck.replace(deck.find(load), load.size(), "1\n0 28284.2712 0 28284.2712 0 0 0 0 0\n");
+    const FamilyRun r = run_deck(deck);
+    EXPECT_EQ(judge(r, m), "");
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_NEAR(r.rows[0].displacement[1], r.rows[0].displacement[2], 1e-6 * std::fabs(r.rows[0].displacement[1]));
+  }
+  for (const bool plane : {true, false}) {
+    Member m;
+    m.plane = plane;
+    m.clay = &DRY;
+    m.movement = 0.0;
+    m.sideways = 10000.0;
+    m.embedded = true;
+    SCOPED_TRACE(m.name());
+    EXPECT_EQ(judge(run_deck(deck_of(m)), m), "");
+  }
+}
+
+// A measurement, not run by default: the whole cross product of the
+// families, each member's outcome and time printed. Run it with
+// --gtest_also_run_disabled_tests and a filter on its name.
+// SWEEP_SHAPES and SWEEP_VARIANTS (digits) choose a part: shapes 0 single,
+// 1 two rows of three, 2 3 x 3; variants 0 plain, 1 close spacing, 2
+// embedded cap.
+TEST_F(CapIterationFamilies, DISABLED_Sweep) {
+  const char* shapes_wanted = std::getenv("SWEEP_SHAPES");
+  const char* variants_wanted = std::getenv("SWEEP_VARIANTS");
+  auto wanted = [](const char* list, int k) {
+    return list == nullptr || std::string(list).find(static_cast<char>('0' + k)) != std::string::npos;
+  };
+  std::vector<Member> members;
+  const Clay* clays[] = {&SOFT, &SOFT_RISING, &SOFT_J, &DRY, &DRY_RISING, &DRY_FIRM};
+  for (const bool plane : {true, false}) {
+    for (const Shape shape : {Shape::single, Shape::row_of_two_by_three, Shape::square_3x3}) {
+      const int shape_number = shape == Shape::single ? 0 : shape == Shape::row_of_two_by_three ? 1 : 2;
+      if (!wanted(shapes_wanted, shape_number)) continue;
+      for (const Clay* clay : clays) {
+        for (const double movement : {0.01, 1.0, 10.0}) {
+          for (const double sideways : {0.0, 5000.0}) {
+            for (const int variant : {0, 1, 2}) {
+              if (!wanted(variants_wanted, variant)) continue;
+              Member m;
+              m.plane = plane;
+              m.shape = shape;
+              m.clay = clay;
+              m.movement = movement;
+              m.sideways = sideways;
+              m.pmult = variant == 1 && shape != Shape::single ? 1 : 0;
+              m.embedded = variant == 2;
+              members.push_back(m);
+            }
+          }
         }
       }
     }
   }
   int failed = 0;
+  double total = 0.0;
+  const char* dump = std::getenv("SWEEP_DUMP");  // a folder: the decks are written there, not run
+  int number = 0;
   for (const Member& m : members) {
-    const FamilyRun r = run_deck(deck_of(m), m.plane);
-    if (r.outcome.code != 1) ++failed;
-    std::printf("%s: code %d %.2f %% %.2f s\n", m.name().c_str(), r.outcome.code, r.outcome.percent, r.seconds);
-  }
-  std::printf("%d of %zu not completed\n", failed, members.size());
-}
-
-}  // namespace
-}  // namespace pilecap::testing
-namespace pilecap::testing {
-namespace {
-TEST_F(CapIterationFamilies, DISABLED_WriteDecks) {
-  int k = 0;
-  for (const bool plane : {true, false}) {
-    for (int clay = 0; clay < 6; ++clay) {
-      for (const double movement : {0.01, 0.1, 1.0, 10.0}) {
-        for (const double load : {0.0, 5000.0}) {
-          Member m;
-          m.plane = plane;
-          m.clay = clay;
-          m.movement = movement;
-          m.head_load = load;
-          char path[64];
-          std::snprintf(path, sizeof path, "/tmp/decks/d%03d.inp", ++k);
-          FILE* f = std::fopen(path, "w");
-          std::fputs(deck_of(m).c_str(), f);
-          std::fclose(f);
-          std::printf("%s %s\n", path, m.name().c_str());
-        }
+    if (dump != nullptr) {
+      const std::string path = std::string(dump) + "/" + std::to_string(++number) + ".inp";
+      if (FILE* f = std::fopen(path.c_str(), "w")) {
+        std::fputs(deck_of(m).c_str(), f);
+        std::fclose(f);
       }
+      std::printf("%s %s\n", path.c_str(), m.name().c_str());
+      continue;
+    }
+    const FamilyRun r = run_deck(deck_of(m));
+    const std::string verdict = judge(r, m);
+    total += r.seconds;
+    if (!verdict.empty()) ++failed;
+    if (!verdict.empty() || r.seconds > 1.0) {
+      std::printf("%s: %s %.2f s\n", m.name().c_str(), verdict.c_str(), r.seconds);
     }
   }
+  std::printf("%d of %zu not completed and balanced, %.1f s\n", failed, members.size(), total);
 }
+
 }  // namespace
 }  // namespace pilecap::testing

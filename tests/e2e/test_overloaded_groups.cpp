@@ -1,0 +1,252 @@
+// Whole runs of groups loaded from below their axial capacity to twice
+// it: battered and vertical, plane and space, pinned and fixed, in three
+// soil stacks. An answer stands only within the range the model describes:
+// with the curve extension off no pile head past the end of its
+// load-settlement curve (the pile would carry nothing) and the cap turned
+// by at most 0.1 rad. A run whose load carries the cap out of that range
+// ends partial at the last share inside it and says why; no run, complete
+// or partial, prints a state outside it; below capacity every run
+// completes.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis.hpp"
+#include "tests/e2e/cap_results.hpp"
+#include "tests/e2e/deck_2d.hpp"
+#include "tests/e2e/deck_3d.hpp"
+#include "tests/e2e/run_folder.hpp"
+#include "tests/support/engine_state.hpp"
+
+namespace pilecap::testing {
+namespace {
+
+// Elastic 24 in pipes 20 ft long on load-settlement lines of 2e5 lb/in
+// reaching 0.5 in: a pile carries 1e5 lb along its axis.
+constexpr double AXIAL_STIFFNESS = 2e5;  // lb/in
+constexpr double AXIAL_REACH = 0.5;      // in
+constexpr double AXIAL_CAPACITY = AXIAL_STIFFNESS * AXIAL_REACH;
+constexpr double BATTER = 14.0;          // degrees
+constexpr double ROTATION_LIMIT = 0.1;   // rad
+constexpr double PI = 3.14159265358979323846;
+
+// The soil stacks: one layer, or a weak layer over a strong one.
+struct Stack {
+  const char* name;
+  std::vector<DeckLayer3D> layers;
+};
+
+const Stack STACKS[] = {
+    {"liquefied sand over sand", {{11, 0.0, 10.0, {50, 0, 0, 0, 0, 0, 0}}, {4, 10.0, 60.0, {60, 0, 35, 90, 0, 0, 0}}}},
+    {"soft clay", {{1, 0.0, 60.0, {50, 500, 0, 100, 0, 0.01, 0.5}}}},
+    {"dry stiff clay", {{3, 0.0, 60.0, {56, 2000, 0, 0, 0, 0.005, 0}}}},
+};
+
+enum class Group { battered_2x2, bent_of_three, outward_pair, vertical_2x2 };
+
+const char* group_name(Group g) {
+  switch (g) {
+    case Group::battered_2x2:
+      return "2 x 2 battered in two directions";
+    case Group::bent_of_three:
+      return "bent of three rows";
+    case Group::outward_pair:
+      return "pair battered outward";
+    case Group::vertical_2x2:
+      return "vertical 2 x 2";
+  }
+  return "";
+}
+
+struct Member {
+  bool plane;
+  Group group;
+  int head;
+  const Stack* stack;
+  double share;  // of the group's vertical capacity, 5 % of it sideways
+  std::string name() const {
+    std::ostringstream out;
+    out << (plane ? "plane " : "space ") << group_name(group) << (head == CONN_PINNED_HEAD ? " pinned" : " fixed")
+        << " in " << stack->name << ", " << share << " x capacity";
+    return out.str();
+  }
+};
+
+std::vector<DeckRow2D> rows_of(Group g) {
+  switch (g) {
+    case Group::battered_2x2:  // its plane twin: the battered pair of rows
+    case Group::outward_pair:
+      return {{.y = -3.0, .batter = -BATTER, .identical = g == Group::outward_pair ? 1 : 2, .spacing = 6.0},
+              {.y = 3.0, .batter = BATTER, .identical = g == Group::outward_pair ? 1 : 2, .spacing = 6.0}};
+    case Group::bent_of_three:
+      return {{.y = -6.0, .batter = -BATTER}, {.y = 0.0}, {.y = 6.0, .batter = BATTER}};
+    case Group::vertical_2x2:
+      return {{.y = -3.0, .identical = 2, .spacing = 6.0}, {.y = 3.0, .identical = 2, .spacing = 6.0}};
+  }
+  return {};
+}
+
+// What the group carries down: every pile its axial capacity times the
+// cosine of its batter.
+double vertical_capacity(const Member& m) {
+  if (!m.plane && m.group == Group::battered_2x2) return 4.0 * AXIAL_CAPACITY * std::cos(BATTER * PI / 180.0);
+  double sum = 0.0;
+  for (const DeckRow2D& r : rows_of(m.group)) sum += r.identical * std::cos(r.batter * PI / 180.0);
+  return AXIAL_CAPACITY * sum;
+}
+
+std::string deck_of(const Member& m) {
+  Deck2D d;
+  d.rows = rows_of(m.group);
+  for (DeckRow2D& r : d.rows) r.conn = m.head;
+  d.length = 20.0;
+  d.increments = 20;
+  d.layers = m.stack->layers;
+  d.axial_stiffness = AXIAL_STIFFNESS;
+  d.axial_reach = AXIAL_REACH;
+  d.tolerance = 1e-6;
+  d.llp_tolerance = 1e-7;
+  d.print_option = 0;
+  const double fx = m.share * vertical_capacity(m);
+  d.cases = {{.fx = fx, .fy = 0.05 * fx, .threads = 1, .initial_step = 0.25}};
+  if (m.plane) return deck_2d(d);
+  Deck3D t = planar_twin(d, 6.0);
+  t.connection = m.head;
+  t.torsion_stiffness = 1e9;
+  t.cases[0].threads = 1;
+  if (m.group == Group::battered_2x2) {
+    // Each pile leans outward along its own diagonal.
+    t.piles = {{-3, -3, 0, 90 - BATTER}, {-3, 3, 0, 90 - BATTER}, {3, -3, 0, 90 - BATTER}, {3, 3, 0, 90 - BATTER}};
+    std::string deck = deck_3d(t);
+    const double alphas[4] = {225, 135, 315, 45};
+    std::string line(" 0 ");
+    line.append(deck_number(90 - BATTER)).append(" 0 ");
+    std::size_t at = 0;
+    for (const double alpha : alphas) {
+      at = deck.find(line, at);
+      if (at == std::string::npos) break;
+      std::string turned(" ");
+      turned.append(deck_number(alpha)).append(" ").append(deck_number(90 - BATTER)).append(" 0 ");
+      deck.replace(at, line.size(), turned);
+      at += turned.size();
+    }
+    return deck;
+  }
+  return deck_3d(t);
+}
+
+struct Result {
+  RunOutcome outcome;
+  std::string log, results;
+};
+
+Result run(const Member& m) {
+  RunFolder folder("overloaded");
+  folder.write_names();
+  folder.put(RunFolder::INPUT_LINE, deck_of(m));
+  folder.run();
+  return {read_run_outcome(folder, m.plane), folder.read(RunFolder::RUN_LOG_LINE),
+          folder.read(RunFolder::RESULTS_LINE)};
+}
+
+// The printed state of a run stands within the range: no pile past the
+// end of its curve in it (the bearing and pull-out warnings of that state)
+// and the cap's rotations within the limit.
+void expect_printed_state_inside(const Result& r) {
+  ASSERT_TRUE(r.outcome.solved) << "no state printed, code " << r.outcome.code;
+  EXPECT_EQ(r.results.find("APPARENT FAILURE"), std::string::npos);
+  for (std::size_t k = 3; k < 6; ++k) EXPECT_LE(std::fabs(r.outcome.displacement[k]), ROTATION_LIMIT) << k;
+}
+
+class OverloadedGroups : public EngineTest {};
+
+// A run that ends short because its piles plunge says so on the run log,
+// with the share it carried (the group's capacity under the load's
+// direction, to the step the halving reached), unless its last attempts
+// ended on a lateral pile solution that did not close, which the run log
+// names instead.
+void expect_partial_for_bearing(const Result& r) {
+  EXPECT_EQ(r.outcome.code, 2);
+  char note[80];
+  std::snprintf(note, sizeof note, "NOTE: PILES FAIL IN BEARING BEYOND %6.2f %% OF THE LOAD", r.outcome.percent);
+  const bool noted = r.log.find(note) != std::string::npos;
+  const bool no_closure = r.log.find("NO CLOSURE OF A LLP") != std::string::npos;
+  EXPECT_TRUE(noted || no_closure) << note;
+}
+
+// Groups battered and vertical, plane and space, pinned and fixed, in each
+// soil stack: at 0.9 times capacity the run completes, at 1.3 and 2 times
+// it ends partial because its piles plunge, at about the share its piles
+// carry; what every run prints stands inside the range.
+TEST_F(OverloadedGroups, NoAnswerBeyondWhatTheModelDescribes) {
+  constexpr int PIN = CONN_PINNED_HEAD, FIX = CONN_FIXED_HEAD;
+  const Stack& liquefied = STACKS[0];
+  const Stack& soft = STACKS[1];
+  const Stack& dry = STACKS[2];
+  const Member members[] = {
+      {false, Group::battered_2x2, PIN, &liquefied, 0.9}, {false, Group::battered_2x2, PIN, &liquefied, 1.3},
+      {false, Group::battered_2x2, PIN, &soft, 2.0},      {false, Group::battered_2x2, FIX, &dry, 1.3},
+      {true, Group::bent_of_three, FIX, &liquefied, 0.9}, {true, Group::bent_of_three, FIX, &liquefied, 1.3},
+      {true, Group::bent_of_three, PIN, &soft, 2.0},      {false, Group::bent_of_three, FIX, &dry, 2.0},
+      {true, Group::outward_pair, PIN, &dry, 0.9},        {true, Group::outward_pair, PIN, &dry, 1.3},
+      {false, Group::outward_pair, FIX, &soft, 1.3},      {true, Group::vertical_2x2, FIX, &soft, 0.9},
+      {false, Group::vertical_2x2, FIX, &liquefied, 2.0}, {false, Group::vertical_2x2, FIX, &dry, 0.9},
+  };
+  for (const Member& m : members) {
+    SCOPED_TRACE(m.name());
+    const Result r = run(m);
+    if (m.share < 1.0) {
+      EXPECT_EQ(r.outcome.code, 1) << "share carried " << r.outcome.percent;
+    } else {
+      expect_partial_for_bearing(r);
+      // The group carries about its piles' axial capacity: battered piles
+      // and fixed heads add some of their soil's lateral resistance.
+      EXPECT_LE(r.outcome.percent / 100.0 * m.share, 1.25);
+      EXPECT_GE(r.outcome.percent / 100.0 * m.share, 0.6);
+    }
+    expect_printed_state_inside(r);
+  }
+}
+
+// A measurement, not run by default: every group, stack, head and load of
+// the family (the slowest member, a fixed 2 x 2 battered both ways in
+// liquefied sand over sand, takes some 18 s to end partial), each with
+// its outcome and time.
+TEST_F(OverloadedGroups, DISABLED_EveryMember) {
+  for (const bool plane : {true, false}) {
+    for (const Group group : {Group::battered_2x2, Group::bent_of_three, Group::outward_pair, Group::vertical_2x2}) {
+      if (plane && group == Group::battered_2x2) continue;
+      for (const Stack& stack : STACKS) {
+        for (const int head : {CONN_PINNED_HEAD, CONN_FIXED_HEAD}) {
+          // Pinned vertical piles give nothing sideways, and pinned piles in one
+          // line of a space model nothing about it: mechanisms.
+          const bool in_line = group == Group::bent_of_three || group == Group::outward_pair;
+          if (head == CONN_PINNED_HEAD && (group == Group::vertical_2x2 || (!plane && in_line))) continue;
+          for (const double share : {0.9, 1.0, 1.3, 2.0}) {
+            const Member m{plane, group, head, &stack, share};
+            SCOPED_TRACE(m.name());
+            const auto start = std::chrono::steady_clock::now();
+            const Result r = run(m);
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            std::printf("%s: code %d, %.2f %%, %.2f s\n", m.name().c_str(), r.outcome.code, r.outcome.percent, seconds);
+            if (share < 1.0) {
+              EXPECT_EQ(r.outcome.code, 1);
+            } else if (r.outcome.code != 1) {
+              expect_partial_for_bearing(r);
+            }
+            expect_printed_state_inside(r);
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pilecap::testing
