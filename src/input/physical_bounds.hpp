@@ -25,20 +25,23 @@ struct PhysicalBound {
 };
 
 // Effective unit weight of a soil or rock: osmium, the densest metal, weighs
-// 1410 pcf (222 kN/m3).
-inline constexpr PhysicalBound MAX_UNIT_WEIGHT{1500.0, 240.0, "1500 PCF", "240 KN/M3",
-                                               "HEAVIER THAN THE DENSEST METAL"};
+// 1410 pcf (222 kN/m3); a soil's effective unit weight is far less.
+inline constexpr PhysicalBound MAX_UNIT_WEIGHT{1500.0, 240.0, "1500 PCF", "240 KN/M3", "HEAVIER THAN THE DENSEST METAL"};
 // Strengths and stresses: the strongest rocks fail near 0.4 GPa and steel
-// wire near 2 GPa; 10 GPa is beyond every material a pile meets.
-inline constexpr PhysicalBound MAX_SOIL_STRESS{2e8, 1e7, "2E8 PSF", "1E7 KPA",
-                                               "ABOUT 10 GPA, STRONGER THAN ANY ROCK OR STEEL"};
-inline constexpr PhysicalBound MAX_ROCK_STRESS{1.5e6, 1e7, "1.5E6 PSI", "1E7 KPA",
-                                               "ABOUT 10 GPA, STRONGER THAN ANY ROCK OR STEEL"};
-// Moduli of elasticity: diamond, the stiffest material, has 1,200 GPa.
-inline constexpr PhysicalBound MAX_MODULUS{3e8, 2e9, "3E8 PSI", "2E9 KPA", "ABOUT 2,000 GPA, STIFFER THAN DIAMOND"};
-// A subgrade modulus k is a modulus per depth: that of diamond per inch.
-inline constexpr PhysicalBound MAX_SUBGRADE_MODULUS{3e8, 8e10, "3E8 PCI", "8E10 KN/M3",
-                                                    "A MODULUS STIFFER THAN DIAMOND PER INCH OF DEPTH"};
+// wire near 2 GPa. A stronger value may stand for a soil that does not
+// yield, so the bound lies far beyond them, at 1,000 GPa.
+inline constexpr PhysicalBound MAX_SOIL_STRESS{2e10, 1e9, "2E10 PSF", "1E9 KPA",
+                                               "1,000 GPA, 500 TIMES THE STRENGTH OF STEEL WIRE"};
+inline constexpr PhysicalBound MAX_ROCK_STRESS{1.5e8, 1e9, "1.5E8 PSI", "1E9 KPA",
+                                               "1,000 GPA, 500 TIMES THE STRENGTH OF STEEL WIRE"};
+// Moduli of elasticity: diamond, the stiffest material, has 1,200 GPa. A
+// plate or pile made far stiffer stands for a rigid one (a very stiff plate
+// reproduces a rigid cap), so the bound is a million times diamond's.
+inline constexpr PhysicalBound MAX_MODULUS{1e15, 7e15, "1E15 PSI", "7E15 KPA",
+                                           "A MILLION TIMES THE MODULUS OF DIAMOND, THE STIFFEST MATERIAL"};
+// A subgrade modulus k is a modulus per depth: that bound per inch.
+inline constexpr PhysicalBound MAX_SUBGRADE_MODULUS{1e15, 3e17, "1E15 PCI", "3E17 KN/M3",
+                                                    "A MILLION TIMES THE MODULUS OF DIAMOND PER INCH OF DEPTH"};
 // Lengths of the site (coordinates, depths, pile and cap lengths): 10 km,
 // deeper than any borehole.
 inline constexpr PhysicalBound MAX_SITE_LENGTH{33000.0, 10000.0, "33000 FT", "10000 M",

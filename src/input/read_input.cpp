@@ -123,15 +123,18 @@ bool plate_mesh_usable(InputReader& in, int cap_line) {
                   std::to_string(MAX_PLATE_NODES));
     return false;
   }
-  const std::pair<double, double> offsets[] = {{plate.center_x, INCHES_FROM_FEET(cap.length_yy) / 2.0},
-                                               {plate.center_y, INCHES_FROM_FEET(cap.width_zz) / 2.0}};
-  const char* names[] = {"THE OFFSET A ALONG THE LENGTH", "THE OFFSET B ACROSS THE WIDTH"};
-  const std::string unit = LABEL_TEXT(UnitLabels.length());
-  for (int k = 0; k < 2; ++k) {
-    const auto& [offset, half] = offsets[k];
-    if (!(std::fabs(offset) <= half)) {
-      in.reject(number_text(offset), std::string(names[k]) + " IS AT MOST HALF THE CAP, " + number_text(half) + " " +
-                                         unit + ": BEYOND IT THE LOADS AT THE CAP ORIGIN MISS THE PLATE");
+  struct Offset {
+    double value;
+    double half_cap;  // in the offset's unit
+    const char* name;
+  };
+  const Offset offsets[] = {{plate.center_x, INCHES_FROM_FEET(cap.length_yy) / 2.0, "THE OFFSET A ALONG THE LENGTH"},
+                            {plate.center_y, INCHES_FROM_FEET(cap.width_zz) / 2.0, "THE OFFSET B ACROSS THE WIDTH"}};
+  for (const Offset& offset : offsets) {
+    if (!(std::fabs(offset.value) <= offset.half_cap)) {
+      in.reject(number_text(offset.value), std::string(offset.name) + " IS AT MOST HALF THE CAP, " +
+                                               number_text(offset.half_cap) + " " + LABEL_TEXT(UnitLabels.length()) +
+                                               ": BEYOND IT THE LOADS AT THE CAP ORIGIN MISS THE PLATE");
       return false;
     }
   }

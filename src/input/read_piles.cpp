@@ -3,6 +3,7 @@
 // PileArrangementInput) and the pile property sets with their sections.
 // Rows and sets are 1-based; lengths are in the input's units.
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "base/unit_labels.hpp"
@@ -114,11 +115,7 @@ bool pile_direction_usable(InputReader& in, int r) {
   return false;
 }
 
-// The rotational spring of a restrained head (connection 3) and the place
-// of the head: a spring of 0 holds the head as a pinned one does, one below
-// 0 would turn the head against its moment (and can cancel the rigidity the
-// head row divides by); the coordinates and the ground line lie within a
-// site. Entry r was just read.
+// Columns of the head's spring and place, and their names in messages.
 constexpr int RESTRAINED_HEAD = 3;
 constexpr int ROW_2D_SPRING = 1;
 constexpr int PILE_3D_SPRING_ZZ = 1;                     // SPz, then SPy
@@ -128,6 +125,11 @@ constexpr const char* GROUND_NAME = "GROUND (THE GROUND LINE BELOW THE HEAD)";
 constexpr const char* ROW_2D_PLACE_NAMES[] = {"THE HEAD COORDINATE VERT", "THE HEAD COORDINATE HOR", GROUND_NAME};
 constexpr const char* PILE_3D_PLACE_NAMES[] = {"THE HEAD COORDINATE CorX", "THE HEAD COORDINATE CorY",
                                                "THE HEAD COORDINATE CorZ", GROUND_NAME};
+// The rotational spring of a restrained head (connection 3) and the place
+// of the head: a spring of 0 holds the head as a pinned one does, one below
+// 0 would turn the head against its moment (and can cancel the rigidity the
+// head row divides by); the coordinates and the ground line lie within a
+// site. Entry r was just read.
 bool head_usable(InputReader& in, int r) {
   const auto& a = PileArrangementInput;
   const bool model_2d = RunOptions.dimension == MODEL_2D;
@@ -141,8 +143,8 @@ bool head_usable(InputReader& in, int r) {
       return false;
     }
   }
-  const int n_places = model_2d ? 3 : 4;
-  for (int k = 0; k < n_places; ++k) {
+  const std::size_t n_places = model_2d ? std::size(ROW_2D_PLACE_COLUMNS) : std::size(PILE_3D_PLACE_COLUMNS);
+  for (std::size_t k = 0; k < n_places; ++k) {
     const double value = model_2d ? a.real_2d(r, ROW_2D_PLACE_COLUMNS[k]) : a.real_3d(r, PILE_3D_PLACE_COLUMNS[k]);
     const char* name = model_2d ? ROW_2D_PLACE_NAMES[k] : PILE_3D_PLACE_NAMES[k];
     if (!within_bound(in, value, MAX_SITE_LENGTH, name)) return false;

@@ -442,8 +442,8 @@ const std::vector<CheckCase>& cases() {
        "single_pile.inp",
        {{" 0 0 29E6 0 ", " 0 0 1e20 0 "}},
        "11.6E6 36.9 2549 2549 0 5.91E10 0 0 1e20 0 75.4 0 0 0 0",
-       "INPUT SECTION 9 (CROSS SECTIONS), LINE @: '1e+20' (THE MODULUS OF ELASTICITY E IS AT MOST 3E8 PSI; MORE IS "
-       "ABOUT 2,000 GPA, STIFFER THAN DIAMOND)"},
+       "INPUT SECTION 9 (CROSS SECTIONS), LINE @: '1e+20' (THE MODULUS OF ELASTICITY E IS AT MOST 1E15 PSI; MORE IS "
+       "A MILLION TIMES THE MODULUS OF DIAMOND, THE STIFFEST MATERIAL)"},
       {"cap iteration limit 0",
        "single_pile.inp",
        {{"0 0 0 1 100 200 100\n", "0 0 0 1 100 0 100\n"}},
@@ -494,8 +494,8 @@ const std::vector<CheckCase>& cases() {
        "single_pile.inp",
        {{CLAY_TOP, "56 1e30 0 0 0 0.01 0.5\n"}},
        "56 1e30 0 0 0 0.01 0.5",
-       "INPUT SECTION 10 (SOIL LAYERS), LINE @: '1e+30' (LAYER 1: THE COHESION OR STRENGTH IS AT MOST 2E8 PSF; MORE "
-       "IS ABOUT 10 GPA, STRONGER THAN ANY ROCK OR STEEL)"},
+       "INPUT SECTION 10 (SOIL LAYERS), LINE @: '1e+30' (LAYER 1: THE COHESION OR STRENGTH IS AT MOST 2E10 PSF; "
+       "MORE IS 1,000 GPA, 500 TIMES THE STRENGTH OF STEEL WIRE)"},
       {"soil-movement profile going up",
        "single_pile.inp",
        {{"0 1 0 0 0 0\n", "0 1 0 1 0 0\n"},
@@ -557,8 +557,8 @@ const std::vector<CheckCase>& cases() {
        "flexible_cap.inp",
        {{PLATE_LINE, "0 0 6 6 1e30 0.2\n"}},
        "0 0 6 6 1e30 0.2",
-       "INPUT SECTION 2 (PILE CAP), LINE @: '1e+30' (YOUNG'S MODULUS OF THE PLATE IS AT MOST 3E8 PSI; MORE IS ABOUT "
-       "2,000 GPA, STIFFER THAN DIAMOND)"},
+       "INPUT SECTION 2 (PILE CAP), LINE @: '1e+30' (YOUNG'S MODULUS OF THE PLATE IS AT MOST 1E15 PSI; MORE IS A "
+       "MILLION TIMES THE MODULUS OF DIAMOND, THE STIFFEST MATERIAL)"},
       // A token of 100000 characters is quoted by its start.
       {"word of 100000 letters",
        "single_pile.inp",
