@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Fuzzes the input reader for SECONDS seconds (default 60): builds the
 # libFuzzer target of tests/fuzz with clang under AddressSanitizer and UBSan
-# into build-fuzz/ (or BUILD_DIR), seeds it with the example decks and the
-# test decks, and runs it in one process at low priority. The corpus grows in
+# into build-fuzz/ (or BUILD_DIR), seeds it with the example decks, the
+# test decks and the decks of tests/fuzz/seeds (values the reader refuses),
+# and runs it in one process at low priority. The corpus grows in
 # BUILD_DIR/corpus; a crash, a sanitizer report or a hang leaves its deck in
 # BUILD_DIR/artifacts/ and ends the script non-zero: make it a test deck.
 #   tools/fuzz_reader.sh [SECONDS]
@@ -40,7 +41,7 @@ cmake --build "$build" -j"${JOBS:-4}"
 [ -x "$build/fuzz_reader" ] || { echo "fuzz_reader: $cxx built no fuzz target (see the cmake warning)" >&2; exit 2; }
 
 mkdir -p "$build/corpus" "$build/seeds" "$build/artifacts"
-cp examples/*.inp tests/data/*.inp tests/cli/*.inp "$build/seeds/"
+cp examples/*.inp tests/data/*.inp tests/cli/*.inp tests/fuzz/seeds/*.inp "$build/seeds/"
 
 # The big model tables are one mapping each and untouched until used, so the
 # resident size stays far below the limit. The engine keeps caches across

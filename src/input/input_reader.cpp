@@ -217,6 +217,13 @@ std::string place(int section, int line) {
 
 }  // namespace
 
+bool depths_follow(InputReader& in, double above, double depth, int k) {
+  if (!(depth < above)) return true;
+  in.reject(number_text(depth), "POINT " + std::to_string(k) + " LIES ABOVE POINT " + std::to_string(k - 1) + " AT " +
+                                    number_text(above) + ": THE DEPTHS OF A PROFILE DO NOT DECREASE");
+  return false;
+}
+
 std::string number_text(double value) {
   std::array<char, 32> text{};
   const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
@@ -284,12 +291,29 @@ void InputReader::note_misplaced_header(const std::string& text) {
 }
 
 namespace {
-// The offending text between apostrophes. Built by appending: g++ 12 warns
-// falsely (-Wrestrict) on a chain of string concatenations here.
+// The most characters of an offending text a message quotes, and how many
+// of a longer one it shows before "...": a token of a damaged file can run
+// to megabytes, and a message of one line names it by its start.
+constexpr std::size_t MAX_QUOTED_LENGTH = 40;
+constexpr std::size_t QUOTED_EXCERPT = 32;
+
+// The offending text between apostrophes, or its first characters and
+// "..." when it is long (cut before a character, not inside one). Built by
+// appending: g++ 12 warns falsely (-Wrestrict) on a chain of string
+// concatenations here.
 std::string quoted(std::string_view text) {
+  std::string_view shown = text;
+  const bool cut = text.size() > MAX_QUOTED_LENGTH;
+  if (cut) {
+    std::size_t end = QUOTED_EXCERPT;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    shown = text.substr(0, end);
+  }
   std::string result;
-  result.reserve(text.size() + 2);
-  result.append(1, '\'').append(text).append(1, '\'');
+  result.reserve(shown.size() + 5);
+  result.append(1, '\'').append(shown);
+  if (cut) result.append("...");
+  result.append(1, '\'');
   return result;
 }
 }  // namespace

@@ -291,6 +291,11 @@ std::string line_place(int section, int line);
 // Shortest text of a number for a message.
 std::string number_text(double value);
 
+// The points of a profile over depth (a load set, the soil movement
+// profile) follow one another downward, as their interpolation reads them:
+// point k, just read at depth, lies no higher than point k - 1 at above.
+bool depths_follow(InputReader& in, double above, double depth, int k);
+
 // The section readers, in file order. Each returns at the first failure.
 void read_options(InputReader& in);
 void read_pile_cap(InputReader& in);

@@ -6,8 +6,12 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "input/input_reader.hpp"
+#include "input/physical_bounds.hpp"
+#include "model/conversions.hpp"
+#include "model/sections.hpp"
 
 namespace pilecap::input_detail {
 
@@ -93,6 +97,41 @@ bool modulus_usable(InputReader& in, double modulus) {
   return false;
 }
 
+// The smallest inertia the analysis takes as given, as the input writes it:
+// below it (a value of 0 among them) the solid section of the diameter is
+// taken instead. The model's bound is MIN_SECTION_INERTIA, in in4 or m4.
+std::string smallest_inertia_text() { return RunOptions.units == UNITS_SI ? "100 MM4" : "1E-10 IN4"; }
+
+// One end of cross section c, whose properties were just read: no area,
+// perimeter, inertia or GJ is below 0, an inertia is 0 (the solid section
+// of the diameter is taken) or one the analysis can use, and the moduli
+// are those of a material.
+bool section_end_usable(InputReader& in, double area, double perimeter, double inertia_zz, double inertia_yy, double gj,
+                        double modulus, double shear_modulus) {
+  const std::pair<double, const char*> sizes[] = {{area, "THE AREA"},
+                                                  {perimeter, "THE PERIMETER"},
+                                                  {inertia_zz, "THE MOMENT OF INERTIA"},
+                                                  {inertia_yy, "THE MOMENT OF INERTIA"},
+                                                  {gj, "THE TORSIONAL RIGIDITY GJ"}};
+  for (const auto& [value, name] : sizes) {
+    if (value < 0.0) {
+      in.reject(number_text(value), std::string(name) + " OF A CROSS SECTION IS 0 OR ABOVE");
+      return false;
+    }
+  }
+  for (const double inertia : {inertia_zz, inertia_yy}) {
+    if (inertia > 0.0 && TERA_DIVIDE_SI(inertia) < MIN_SECTION_INERTIA) {
+      in.reject(number_text(inertia),
+                "A MOMENT OF INERTIA IS 0 (THAT OF THE SOLID SECTION OF THE DIAMETER IS "
+                "TAKEN) OR AT LEAST " +
+                    smallest_inertia_text());
+      return false;
+    }
+  }
+  return within_bound(in, modulus, MAX_MODULUS, "THE MODULUS OF ELASTICITY E") &&
+         within_bound(in, shear_modulus, MAX_MODULUS, "THE SHEAR MODULUS G");
+}
+
 bool read_elastic_section(InputReader& in, int c) {
   auto& x = CrossSection;
   double unused_real = 0.0;
@@ -104,14 +143,20 @@ bool read_elastic_section(InputReader& in, int c) {
     return false;
   }
   InputLines.cross_section(c) = in.line();
-  if (!modulus_usable(in, x.modulus(c))) return false;
+  if (!modulus_usable(in, x.modulus(c)) ||
+      !section_end_usable(in, x.area(c), x.perimeter(c), x.inertia_zz(c), x.inertia_yy(c), x.gj(c), x.modulus(c),
+                          x.shear_modulus(c))) {
+    return false;
+  }
   if (x.tapered(c) > 0) {
     if (!read_dimensions(in, bottom_dimensions(), c) ||
         !diameters_usable(in, x.diameter_bottom(c), x.inner_diameter_bottom(c)) ||
         !in.read(x.shear_modulus_bottom(c), x.area_bottom(c), x.inertia_zz_bottom(c), x.inertia_yy_bottom(c),
                  unused_real, x.gj_bottom(c), x.mn_zz_bottom(c), x.vn_zz_bottom(c), x.modulus_bottom(c), unused_real,
                  x.perimeter_bottom(c), x.mn_yy_bottom(c), x.vn_yy_bottom(c)) ||
-        !modulus_usable(in, x.modulus_bottom(c))) {
+        !modulus_usable(in, x.modulus_bottom(c)) ||
+        !section_end_usable(in, x.area_bottom(c), x.perimeter_bottom(c), x.inertia_zz_bottom(c), x.inertia_yy_bottom(c),
+                            x.gj_bottom(c), x.modulus_bottom(c), x.shear_modulus_bottom(c))) {
       return false;
     }
   } else {
@@ -154,6 +199,10 @@ bool read_nonlinear_section(InputReader& in, int c) {
   if (!diameters_usable(in, x.diameter(c), 0.0)) return false;
   if (x.modulus(c) < 0.0) {
     in.reject(number_text(x.modulus(c)), "THE MODULUS OF ELASTICITY E IS 0 OR ABOVE");
+    return false;
+  }
+  if (!section_end_usable(in, x.area(c), x.perimeter(c), x.inertia_zz(c), x.inertia_yy(c), x.gj(c), x.modulus(c),
+                          0.0)) {
     return false;
   }
   copy_top_to_bottom(c);

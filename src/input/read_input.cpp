@@ -9,6 +9,7 @@
 
 #include "base/unit_labels.hpp"
 #include "input/input_reader.hpp"
+#include "input/physical_bounds.hpp"
 #include "input/report_headers.hpp"
 #include "model/conversions.hpp"
 
@@ -33,6 +34,8 @@ constexpr int PMULT_BY_DIRECTION_B = 4;
 constexpr double MIN_POISSON_RATIO = -1.0;  // excluded
 constexpr double MAX_POISSON_RATIO = 0.5;
 constexpr std::string_view EXPORT_DETAIL_INDENT = "    ";  // as the other lines of the final message
+// The plate model holds at most this many nodes (the capacity of its tables).
+constexpr long long MAX_PLATE_NODES = 100000;
 
 void read_titles(InputReader& in) {
   std::string second_title;
@@ -64,6 +67,76 @@ bool embedded_cap_has_size(InputReader& in) {
   if (!(cap.eq_diameter > 0.0) && !(cap.width_zz > 0.0)) {
     in.reject(number_text(cap.width_zz), "AN EMBEDDED CAP NEEDS A POSITIVE WIDTH");
     return false;
+  }
+  return true;
+}
+
+// The four dimensions of the cap line just read: none is below 0 or beyond
+// the size of a site.
+bool cap_dimensions_usable(InputReader& in) {
+  const auto& cap = CapGeometry;
+  const std::pair<double, const char*> dimensions[] = {{cap.length_yy, "THE CAP LENGTH"},
+                                                       {cap.width_zz, "THE CAP WIDTH"},
+                                                       {cap.thickness_xx, "THE CAP THICKNESS"},
+                                                       {cap.eq_diameter, "THE EQUIVALENT DIAMETER OF THE CAP"}};
+  for (const auto& [value, name] : dimensions) {
+    if (value < 0.0) {
+      in.reject(number_text(value), std::string(name) + " IS 0 OR ABOVE");
+      return false;
+    }
+    if (!within_bound(in, value, MAX_SITE_LENGTH, name)) return false;
+  }
+  return true;
+}
+
+// The mesh of a plate cap, whose line was just read: the cap's length, width
+// and thickness (line cap_line) are the plate's, each division count is 1 or
+// more, the nodes fit the plate model, and the offsets keep the cap origin,
+// where the loads of the cases act, on the plate. The offsets are in the
+// model's length unit (inches or metres), the cap in the input's (feet or
+// metres).
+bool plate_mesh_usable(InputReader& in, int cap_line) {
+  const auto& cap = CapGeometry;
+  const auto& plate = CapPlateInput;
+  const std::pair<double, const char*> dimensions[] = {
+      {cap.length_yy, "THE CAP LENGTH"}, {cap.width_zz, "THE CAP WIDTH"}, {cap.thickness_xx, "THE CAP THICKNESS"}};
+  for (const auto& [value, name] : dimensions) {
+    if (!(value > 0.0)) {
+      in.reject_at(
+          SECTION_PILE_CAP, cap_line, number_text(value),
+          std::string(name) + " OF A PLATE CAP (OPTION 4 IS " + std::to_string(RunOptions.cap_model) + ") IS ABOVE 0");
+      return false;
+    }
+  }
+  for (const int divisions : {plate.divisions_1, plate.divisions_2}) {
+    if (divisions < 1) {
+      in.reject(std::to_string(divisions), "THE PLATE HAS 1 OR MORE DIVISIONS ALONG THE LENGTH AND THE WIDTH");
+      return false;
+    }
+  }
+  // Corner rows of 2f + 1 nodes and middle rows of f + 1: (g + 1)(2f + 1) + g(f + 1).
+  const long long f = plate.divisions_1, g = plate.divisions_2;
+  const long long nodes = (g + 1) * (2 * f + 1) + g * (f + 1);
+  if (nodes > MAX_PLATE_NODES) {
+    in.reject(std::to_string(plate.divisions_1) + " " + std::to_string(plate.divisions_2),
+              "THE DIVISIONS MAKE " + std::to_string(nodes) + " PLATE NODES; THE PLATE HOLDS AT MOST " +
+                  std::to_string(MAX_PLATE_NODES));
+    return false;
+  }
+  struct Offset {
+    double value;
+    double half_cap;  // in the offset's unit
+    const char* name;
+  };
+  const Offset offsets[] = {{plate.center_x, INCHES_FROM_FEET(cap.length_yy) / 2.0, "THE OFFSET A ALONG THE LENGTH"},
+                            {plate.center_y, INCHES_FROM_FEET(cap.width_zz) / 2.0, "THE OFFSET B ACROSS THE WIDTH"}};
+  for (const Offset& offset : offsets) {
+    if (!(std::fabs(offset.value) <= offset.half_cap)) {
+      in.reject(number_text(offset.value), std::string(offset.name) + " IS AT MOST HALF THE CAP, " +
+                                               number_text(offset.half_cap) + " " + LABEL_TEXT(UnitLabels.length()) +
+                                               ": BEYOND IT THE LOADS AT THE CAP ORIGIN MISS THE PLATE");
+      return false;
+    }
   }
   return true;
 }
@@ -147,6 +220,8 @@ void read_pile_cap(InputReader& in) {
   if (!in.read(cap.length_yy, cap.width_zz, cap.thickness_xx, cap.eq_diameter, cap.fifth_value, discard_flag)) {
     return;
   }
+  const int cap_line = in.line();
+  if (!cap_dimensions_usable(in)) return;
   if (RunOptions.cap_passive_option >= 1 && !embedded_cap_has_size(in)) return;
   if (discard_flag == DISCARDED_CAP_LINES) {
     int n_groups = 0;
@@ -175,10 +250,12 @@ void read_pile_cap(InputReader& in) {
                  plate.poisson_ratio)) {
       return;
     }
+    if (!plate_mesh_usable(in, cap_line)) return;
     if (!(plate.young_modulus > 0.0)) {
       in.reject(number_text(plate.young_modulus), "THE PLATE NEEDS A POSITIVE YOUNG MODULUS");
       return;
     }
+    if (!within_bound(in, plate.young_modulus, MAX_MODULUS, "YOUNG'S MODULUS OF THE PLATE")) return;
     // The plate's shear modulus divides by 1 + nu and its bending stiffness
     // by 1 - nu^2; a material has a ratio of at most 1/2.
     if (!(plate.poisson_ratio > MIN_POISSON_RATIO && plate.poisson_ratio <= MAX_POISSON_RATIO)) {

@@ -51,9 +51,15 @@ bool read_controls(InputReader& in, LoadControlTable& t, int i) {
                t.llp_max_iterations(i))) {
     return false;
   }
+  // Without an iteration no load step can converge: the case would end
+  // "partial" at nothing of its load, as though the model had failed.
   for (const int limit : {t.max_iterations(i), t.llp_max_iterations(i)}) {
     if (limit > MAX_ITERATION_LIMIT) {
       in.reject(std::to_string(limit), "ITERATION LIMIT ABOVE " + std::to_string(MAX_ITERATION_LIMIT));
+      return false;
+    }
+    if (limit < 1) {
+      in.reject(std::to_string(limit), "AN ITERATION LIMIT IS 1 TO " + std::to_string(MAX_ITERATION_LIMIT));
       return false;
     }
   }
@@ -342,6 +348,7 @@ void read_load_sets(InputReader& in, int section, LoadSetHalf& half) {
     for (int p = 1; p <= n_points; ++p) {
       points.entry(p);
       if (!in.read(half.depth(s, p), half.value(s, p))) return;
+      if (p > 1 && !depths_follow(in, half.depth(s, p - 1), half.depth(s, p), p)) return;
     }
   }
 }

@@ -3,10 +3,12 @@
 // PileArrangementInput) and the pile property sets with their sections.
 // Rows and sets are 1-based; lengths are in the input's units.
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "base/unit_labels.hpp"
 #include "input/input_reader.hpp"
+#include "input/physical_bounds.hpp"
 
 namespace pilecap::input_detail {
 
@@ -113,6 +115,43 @@ bool pile_direction_usable(InputReader& in, int r) {
   return false;
 }
 
+// Columns of the head's spring and place, and their names in messages.
+constexpr int RESTRAINED_HEAD = 3;
+constexpr int ROW_2D_SPRING = 1;
+constexpr int PILE_3D_SPRING_ZZ = 1;                     // SPz, then SPy
+constexpr int ROW_2D_PLACE_COLUMNS[] = {6, 7, 9};        // VERT, HOR, GROUND
+constexpr int PILE_3D_PLACE_COLUMNS[] = {8, 9, 10, 14};  // CorX, CorY, CorZ, GROUND
+constexpr const char* GROUND_NAME = "GROUND (THE GROUND LINE BELOW THE HEAD)";
+constexpr const char* ROW_2D_PLACE_NAMES[] = {"THE HEAD COORDINATE VERT", "THE HEAD COORDINATE HOR", GROUND_NAME};
+constexpr const char* PILE_3D_PLACE_NAMES[] = {"THE HEAD COORDINATE CorX", "THE HEAD COORDINATE CorY",
+                                               "THE HEAD COORDINATE CorZ", GROUND_NAME};
+// The rotational spring of a restrained head (connection 3) and the place
+// of the head: a spring of 0 holds the head as a pinned one does, one below
+// 0 would turn the head against its moment (and can cancel the rigidity the
+// head row divides by); the coordinates and the ground line lie within a
+// site. Entry r was just read.
+bool head_usable(InputReader& in, int r) {
+  const auto& a = PileArrangementInput;
+  const bool model_2d = RunOptions.dimension == MODEL_2D;
+  const int n_springs = model_2d ? 1 : CONNECTION_COLUMNS_3D;
+  for (int k = 0; k < n_springs; ++k) {
+    const int connection = model_2d ? a.int_2d(r, 1) : a.int_3d(r, 1 + k);
+    const double spring = model_2d ? a.real_2d(r, ROW_2D_SPRING) : a.real_3d(r, PILE_3D_SPRING_ZZ + k);
+    if (connection == RESTRAINED_HEAD && spring < 0.0) {
+      in.reject_at(SECTION_PILE_ARRANGEMENT, in.line() - 1, number_text(spring),
+                   "THE ROTATIONAL SPRING OF A RESTRAINED HEAD IS 0 (AS A PINNED HEAD) OR ABOVE");
+      return false;
+    }
+  }
+  const std::size_t n_places = model_2d ? std::size(ROW_2D_PLACE_COLUMNS) : std::size(PILE_3D_PLACE_COLUMNS);
+  for (std::size_t k = 0; k < n_places; ++k) {
+    const double value = model_2d ? a.real_2d(r, ROW_2D_PLACE_COLUMNS[k]) : a.real_3d(r, PILE_3D_PLACE_COLUMNS[k]);
+    const char* name = model_2d ? ROW_2D_PLACE_NAMES[k] : PILE_3D_PLACE_NAMES[k];
+    if (!within_bound(in, value, MAX_SITE_LENGTH, name)) return false;
+  }
+  return true;
+}
+
 // An embedded cap thicker than the piles under it are long stands more in
 // the soil than they do: possible, but more often a cap thickness typed in
 // the wrong unit. Property set s was just read; the piles are known.
@@ -130,6 +169,32 @@ void note_cap_thicker_than_piles(InputReader& in, int s) {
                    number_text(thickness) + " " + LABEL_TEXT(UnitLabels.length_large()));
     return;
   }
+}
+
+// Relative difference within which a section's end meets the pile's end:
+// one length, its last bits perhaps changed by the program that wrote it.
+constexpr double SECTION_END_TOLERANCE = 1e-9;
+
+// Section k of property set s, just read: it lies on the pile, from its head
+// (0) to its tip (the set's length), with its top above its bottom. The
+// sections along a pile are found by their ranges, so one reversed or
+// beyond the tip would describe a stretch of pile that is not there.
+bool section_range_usable(InputReader& in, int s, int k) {
+  const auto& p = PropertySetInput;
+  const double from = p.from(s, k), to = p.to(s, k), length = p.length(s);
+  const std::string range = number_text(from) + " " + number_text(to);
+  const std::string section = "SECTION " + std::to_string(k) + " OF PROPERTY SET " + std::to_string(s);
+  if (!(from < to)) {
+    in.reject(range, section + " HAS ITS TOP (FROM) AT OR BELOW ITS BOTTOM (TO)");
+    return false;
+  }
+  const double tolerance = SECTION_END_TOLERANCE * length;
+  if (from < -tolerance || to > length + tolerance) {
+    in.reject(range, section + " LIES ON THE PILE, FROM 0 TO ITS LENGTH " + number_text(length) + " " +
+                         LABEL_TEXT(UnitLabels.length_large()));
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -177,7 +242,7 @@ void read_pile_arrangement(InputReader& in) {
                    std::to_string(a.int_2d(r, ROW_2D_PILE_COUNT)), "A PILE ROW NEEDS AT LEAST ONE PILE");
       return;
     }
-    if (!py_set_usable(in, ints(r, PY_SET_COLUMN)) || !factors_usable(in, r) ||
+    if (!py_set_usable(in, ints(r, PY_SET_COLUMN)) || !factors_usable(in, r) || !head_usable(in, r) ||
         (dimension == MODEL_2D ? !row_geometry_usable(in, r) : !pile_direction_usable(in, r))) {
       return;
     }
@@ -207,11 +272,17 @@ void read_property_sets(InputReader& in) {
       in.reject(number_text(p.length(s)), "THE LENGTH OF A PILE IS ABOVE 0");
       return;
     }
+    if (p.length(s) < bound_value(MIN_PILE_LENGTH)) {
+      in.reject(number_text(p.length(s)),
+                "A PILE IS AT LEAST " + bound_text(MIN_PILE_LENGTH) + " LONG; LESS IS " + MIN_PILE_LENGTH.why);
+      return;
+    }
+    if (!within_bound(in, p.length(s), MAX_SITE_LENGTH, "THE LENGTH OF A PILE")) return;
     note_cap_thicker_than_piles(in, s);
     CountedList sections(in, "SECTIONS OF A PROPERTY SET", p.num_sections(s));
     for (int k = 1; k <= p.num_sections(s); ++k) {
       sections.entry(k);
-      if (!in.read(p.from(s, k), p.to(s, k), p.cross_section(s, k))) return;
+      if (!in.read(p.from(s, k), p.to(s, k), p.cross_section(s, k)) || !section_range_usable(in, s, k)) return;
     }
   }
 }

@@ -8,6 +8,7 @@
 
 #include "base/unit_labels.hpp"
 #include "input/input_reader.hpp"
+#include "input/physical_bounds.hpp"
 
 namespace pilecap::input_detail {
 
@@ -70,6 +71,10 @@ bool layer_depths_usable(InputReader& in, int l) {
   const std::string layer = "LAYER " + std::to_string(l);
   if (top > bottom) {
     in.reject(depths, layer + " HAS ITS TOP BELOW ITS BOTTOM");
+    return false;
+  }
+  if (!within_bound(in, top, MAX_SITE_LENGTH, "THE DEPTH OF A LAYER") ||
+      !within_bound(in, bottom, MAX_SITE_LENGTH, "THE DEPTH OF A LAYER")) {
     return false;
   }
   if (l == 1) return true;
@@ -136,10 +141,42 @@ bool weighs_the_soil(int code) {
          code != CODE_ELASTIC_SUBGRADE;
 }
 
+// The bound of property k beyond which no soil or rock goes, and the
+// quantity a message names; nullptr for a property without one.
+const PhysicalBound* property_bound(int k, int code, const char*& what) {
+  switch (k) {
+    case PROP_UNIT_WEIGHT:
+      what = "THE UNIT WEIGHT";
+      return &MAX_UNIT_WEIGHT;
+    case PROP_STRENGTH:
+      what = "THE COHESION OR STRENGTH";
+      return code == CODE_VUGGY_LIMESTONE || code == CODE_WEAK_ROCK ? &MAX_ROCK_STRESS : &MAX_SOIL_STRESS;
+    case PROP_SUBGRADE_MODULUS:
+      what = "THE SUBGRADE MODULUS";
+      return &MAX_SUBGRADE_MODULUS;
+    case PROP_ROCK_MODULUS:
+      what = "THE ROCK MASS MODULUS";
+      return &MAX_MODULUS;
+    case PROP_SIDE_FRICTION:
+      what = "THE ULTIMATE UNIT SIDE FRICTION";
+      return &MAX_SOIL_STRESS;
+    case PROP_TIP_RESISTANCE:
+      what = "THE ULTIMATE UNIT TIP RESISTANCE";
+      return &MAX_SOIL_STRESS;
+    default:
+      return nullptr;
+  }
+}
+
 // What no soil has, in property k of a layer of the code given; an empty
 // text when value is one a soil can have.
 std::string impossible_property(int k, double value, int code) {
   const bool sand = code == CODE_SAND || code == CODE_API_SAND;
+  const char* what = "";
+  if (const PhysicalBound* bound = property_bound(k, code, what);
+      bound != nullptr && std::fabs(value) > bound_value(*bound)) {
+    return beyond_bound(*bound, what);
+  }
   switch (k) {
     case PROP_UNIT_WEIGHT:
       if (value < 0.0 || (value == 0.0 && weighs_the_soil(code))) return "THE UNIT WEIGHT IS ABOVE 0";
@@ -357,6 +394,7 @@ void read_soil_movement_profile(InputReader& in) {
   for (int p = 1; p <= n; ++p) {
     points.entry(p);
     if (!in.read(s.depth(p), s.move_y(p), s.move_z(p))) return;
+    if (p > 1 && !depths_follow(in, s.depth(p - 1), s.depth(p), p)) return;
     s.scaled_move_y(p) = s.read_move_y(p) = s.move_y(p);
     s.scaled_move_z(p) = s.read_move_z(p) = s.move_z(p);
     // Counted as it is read, so a profile cut short holds only whole points.

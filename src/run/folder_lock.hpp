@@ -3,12 +3,12 @@
 // "pilecap.lock" in the folder, so it ends with the process that holds it,
 // however that ends. Its holder writes its process id into the file as it
 // takes it and empties the file before it lets go, so a run refused names
-// the run in its way. Written whole in this header: the library takes the
-// lock around its run and the stand-in host, which loads the library, takes
-// it around the whole of its work.
+// the run in its way (and no process when what holds the lock is no run). Written whole in this header: the library
+// takes the lock around its run and the stand-in host, which loads the library, takes it around the whole of its work.
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -71,15 +71,22 @@ inline long holder_by_contents(int fd) {
 }  // namespace folder_lock_detail
 
 // FOLDER_LOCK_HOLDER
-// The process that holds the lock of the open lock file fd: by the kernel's
-// lock table, else by the id its holder wrote (read again for a moment when
-// the holder has just taken it); 0 when neither says.
+// The run that holds the lock of the open lock file fd: the id a run writes
+// into the file as it takes the lock (read again for a moment when the
+// holder has just taken it), when it is the holder's. The kernel's lock
+// table names the holder: an id in the file that is not the holder's is an
+// earlier run's, left by one that was killed, and the holder is no run. Without
+// the table, an id of a process that has ended is no holder either. 0 when
+// the holder is no run or cannot be told.
 inline long FOLDER_LOCK_HOLDER(int fd) {
   struct stat file {};
   if (fstat(fd, &file) != 0) return 0;
-  if (const long pid = folder_lock_detail::holder_by_lock_table(file)) return pid;
+  const long by_table = folder_lock_detail::holder_by_lock_table(file);
   for (int attempt = 1; attempt <= folder_lock_detail::HOLDER_READ_ATTEMPTS; ++attempt) {
-    if (const long pid = folder_lock_detail::holder_by_contents(fd)) return pid;
+    const long written = folder_lock_detail::holder_by_contents(fd);
+    if (written > 0 && written == by_table) return written;
+    if (written > 0 && by_table == 0)
+      return (kill(static_cast<pid_t>(written), 0) == 0 || errno == EPERM) ? written : 0;
     usleep(folder_lock_detail::HOLDER_READ_PAUSE);
   }
   return 0;
@@ -108,11 +115,16 @@ inline FolderLockState TAKE_FOLDER_LOCK(const std::string& folder, int& fd, long
   }
   if (flock(file, LOCK_EX | LOCK_NB) != 0) {
     const int error = errno;
-    if (error == EWOULDBLOCK) holder = FOLDER_LOCK_HOLDER(file);
+    bool this_process = false;
+    if (error == EWOULDBLOCK) {
+      holder = FOLDER_LOCK_HOLDER(file);
+      this_process = holder == static_cast<long>(getpid()) ||
+                     folder_lock_detail::holder_by_lock_table(entry) == static_cast<long>(getpid());
+    }
     ::close(file);
     errno = error;
     if (error != EWOULDBLOCK) return FolderLockState::Unavailable;
-    return holder == static_cast<long>(getpid()) ? FolderLockState::HeldByThisProcess : FolderLockState::HeldByOther;
+    return this_process ? FolderLockState::HeldByThisProcess : FolderLockState::HeldByOther;
   }
   // The id first, then the length: a reader never finds the file empty
   // while an earlier holder's longer id stood in it.

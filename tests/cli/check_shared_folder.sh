@@ -4,8 +4,9 @@
 # 0, its summary equal to that of the same deck run alone, masked as the
 # reference reports are) or is refused at once (exit 2, "is in use by another
 # run (pid N)") and prints nothing else. Then a folder whose lock another
-# program holds (the flock utility, when there is one) is refused with the
-# holder's pid.
+# program holds (the flock utility, when there is one) is refused without a
+# pid: the holder is no run, and the pid an earlier run left in the lock
+# file (here this script's) is not the holder's.
 #   check_shared_folder.sh PILECAP_RUN EXAMPLES_DIR WORKDIR
 set -u
 run=$1 examples=$2 workdir=$3
@@ -59,6 +60,7 @@ echo "$refused of $((2 * pairs)) runs refused at once"
 
 if command -v flock >/dev/null; then
   mkdir -p held
+  echo $$ >held/pilecap.lock
   # -o: the lock stays with flock itself, not with the command it starts.
   flock -n -o held/pilecap.lock sleep 60 &
   holder=$!
@@ -69,8 +71,8 @@ if command -v flock >/dev/null; then
   kill "$holder" 2>/dev/null
   wait "$holder" 2>/dev/null
   [ "$status" = 2 ] || fail "a folder another program holds: exit $status, expected 2"
-  grep -qx "pilecap-run: OUTDIR: 'held' is in use by another run (pid $holder)" held_err.txt ||
-    fail "a folder another program holds: '$(cat held_err.txt)', expected the holder's pid $holder"
+  grep -qx "pilecap-run: OUTDIR: 'held' is in use by another run (pid unknown)" held_err.txt ||
+    fail "a folder another program holds: '$(cat held_err.txt)', expected no pid (neither $holder nor $$)"
   [ ! -e held/Names.dat ] || fail "a refused run wrote held/Names.dat"
   # Once the holder is gone the folder is free again.
   "$run" --quiet "$examples/single_pile.inp" held >/dev/null 2>&1 || fail "after the holder ended: exit $?"

@@ -187,7 +187,7 @@ const std::vector<BadInput>& bad_inputs() {
        "'-1' (DEFLECTIONS Y OF A CURVE DO NOT INCREASE)",
        {{FIRST_CURVES_AFTER_SOIL,
          "USER P-Y CURVES\n1\n7 2\n0\n3\n0 0\n50 1\n100 -1\n40\n2\n0 0\n100 1\nGENERATED LOAD-SETTLEMENT CURVES\n"}}},
-      {"soil top 2147483648 ft above a pile head", "1 1\n0 40\n", "1 1\n-2147483648 40\n", 7, nullptr,
+      {"soil top 2000 ft above a pile head", "1 1\n0 40\n", "1 1\n-2000 40\n", 7, nullptr,
        "HEAD MORE THAN 1000 NODE STEPS BELOW THE TOP OF THE SOIL"},
   };
   return cases;

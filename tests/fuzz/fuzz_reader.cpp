@@ -4,7 +4,9 @@
 // to its first load case. Any crash, sanitizer report or hang is a fault; so
 // is an error of any code that ends without the detail line naming its place.
 // Built by tests/fuzz/CMakeLists.txt with clang and run by
-// tools/fuzz_reader.sh; the test binary never sees it.
+// tools/fuzz_reader.sh; the engine's own build compiles it too, with the
+// replay driver beside it (ctest fuzz.reader_replay), so it cannot break
+// unseen. The test binary never sees it.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>

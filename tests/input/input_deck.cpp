@@ -12,6 +12,9 @@ namespace pilecap::testing {
 namespace {
 
 constexpr int FLAGS = 25;
+// Added to a pile's length so that the sections, which take their ends from
+// the counter after it, lie on the pile.
+constexpr double PILE_BEYOND_SECTIONS = 1000.0;
 
 void section_1(const DeckSwitches& s, DeckWriter& d, Values& v) {
   const int opt = s.optional_sections ? 1 : 0;
@@ -285,8 +288,8 @@ void section_7_and_8(const DeckSwitches& s, DeckWriter& d, Values& v) {
   for (int set = 1; set <= 2; ++set) {
     d.read({I(v.i(), FIELD(p->set_label(set))), I(set, FIELD(p->num_sections(set)))});
     // A pile has 1 to 200 increments.
-    d.read({I(INCREMENTS_OF_SET * set, FIELD(p->increments(set))), R(v.r(), FIELD(p->length(set))),
-            I(v.i(), FIELD(p->pile_type(set)))});
+    d.read({I(INCREMENTS_OF_SET * set, FIELD(p->increments(set))),
+            R(PILE_BEYOND_SECTIONS + v.r(), FIELD(p->length(set))), I(v.i(), FIELD(p->pile_type(set)))});
     for (int k = 1; k <= set; ++k) {
       d.read({R(v.r(), FIELD(p->from(set, k))), R(v.r(), FIELD(p->to(set, k))),
               I(v.i(), FIELD(p->cross_section(set, k)))});

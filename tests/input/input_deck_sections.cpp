@@ -216,9 +216,10 @@ void write_soil_and_curves(const DeckSwitches& s, DeckWriter& d, Values& v) {
         continue;
       }
       Items props;
-      // The friction angle (property 3) below a right angle.
+      // The friction angle (property 3) below a right angle, the unit
+      // weight (property 1) below that of any metal.
       for (int k = 1; k <= n_props; ++k) {
-        props.push_back(R(k == 3 ? 100.0 / v.r() : v.r(), FIELD(l->props(layer)(k, p))));
+        props.push_back(R(k == 3 || k == 1 ? 100.0 / v.r() : v.r(), FIELD(l->props(layer)(k, p))));
       }
       d.read(props);
     }
