@@ -225,6 +225,13 @@ std::string number_text(double value) {
 
 void InputReader::note_spread_entry(int values) {
   if (spread_list_.count_line != 0 || lists_.empty() || line() <= record_line_) return;
+  // A line of the entry short of one value or a few, its record finished on
+  // the next line, is a value missing there (the reads after it say so);
+  // lines of one or two values each, as counts are, stand where no entry is.
+  int last_read = 0;
+  int last_left = 0;
+  fio::last_list_line(UNIT_INPUT, last_read, last_left);
+  if (line() == record_line_ + 1 && 2 * (values - last_read) > values) return;
   spread_list_ = lists_.back();
   spread_section_ = section_;
   spread_first_line_ = record_line_;

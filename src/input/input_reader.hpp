@@ -184,9 +184,11 @@ class InputReader {
   void warn_at(int line, std::string_view text, std::string_view reason);
 
   // After an entry of the innermost counted list whose record is one line
-  // (a load, a load entry): when it took its values from several lines, the
-  // count may promise more entries than the list holds, so a failure later
-  // in the section names that count first (the first such entry only).
+  // (a load, a load entry): when it took its values from several lines, most
+  // of them not from its first (one line short of a value or a few is a
+  // value missing there), the count may promise more entries than the list
+  // holds, so a failure later in the section names that count first (the
+  // first such entry only).
   void note_spread_entry(int values);
 
   EntryLines& entry_lines() { return *entry_lines_; }
