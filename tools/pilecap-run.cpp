@@ -16,7 +16,6 @@
 // beside it), so that idle threads do not spin (see set_runtime_environment).
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <limits.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -40,11 +39,7 @@
 #include <thread>
 #include <vector>
 
-#include "analysis/analysis.hpp"
-#include "model/analysis_control.hpp"
-#include "model/run_state.hpp"
-#include "run/duvizu.hpp"
-#include "run/folder_lock.hpp"
+#include "pilecap.h"
 #include "run_report.hpp"
 
 namespace {
@@ -57,27 +52,56 @@ constexpr int EXIT_ENGINE_ERROR = 1;
 constexpr int EXIT_USAGE = 2;
 constexpr int EXIT_NOT_ALL_COMPLETED = 3;
 
-constexpr std::size_t MAX_NAME_LENGTH = 256;  // characters of a name the engine reads from "Names.dat"
-constexpr int RESERVED_LINES = 4;
+constexpr std::size_t MAX_NAME_LENGTH = PILECAP_NAME_MAX;  // characters of a name the engine reads from "Names.dat"
+constexpr int RESERVED_LINES = PILECAP_LINE_INPUT - 1;
 constexpr long MAX_THREADS = 4096;
 constexpr auto POLL_INTERVAL = std::chrono::milliseconds(100);
 
-// File name suffixes in the order of lines 6 to 28 of "Names.dat"; line 5 is
-// the input itself.
-const char* const OUTPUT_SUFFIXES[] = {
-    ".echo.txt",         ".results.txt",     ".summary.txt",          ".plot.txt",
-    ".log.txt",          ".codes.txt",       ".computation.txt",      ".status.txt",
-    ".axial-curves.txt", ".flexibility.txt", ".dof-steps.txt",        ".pile-results.scratch",
-    ".stop.txt",         ".springs.txt",     ".stiffness.txt",        ".axial-warnings.txt",
-    ".iterations.txt",   ".axial-data.txt",  ".curves.dat",           ".cap-model-piles.txt",
-    ".summary.scratch",  ".echo-insert.txt", ".generated-curves.txt",
+// The file name suffix of every line of "Names.dat" after the input's own.
+struct NamesLine {
+  int line;
+  const char* suffix;
 };
-constexpr const char* LOG_SUFFIX = ".log.txt";
-constexpr const char* CODES_SUFFIX = ".codes.txt";
-constexpr const char* STATUS_SUFFIX = ".status.txt";
-constexpr const char* ECHO_SUFFIX = ".echo.txt";
-constexpr const char* STOP_SUFFIX = ".stop.txt";
-constexpr const char* SUMMARY_SUFFIX = ".summary.txt";
+constexpr NamesLine OUTPUT_FILES[] = {
+    {PILECAP_LINE_ECHO, ".echo.txt"},
+    {PILECAP_LINE_RESULTS, ".results.txt"},
+    {PILECAP_LINE_SUMMARY, ".summary.txt"},
+    {PILECAP_LINE_PLOT, ".plot.txt"},
+    {PILECAP_LINE_RUN_LOG, ".log.txt"},
+    {PILECAP_LINE_RESULT_CODES, ".codes.txt"},
+    {PILECAP_LINE_COMPUTATION, ".computation.txt"},
+    {PILECAP_LINE_STATUS, ".status.txt"},
+    {PILECAP_LINE_AXIAL_CURVES, ".axial-curves.txt"},
+    {PILECAP_LINE_FLEXIBILITY, ".flexibility.txt"},
+    {PILECAP_LINE_DOF_STEPS, ".dof-steps.txt"},
+    {PILECAP_LINE_PILE_SCRATCH, ".pile-results.scratch"},
+    {PILECAP_LINE_STOP, ".stop.txt"},
+    {PILECAP_LINE_SPRINGS, ".springs.txt"},
+    {PILECAP_LINE_STIFFNESS, ".stiffness.txt"},
+    {PILECAP_LINE_AXIAL_WARNINGS, ".axial-warnings.txt"},
+    {PILECAP_LINE_ITERATIONS, ".iterations.txt"},
+    {PILECAP_LINE_AXIAL_DATA, ".axial-data.txt"},
+    {PILECAP_LINE_CURVE_EXPORT, ".curves.dat"},
+    {PILECAP_LINE_CAP_MODEL_PILES, ".cap-model-piles.txt"},
+    {PILECAP_LINE_SUMMARY_SCRATCH, ".summary.scratch"},
+    {PILECAP_LINE_ECHO_INSERT, ".echo-insert.txt"},
+    {PILECAP_LINE_GENERATED_CURVES, ".generated-curves.txt"},
+};
+static_assert(std::size(OUTPUT_FILES) == PILECAP_NAMES_LINES - PILECAP_LINE_INPUT);
+
+// The suffix of a line of "Names.dat"; "" for a line that names no output.
+constexpr const char* suffix_of(int line) {
+  for (const NamesLine& file : OUTPUT_FILES) {
+    if (file.line == line) return file.suffix;
+  }
+  return "";
+}
+constexpr const char* LOG_SUFFIX = suffix_of(PILECAP_LINE_RUN_LOG);
+constexpr const char* CODES_SUFFIX = suffix_of(PILECAP_LINE_RESULT_CODES);
+constexpr const char* STATUS_SUFFIX = suffix_of(PILECAP_LINE_STATUS);
+constexpr const char* ECHO_SUFFIX = suffix_of(PILECAP_LINE_ECHO);
+constexpr const char* STOP_SUFFIX = suffix_of(PILECAP_LINE_STOP);
+constexpr const char* SUMMARY_SUFFIX = suffix_of(PILECAP_LINE_SUMMARY);
 constexpr const char* FOLDER_SUFFIX = "-run";
 
 // The parallel runtime reads its settings once, as it is loaded. Its default
@@ -96,11 +120,11 @@ constexpr const char* SHORT_SPIN_COUNT = "1000";
 constexpr const char* THREAD_COUNT_VARIABLE = "OMP_NUM_THREADS";
 // Looked for beside this program, then in the loader's search path.
 constexpr const char* ENGINE_LIBRARY = "libpilecap.so";
+// The entries of include/pilecap.h this host calls, by their names.
 constexpr const char* ENTRY_POINT = "DUVIZU";
-// pilecap::set_run_start_hook(RunStartHook) and pilecap::run_write_failure(char*,
-// int), as the library exports them.
-constexpr const char* START_HOOK_SETTER = "_ZN7pilecap18set_run_start_hookEPFviiPKdPKcS3_E";
-constexpr const char* WRITE_FAILURE_QUERY = "_ZN7pilecap17run_write_failureEPci";
+constexpr const char* START_HOOK_SETTER = "pilecap_set_run_start_hook";
+constexpr const char* WRITE_FAILURE_QUERY = "pilecap_run_write_failure";
+constexpr const char* FOLDER_LOCK = "pilecap_lock_folder";
 
 constexpr const char* USAGE = "usage: pilecap-run [--threads N] [--quiet] INPUT [OUTDIR]";
 
@@ -261,7 +285,7 @@ std::string stop_request_path;
 
 void hold_for_a_stop(int run_kind, int index) {
   const char* held = std::getenv(HOLD_CASE_VARIABLE);
-  if (held == nullptr || run_kind != pilecap::RUN_KIND_CASE || std::atoi(held) != index) return;
+  if (held == nullptr || run_kind != PILECAP_RUN_CASE || std::atoi(held) != index) return;
   std::ofstream(HOLD_MARKER) << index << "\n";
   const auto until = std::chrono::steady_clock::now() + HOLD_LIMIT;
   while (std::chrono::steady_clock::now() < until) {
@@ -289,7 +313,7 @@ void keep_start_load(int run_kind, int index, const double* load, const char* fo
   text.append(" (").append(force_label).append(", ").append(moment_label).append(")");
   {
     const std::lock_guard lock(start_loads_mutex);
-    start_loads[{run_kind == pilecap::RUN_KIND_CASE ? 0 : 1, index}] = text;
+    start_loads[{run_kind == PILECAP_RUN_CASE ? 0 : 1, index}] = text;
   }
   hold_for_a_stop(run_kind, index);
 }
@@ -503,24 +527,31 @@ std::string shown_path(const std::string& path) {
   return text;
 }
 
+// The engine's entries, looked up in the library loaded at run time by the
+// names and types include/pilecap.h declares.
+struct Engine {
+  decltype(&DUVIZU) run = nullptr;
+  decltype(&pilecap_set_run_start_hook) set_run_start_hook = nullptr;
+  decltype(&pilecap_run_write_failure) run_write_failure = nullptr;
+  decltype(&pilecap_lock_folder) lock_folder = nullptr;
+};
+
 // The lock of the output folder, taken before anything is written into it
 // and held until the process ends, however it ends: one run at a time
 // writes "Names.dat" and the reports of a folder. An exit status when the
 // folder is in use or cannot be locked.
 int folder_lock_file = -1;
 
-std::optional<int> lock_output_folder(const fs::path& folder, const std::string& shown_folder) {
+std::optional<int> lock_output_folder(const Engine& engine, const fs::path& folder, const std::string& shown_folder) {
   long holder = 0;
-  const pilecap::FolderLockState state = pilecap::TAKE_FOLDER_LOCK(folder.string(), folder_lock_file, holder);
-  if (state == pilecap::FolderLockState::Taken || state == pilecap::FolderLockState::HeldByThisProcess) {
-    return std::nullopt;
-  }
-  if (state == pilecap::FolderLockState::HeldByOther) {
+  const int state = engine.lock_folder(folder.c_str(), &folder_lock_file, &holder);
+  if (state == PILECAP_LOCK_TAKEN || state == PILECAP_LOCK_HELD_HERE) return std::nullopt;
+  if (state == PILECAP_LOCK_HELD_ELSEWHERE) {
     const std::string pid = holder > 0 ? "pid " + std::to_string(holder) : "pid unknown";
     return file_error("OUTDIR: '" + shown_path(shown_folder) + "' is in use by another run (" + pid + ")");
   }
   return file_error("OUTDIR: cannot lock '" + shown_path(shown_folder) + "' with " +
-                    (folder / pilecap::FOLDER_LOCK_FILE).string() + ": " + std::generic_category().message(errno));
+                    (folder / PILECAP_LOCK_FILE).string() + ": " + std::generic_category().message(errno));
 }
 
 // Writes text as a new file: a file or a symbolic link of that name is
@@ -557,16 +588,9 @@ bool write_names(const fs::path& folder, const fs::path& input, const std::strin
   std::string names;
   for (int k = 1; k <= RESERVED_LINES; ++k) names += "pilecap-run\n";
   names += input.string() + "\n";
-  for (const char* suffix : OUTPUT_SUFFIXES) names += base + suffix + "\n";
+  for (int line = PILECAP_LINE_INPUT + 1; line <= PILECAP_NAMES_LINES; ++line) names += base + suffix_of(line) + "\n";
   return write_new_file(folder / "Names.dat", names);
 }
-
-// The engine's entry points, from the library loaded at run time.
-struct Engine {
-  int (*run)() = nullptr;
-  void (*set_run_start_hook)(pilecap::RunStartHook) = nullptr;
-  int (*run_write_failure)(char* file, int size) = nullptr;
-};
 
 // The first write of the run the file system refused: the file, as
 // "reports/x.results.txt", and the system's reason ("No space left on
@@ -613,15 +637,20 @@ void set_runtime_environment(const Options& options) {
   }
 }
 
-// The folder this program was loaded from, as the loader knows it; empty
-// when it does not say.
+// The folder this program was loaded from, as the loader knows it (the
+// path it was started by, also through the dynamic loader or valgrind),
+// else the kernel's link to it; empty when neither says. Not the loader's
+// origin of the program: it knows one only for a program whose run path
+// holds $ORIGIN, and asking for it otherwise crashed inside the loader.
 std::string program_folder() {
-  void* program = dlopen(nullptr, RTLD_NOW);
-  if (program == nullptr) return {};
-  std::string folder(PATH_MAX, '\0');
-  if (dlinfo(program, RTLD_DI_ORIGIN, folder.data()) != 0) return {};
-  folder.resize(folder.find('\0'));
-  return folder;
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&program_folder), &info) != 0 && info.dli_fname != nullptr &&
+      std::string(info.dli_fname).find('/') != std::string::npos) {
+    return fs::path(info.dli_fname).parent_path().string();
+  }
+  std::error_code error;
+  const fs::path self = fs::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : self.parent_path().string();
 }
 
 // Loads the engine; the loader's reason when it cannot. The library is
@@ -636,12 +665,14 @@ std::optional<std::string> load_engine(Engine& engine) {
   }
   if (library == nullptr) library = dlopen(ENGINE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) return std::string(dlerror());
-  engine.run = reinterpret_cast<int (*)()>(dlsym(library, ENTRY_POINT));
+  engine.run = reinterpret_cast<decltype(engine.run)>(dlsym(library, ENTRY_POINT));
   if (engine.run == nullptr) return std::string(dlerror());
-  engine.set_run_start_hook = reinterpret_cast<void (*)(pilecap::RunStartHook)>(dlsym(library, START_HOOK_SETTER));
+  engine.set_run_start_hook = reinterpret_cast<decltype(engine.set_run_start_hook)>(dlsym(library, START_HOOK_SETTER));
   if (engine.set_run_start_hook == nullptr) return std::string(dlerror());
-  engine.run_write_failure = reinterpret_cast<int (*)(char*, int)>(dlsym(library, WRITE_FAILURE_QUERY));
+  engine.run_write_failure = reinterpret_cast<decltype(engine.run_write_failure)>(dlsym(library, WRITE_FAILURE_QUERY));
   if (engine.run_write_failure == nullptr) return std::string(dlerror());
+  engine.lock_folder = reinterpret_cast<decltype(engine.lock_folder)>(dlsym(library, FOLDER_LOCK));
+  if (engine.lock_folder == nullptr) return std::string(dlerror());
   return std::nullopt;
 }
 
@@ -671,8 +702,8 @@ int main(int argc, char** argv) {
                       " characters");
   }
   const std::string base = input.stem().string();
-  for (const char* suffix : OUTPUT_SUFFIXES) {
-    if (base.size() + std::string(suffix).size() > MAX_NAME_LENGTH) {
+  for (const NamesLine& file : OUTPUT_FILES) {
+    if (base.size() + std::string(file.suffix).size() > MAX_NAME_LENGTH) {
       return file_error("INPUT: the file name '" + base + "' is too long for the names of its reports");
     }
   }
@@ -687,7 +718,7 @@ int main(int argc, char** argv) {
   }
   if (!error) fs::create_directories(folder, error);
   if (error) return file_error("OUTDIR: cannot create '" + shown_folder + "': " + error.message());
-  if (const auto status = lock_output_folder(folder, shown_folder)) return *status;
+  if (const auto status = lock_output_folder(engine, folder, shown_folder)) return *status;
   errno = 0;
   if (!write_names(folder, input, base)) {
     // The system's reason, when the failure left one (a full disk, no permission).
@@ -713,10 +744,14 @@ int main(int argc, char** argv) {
     result = engine.run();
     watch.finish();
   }
-  if (result == pilecap::STATUS_FOLDER_IN_USE) {
+  if (result == PILECAP_FOLDER_IN_USE) {
     return file_error("OUTDIR: '" + shown_folder + "' is in use by another run (the engine refused to start)");
   }
-  if (result != 0) {
+  if (result == PILECAP_RUN_UNDER_WAY) {
+    std::fprintf(stderr, "pilecap-run: a run of the engine is under way in this process\n");
+    return EXIT_ENGINE_ERROR;
+  }
+  if (result != PILECAP_OK) {
     std::fprintf(stderr, "pilecap-run: the engine could not create its tables (code %d)\n", result);
     return EXIT_ENGINE_ERROR;
   }

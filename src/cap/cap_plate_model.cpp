@@ -63,6 +63,9 @@ int plate_run_kind = RUN_KIND_CASE;
 constexpr const char* PRESCRIBED_REFUSED_LAYOUT =
     "(5X,\"NOTE: A DISPLACEMENT PRESCRIBED AT A POINT NEEDS A RIGID CAP, NOT THE PLATE MODEL OF THE CAP, RUN NOT "
     "ANALYZED\")";
+//      NOTE: OPTION 4 = 2 WRITES THE PLATE MODEL OF THE CAP TO ITS DATA FILE ONLY, RUN NOT ANALYZED
+constexpr const char* PLATE_EXPORT_ONLY_LAYOUT =
+    "(5X,\"NOTE: OPTION 4 = 2 WRITES THE PLATE MODEL OF THE CAP TO ITS DATA FILE ONLY, RUN NOT ANALYZED\")";
 constexpr int DISPLACEMENT_GIVEN = 0;  // a prescription flag: the DOF's displacement is given
 
 // Whether the run is a load case that prescribes a displacement at a point.
@@ -171,7 +174,7 @@ void RUN_CAP_PLATE_MODEL(int run_kind, const double* cap_load, int& status) {
       SET_STATUS_DETAIL(PlateFailure.detail);
       return;
     }
-    WRITE_RESULT_CODE(RESULT_NOT_PERFORMED);
+    REPORT_REFUSED_RUN(PLATE_EXPORT_ONLY_LAYOUT);
     return;
   }
   fio::write_list(UNIT_PLOT, AnalysisControl.analysis_kind);

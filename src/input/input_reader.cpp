@@ -230,8 +230,42 @@ std::string number_text(double value) {
   return std::string(text.data(), result.ptr);
 }
 
+void InputReader::note_spread_entry(int values) {
+  if (spread_list_.count_line != 0 || lists_.empty() || line() <= record_line_) return;
+  // A line of the entry short of one value or a few, its record finished on
+  // the next line, is a value missing there (the reads after it say so);
+  // lines of one or two values each, as counts are, stand where no entry is.
+  int last_read = 0;
+  int last_left = 0;
+  fio::last_list_line(UNIT_INPUT, last_read, last_left);
+  if (line() == record_line_ + 1 && 2 * (values - last_read) > values) return;
+  spread_list_ = lists_.back();
+  spread_section_ = section_;
+  spread_first_line_ = record_line_;
+  spread_last_line_ = line();
+  spread_values_ = values;
+}
+
 void InputReader::fail(int status, int section, int line, const std::string& detail) {
   status_ = status;
+  if (misplaced_line_ == 0 && spread_list_.count_line != 0 && section == spread_section_ && line >= spread_last_line_) {
+    // An entry of one line took its values from the lines below it, and the
+    // reads after it went on out of place: the count is named first.
+    // "INPUT SECTION 3 (LOAD CASES), LINE 16: THE 2 CONCENTRATED LOADS COUNTED
+    // AT LINE 16 MAY BE TOO MANY: ENTRY 2, ONE LINE OF 9 VALUES, TOOK THEM
+    // FROM LINES 18 TO 21, SO THE LINES AFTER IT WERE READ OUT OF PLACE ..."
+    std::string where = place(section, line);
+    where.erase(0, DETAIL_INDENT.size());
+    where.resize(where.size() - 2);  // the ": " of a detail line
+    const ListFrame& list = spread_list_;
+    const std::string cause = place(spread_section_, list.count_line) + "THE " + std::to_string(list.count) + " " +
+                              list.item + " COUNTED AT LINE " + std::to_string(list.count_line) +
+                              " MAY BE TOO MANY: ENTRY " + std::to_string(list.entry) + ", ONE LINE OF " +
+                              std::to_string(spread_values_) + " VALUES, TOOK THEM FROM LINES " +
+                              std::to_string(spread_first_line_) + " TO " + std::to_string(spread_last_line_);
+    SET_STATUS_DETAIL(cause + ", SO THE LINES AFTER IT WERE READ OUT OF PLACE UNTIL " + where + ": " + detail);
+    return;
+  }
   if (misplaced_line_ == 0 && numeric_header_line_ != 0 && line > numeric_header_line_) {
     // A line of numbers stood where a header was due, and the reads after it
     // went on out of place: the count above it is named first.

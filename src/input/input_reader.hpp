@@ -183,6 +183,14 @@ class InputReader {
   // the analysis takes as it stands.
   void warn_at(int line, std::string_view text, std::string_view reason);
 
+  // After an entry of the innermost counted list whose record is one line
+  // (a load, a load entry): when it took its values from several lines, most
+  // of them not from its first (one line short of a value or a few is a
+  // value missing there), the count may promise more entries than the list
+  // holds, so a failure later in the section names that count first (the
+  // first such entry only).
+  void note_spread_entry(int values);
+
   EntryLines& entry_lines() { return *entry_lines_; }
 
   // A counted list of the top level has been read to its end: the last one
@@ -260,6 +268,13 @@ class InputReader {
   int numeric_header_line_ = 0;
   int numeric_header_section_ = 0;
   ListFrame numeric_header_list_{"", 0, 0};
+  // The first one-line entry that took its values from several lines, its
+  // section, lines and width (list count line 0: none); see note_spread_entry.
+  ListFrame spread_list_{"", 0, 0};
+  int spread_section_ = 0;
+  int spread_first_line_ = 0;
+  int spread_last_line_ = 0;
+  int spread_values_ = 0;
   int numeric_header_list_section_ = 0;
 };
 

@@ -26,6 +26,9 @@ constexpr int SETTING_TOLERANCE = 8;     // per cent
 constexpr int SETTING_RUNS = 9;          // runs allowed per point, the integer part
 constexpr int BASIS_TOTAL_LOAD = 0;
 constexpr int BASIS_TARGET_DEFLECTION = 1;
+// Values of a concentrated load and of a distributed-load or soil-movement
+// entry, each one line of the deck.
+constexpr int LOAD_ENTRY_VALUES = 9;
 // Places of the counts on their lines (0-based).
 constexpr int PUSHOVER_COUNT_PLACE = 10;  // case line 5
 constexpr int MEMBER_COUNT_PLACE = 2;     // combination line 4
@@ -110,6 +113,7 @@ bool read_assignments(InputReader& in, int i, int& n, LoadAssignmentTable& a,
                  a.FACTOR_Y(i, j), a.SET_Z(i, j), a.FACTOR_Z(i, j))) {
       return false;
     }
+    in.note_spread_entry(LOAD_ENTRY_VALUES);
     lines(i, j) = in.line();
   }
   return true;
@@ -147,6 +151,18 @@ bool read_concentrated_loads(InputReader& in, int i) {
     if (!in.read(load.force_x(i, j), load.force_y(i, j), load.moment_z(i, j), load.force_z(i, j), load.moment_y(i, j),
                  load.moment_x(i, j), load.point_x(i, j), load.point_y(i, j), load.point_z(i, j))) {
       return false;
+    }
+    in.note_spread_entry(LOAD_ENTRY_VALUES);
+    // The plane model has no Z axis: its cap carries FX, FY and MZ only.
+    if (PLANE_MODEL(RunOptions.dimension)) {
+      const std::pair<double, const char*> out_of_plane[] = {
+          {load.force_z(i, j), "FZ"}, {load.moment_y(i, j), "MY"}, {load.moment_x(i, j), "MX"}};
+      for (const auto& [value, name] : out_of_plane) {
+        if (value != 0.0) {
+          in.warn_at(in.line(), number_text(value),
+                     std::string(name) + " OUT OF THE PLANE OF A 2D MODEL, WHICH CARRIES FX, FY AND MZ ONLY: LEFT OUT");
+        }
+      }
     }
   }
   return true;

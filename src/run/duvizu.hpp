@@ -1,7 +1,7 @@
 // The engine's exported entry point, declared for hosts in include/pilecap.h
 // (with its contract: "Names.dat" in the current folder, the return values,
 // one run at a time in a process), and what a host may ask of the run that
-// ended.
+// ended (exported as pilecap_run_write_failure, src/run/host_entries.cpp).
 //
 // One run at a time in a process: every record of a run is a global record
 // of the process, so a call of DUVIZU while another thread's call runs
@@ -20,6 +20,6 @@ namespace pilecap {
 // log itself: its error number (errno), 0 when every write succeeded, and
 // the file's name as "Names.dat" gives it, copied into file (at most size - 1
 // characters and a NUL).
-__attribute__((visibility("default"))) int run_write_failure(char* file, int size);
+int run_write_failure(char* file, int size);
 
 }  // namespace pilecap

@@ -5,6 +5,7 @@
 // input, the echo insert, the scratch file reread) are never created.
 #include <string>
 
+#include "pilecap.h"
 #include "plate/plate.hpp"
 #include "run/folder_lock.hpp"
 #include "run/run.hpp"
@@ -45,6 +46,9 @@ std::string* const NAME_FIELDS[] = {
     &RunFiles.echo_insert_file,
     &RunFiles.generated_axial_curves_file,
 };
+// The lines a host writes, by the numbers include/pilecap.h gives them.
+static_assert(RESERVED_NAME_LINES + sizeof NAME_FIELDS / sizeof NAME_FIELDS[0] == PILECAP_NAMES_LINES);
+static_assert(RESERVED_NAME_LINES + 1 == PILECAP_LINE_INPUT);
 
 // Reads lines 1 to 28 of "Names.dat"; false when it is missing or short.
 bool read_file_names() {

@@ -5,9 +5,12 @@
 # through a "Names.dat" of the test's own names; the run log it leaves must end
 # with ANALYSIS COMPLETED.
 # The same source must build as C++ too, the header declaring DUVIZU extern "C".
-#   check_c_host.sh CC CXX CMAKE BUILD_DIR README DECK WORKDIR [EXTRA_FLAGS]
+# Then pilecap-run, copied out of the source tree (its three files), builds
+# against the installed header alone and runs the deck with the installed
+# library.
+#   check_c_host.sh CC CXX CMAKE BUILD_DIR README DECK TOOLS WORKDIR [EXTRA_FLAGS]
 set -u
-cc=$1 cxx=$2 cmake=$3 build=$4 readme=$5 deck=$6 workdir=$7 extra=${8:-}
+cc=$1 cxx=$2 cmake=$3 build=$4 readme=$5 deck=$6 tools=$7 workdir=$8 extra=${9:-}
 
 fail() { echo "FAIL: $*"; exit 1; }
 
@@ -49,4 +52,18 @@ cat "$workdir/host.txt"
 last=$(grep -v '^ *$' "$log" | grep -m1 -E 'ANALYSIS COMPLETED|ERROR IN ANALYSIS|STOPPED BY USER')
 echo "--- final message: $last"
 [[ "$last" =~ ANALYSIS\ COMPLETED ]] || fail "the run log has no ANALYSIS COMPLETED"
+
+mkdir -p "$workdir/host-run"
+cp "$tools/pilecap-run.cpp" "$tools/run_report.cpp" "$tools/run_report.hpp" "$workdir/host-run/"
+# shellcheck disable=SC2086
+"$cxx" -std=c++20 -Wall -Wextra -Werror $extra -DPILECAP_VERSION='"host"' -I"$prefix/include" \
+  "$workdir/host-run/pilecap-run.cpp" "$workdir/host-run/run_report.cpp" -pthread -ldl -o "$workdir/host-run/pilecap-run" ||
+  fail "pilecap-run does not build against the installed header alone"
+status=0
+LD_LIBRARY_PATH="$prefix/lib" "$workdir/host-run/pilecap-run" --quiet "$deck" "$workdir/host-run/out" \
+  >"$workdir/host-run.txt" 2>&1 || status=$?
+echo "--- pilecap-run built against the installed header (exit status $status)"
+cat "$workdir/host-run.txt"
+[ "$status" -eq 0 ] || fail "pilecap-run built against the installed header exited with $status"
+grep -q '^ANALYSIS COMPLETED$' "$workdir/host-run.txt" || fail "pilecap-run printed no ANALYSIS COMPLETED"
 echo "PASS"

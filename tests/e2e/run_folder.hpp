@@ -64,23 +64,24 @@ class RunFolder {
   }
   ~RunFolder() { std::filesystem::remove_all(folder_); }
 
-  // The lines of "Names.dat" the tests name; every test reads them here.
-  static constexpr int INPUT_LINE = 5;
-  static constexpr int ECHO_LINE = 6;
-  static constexpr int RESULTS_LINE = 7;
-  static constexpr int SUMMARY_LINE = 8;
-  static constexpr int RUN_LOG_LINE = 10;
-  static constexpr int RESULT_CODES_LINE = 11;
-  static constexpr int COMPUTATION_LINE = 12;
-  static constexpr int STATUS_LINE = 13;
-  static constexpr int COLUMNS_LINE = 15;  // flexibility columns
-  static constexpr int STEPS_LINE = 16;    // DOF-run steps
-  static constexpr int STOP_LINE = 18;
-  static constexpr int SPRINGS_LINE = 19;    // equivalent springs
-  static constexpr int STIFFNESS_LINE = 20;  // equivalent stiffness
-  static constexpr int CURVE_EXPORT_LINE = 24;
-  static constexpr int CAP_MODEL_LINE = 25;  // the cap model's pile file
-  static constexpr int SUMMARY_SCRATCH_LINE = 26;
+  // The lines of "Names.dat" the tests name, by the numbers the host header
+  // gives them; every test reads them here.
+  static constexpr int INPUT_LINE = PILECAP_LINE_INPUT;
+  static constexpr int ECHO_LINE = PILECAP_LINE_ECHO;
+  static constexpr int RESULTS_LINE = PILECAP_LINE_RESULTS;
+  static constexpr int SUMMARY_LINE = PILECAP_LINE_SUMMARY;
+  static constexpr int RUN_LOG_LINE = PILECAP_LINE_RUN_LOG;
+  static constexpr int RESULT_CODES_LINE = PILECAP_LINE_RESULT_CODES;
+  static constexpr int COMPUTATION_LINE = PILECAP_LINE_COMPUTATION;
+  static constexpr int STATUS_LINE = PILECAP_LINE_STATUS;
+  static constexpr int COLUMNS_LINE = PILECAP_LINE_FLEXIBILITY;  // flexibility columns
+  static constexpr int STEPS_LINE = PILECAP_LINE_DOF_STEPS;      // DOF-run steps
+  static constexpr int STOP_LINE = PILECAP_LINE_STOP;
+  static constexpr int SPRINGS_LINE = PILECAP_LINE_SPRINGS;      // equivalent springs
+  static constexpr int STIFFNESS_LINE = PILECAP_LINE_STIFFNESS;  // equivalent stiffness
+  static constexpr int CURVE_EXPORT_LINE = PILECAP_LINE_CURVE_EXPORT;
+  static constexpr int CAP_MODEL_LINE = PILECAP_LINE_CAP_MODEL_PILES;  // the cap model's pile file
+  static constexpr int SUMMARY_SCRATCH_LINE = PILECAP_LINE_SUMMARY_SCRATCH;
 
   std::string& name(int line) { return names_[static_cast<std::size_t>(line - 5)]; }
   std::filesystem::path path(int line) const {

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/deck_2d.hpp"
@@ -28,6 +29,7 @@
 #include "tests/e2e/report_balance.hpp"
 #include "tests/e2e/run_folder.hpp"
 #include "tests/support/engine_state.hpp"
+#include "tests/support/family_members.hpp"
 
 namespace pilecap::testing {
 namespace {
@@ -70,6 +72,13 @@ const Loading LOADINGS[] = {
     {"triangular movement 1 in, 1 % down", 0.01, 0.0, 1.0, true},
     {"80 % down, 2 % of it sideways", 0.8, 0.02},
 };
+
+// The way a run under the loading goes: a load on the cap, or soil moving
+// uniformly or less with depth (with or without a load).
+std::string loading_road(const Loading& l) {
+  if (l.movement == 0.0) return "load";
+  return l.triangular ? "movement with depth" : "uniform movement";
+}
 
 struct Family {
   bool plane;
@@ -211,10 +220,12 @@ TEST_P(BalanceFamilies, EveryPrintedRunBalancesItsLoad) {
   const Family& f = FAMILIES[GetParam()];
   const std::vector<PrintedHead> heads = printed_heads(f);
   std::size_t turn = GetParam() * 3;
-  for (const Soil& soil : SOILS) {
-    const Loading& l = LOADINGS[turn++ % std::size(LOADINGS)];
-    const std::string name = family_name(f) + " in " + soil.name + ", " + l.name;
-    run_and_judge(name, deck_text(f, soil, l), f.plane, heads);
+  std::vector<std::pair<const Soil*, const Loading*>> members;
+  for (const Soil& soil : SOILS) members.emplace_back(&soil, &LOADINGS[turn++ % std::size(LOADINGS)]);
+  // The soils repeat a loading's road.
+  for (const auto& [soil, l] : FAMILY_MEMBERS(members, [](const auto& m) { return loading_road(*m.second); })) {
+    const std::string name = family_name(f) + " in " + soil->name + ", " + l->name;
+    run_and_judge(name, deck_text(f, *soil, *l), f.plane, heads);
   }
 }
 

@@ -27,6 +27,7 @@
 #include "tests/e2e/deck_3d.hpp"
 #include "tests/e2e/run_folder.hpp"
 #include "tests/support/engine_state.hpp"
+#include "tests/support/family_members.hpp"
 
 namespace pilecap::testing {
 namespace {
@@ -307,7 +308,8 @@ TEST_F(CapOptionFamilies, PilesAndPassiveResistanceBalanceTheLoad) {
   const Size sizes[] = {{&SAND, 1.0}, {&STIFF_CLAY, 4.0 * WORKING_PER_PILE}, {&SOFT_CLAY, 5e6}};
   for (bool plane : {true, false}) {
     for (Passive passive : EMBEDDED) {
-      for (const Load& direction : sideways_directions(plane)) {
+      // The directions repeat one road; the sizes take their own.
+      for (const Load& direction : ROAD_REPEATS(sideways_directions(plane))) {
         for (const Size& size : sizes) {
           const Member m{&SQUARE, plane, passive, size.soil, times(direction, size.load)};
           SCOPED_TRACE(m.name());
@@ -356,7 +358,7 @@ void expect_same_movement(const Vector6& expected, const Vector6& actual, double
 TEST_F(CapOptionFamilies, SquareGroupAnswersTurnedAndMirroredLoadsInKind) {
   constexpr double AGREEMENT = 1e-8;
   for (Passive passive : EMBEDDED) {
-    for (const Soil* soil : {&STIFF_CLAY, &SAND}) {
+    for (const Soil* soil : ROAD_REPEATS({&STIFF_CLAY, &SAND})) {
       const Member along_y{&SQUARE, false, passive, soil, {0, 3e4, 0, 0, 0, 4e5}};
       SCOPED_TRACE(along_y.name());
       Member along_z = along_y, opposite = along_y, diagonal = along_y;
@@ -396,7 +398,7 @@ TEST_F(CapOptionFamilies, SquareGroupAnswersTurnedAndMirroredLoadsInKind) {
 // roads, both ways of resisting, a working load and three times it.
 TEST_F(CapOptionFamilies, EmbeddingTheCapDeeperNeverLetsItMoveMore) {
   for (bool plane : {true, false}) {
-    for (double load : {4.0 * WORKING_PER_PILE, 12.0 * WORKING_PER_PILE}) {
+    for (double load : ROAD_REPEATS({4.0 * WORKING_PER_PILE, 12.0 * WORKING_PER_PILE})) {
       const Member free{&SQUARE, plane, Passive::none, &STIFF_CLAY, {0, load, 0, 0, 0, 0}};
       SCOPED_TRACE(free.name());
       const double free_movement = solve(free).displacement[1];
@@ -441,7 +443,7 @@ TEST_F(CapOptionFamilies, EmbeddingTheCapDeeperNeverLetsItMoveMore) {
 // nothing.)
 TEST_F(CapOptionFamilies, PileMeansResistTheSameOnEitherOption) {
   for (bool plane : {true, false}) {
-    for (const Soil* soil : {&SOFT_CLAY, &SAND}) {
+    for (const Soil* soil : ROAD_REPEATS({&SOFT_CLAY, &SAND})) {
       const Member first{&SQUARE, plane, Passive::pile_means, soil, {0, 4.0 * WORKING_PER_PILE, 0, 0, 0, 0}};
       Member second = first;
       second.passive = Passive::pile_means_by_method;
@@ -486,7 +488,7 @@ TEST_F(CapOptionFamilies, PileAloneIsUnchangedByTheFactors) {
 // either of them, in both roads and both ways along the row.
 TEST_F(CapOptionFamilies, TrailingPilesOfARowCarryLessThanTheLeadingOne) {
   for (bool plane : {true, false}) {
-    for (double sense : {1.0, -1.0}) {
+    for (double sense : ROAD_REPEATS({1.0, -1.0})) {
       Member m{&ROW, plane, Passive::none, &SAND, {0, sense * 3e4, 0, 0, 0, 0}};
       m.pmult_method = 1;
       SCOPED_TRACE(m.name());

@@ -24,6 +24,7 @@
 #include "tests/e2e/deck_3d.hpp"
 #include "tests/e2e/run_folder.hpp"
 #include "tests/support/engine_state.hpp"
+#include "tests/support/family_members.hpp"
 
 namespace pilecap::testing {
 namespace {
@@ -62,6 +63,10 @@ struct Config {
   std::string name() const {
     return std::string(plane ? "plane " : "space ") + family_group_name(group) +
            (head == CONN_PINNED_HEAD ? " pinned" : " fixed");
+  }
+  // The way its runs go: the group's shape and its soil repeat it.
+  std::string road() const {
+    return std::string(plane ? "plane" : "space") + (head == CONN_PINNED_HEAD ? " pinned" : " fixed");
   }
 };
 
@@ -418,6 +423,9 @@ struct Member {
   const Soil* soil;
 };
 
+std::string member_road(const Member& m) { return m.config.road(); }
+std::string config_road(const Config& c) { return c.road(); }
+
 const Member POINT_MEMBERS[] = {
     {{true, Group::single}, &SAND},
     {{true, Group::bent}, &SOFT_CLAY},
@@ -473,7 +481,7 @@ TEST_F(LoadInputFamilies, LoadsGivenAtAPointAreTheirResultantAtTheOrigin) {
   const char* const ways[] = {"at the origin", "prescribed at the point", "prescribed twice over, scaled 0.5",
                               "on the load line"};
   std::size_t turn = 0;
-  for (const Member& m : POINT_MEMBERS) {
+  for (const Member& m : FAMILY_MEMBERS(POINT_MEMBERS, member_road)) {
     for (int k = 0; k < 2; ++k) {
       const std::array<double, 3>& at = POINTS[(turn + k) % std::size(POINTS)];
       const InputLoad l = working_load(m.config, at);
@@ -538,7 +546,7 @@ Case prescribed_case(const InputLoad& l, const std::vector<int>& dofs, const std
 // whether loads or displacements were stepped up.
 TEST_F(LoadInputFamilies, DisplacementGivenAtAPointGivesTheAnswerOfTheLoadsThatMoveItSo) {
   std::size_t turn = 0;
-  for (const Member& m : DISPLACEMENT_MEMBERS) {
+  for (const Member& m : FAMILY_MEMBERS(DISPLACEMENT_MEMBERS, member_road)) {
     const std::array<double, 3>& at = POINTS[turn++ % std::size(POINTS)];
     const InputLoad l = working_load(m.config, at);
     SCOPED_TRACE(m.config.name() + " in " + m.soil->name);
@@ -578,7 +586,7 @@ TEST_F(LoadInputFamilies, DisplacementGivenAtAPointGivesTheAnswerOfTheLoadsThatM
 // its own DOF alone.
 TEST_F(LoadInputFamilies, ZeroDisplacementGivenAtAPointHoldsTheCapThere) {
   std::size_t turn = 1;
-  for (const Member& m : POINT_MEMBERS) {
+  for (const Member& m : FAMILY_MEMBERS(POINT_MEMBERS, member_road)) {
     const std::array<double, 3>& at = POINTS[turn++ % std::size(POINTS)];
     const InputLoad l = working_load(m.config, at);
     SCOPED_TRACE(m.config.name() + " in " + m.soil->name);
@@ -637,7 +645,7 @@ TEST_F(LoadInputFamilies, UniformMovementOrLoadAlongEveryPileCarriesTheCapAlong)
     std::string name;
     Vector6 expected;  // the cap movement
   };
-  for (const Config& c : VERTICAL_CONFIGS) {
+  for (const Config& c : FAMILY_MEMBERS(VERTICAL_CONFIGS, config_road)) {
     SCOPED_TRACE(c.name());
     const int last = c.plane ? static_cast<int>(heads_of(c).size()) : pile_count(c);
     const double qy = 180.0, qz = -300.0, my = 0.04, mz = 0.07;  // lb/in, in
@@ -712,7 +720,7 @@ TEST_F(LoadInputFamilies, DistributedLoadOnAPileActsAsTheSoilMovementItEquals) {
                             {false, Group::bent},
                             {false, Group::splayed},
                             {false, Group::square, CONN_PINNED_HEAD}};
-  for (const Config& c : configs) {
+  for (const Config& c : FAMILY_MEMBERS(configs, config_road)) {
     SCOPED_TRACE(c.name());
     const int piles = c.plane ? static_cast<int>(heads_of(c).size()) : pile_count(c);
     Loading loading;
@@ -795,7 +803,8 @@ TEST_F(LoadInputFamilies, CombinationsAreTheFactoredSumOfTheirCases) {
       {{{false, Group::square}, &SOFT_CLAY}, false},
       {{{true, Group::square}, &SOFT_CLAY}, false},
   };
-  for (const CombinationMember& cm : members) {
+  auto road = [](const CombinationMember& cm) { return cm.member.config.road() + (cm.across_only ? " across" : ""); };
+  for (const CombinationMember& cm : FAMILY_MEMBERS(members, road)) {
     const Member& m = cm.member;
     const Config& c = m.config;
     SCOPED_TRACE(c.name() + " in " + m.soil->name);
@@ -932,7 +941,7 @@ TEST_F(LoadInputFamilies, AxialShareOfGlobalDistributedLoadsGoesToTheHeadsWhenTh
       {{false, Group::splayed}, &STIFF_CLAY}, {{false, Group::bent}, &SAND},
       {{false, Group::pair}, &ELASTIC},
   };
-  for (const Member& m : members) expect_axial_share(m);
+  for (const Member& m : FAMILY_MEMBERS(members, member_road)) expect_axial_share(m);
 }
 
 // A plane row of several identical piles gives the cap the axial share of
@@ -958,7 +967,7 @@ TEST_F(LoadInputFamilies, PlaneDecksMoveWithTheSoilAsTheirPlanarTwins) {
       {{true, Group::square}, &STIFF_CLAY},
       {{true, Group::single}, &ELASTIC},
   };
-  for (const Member& m : members) {
+  for (const Member& m : FAMILY_MEMBERS(members, member_road)) {
     SCOPED_TRACE(m.config.name() + " in " + m.soil->name);
     Loading loading;
     loading.profile = {{0.0, 0.3, 0.0}, {8.0, 0.1, 0.0}, {30.0, 0.0, 0.0}};

@@ -24,6 +24,7 @@
 #include "tests/e2e/deck_3d.hpp"
 #include "tests/e2e/run_folder.hpp"
 #include "tests/support/engine_state.hpp"
+#include "tests/support/family_members.hpp"
 
 namespace pilecap::testing {
 namespace {
@@ -57,6 +58,12 @@ struct Member {
         << movement << " in" << (profile == Profile::uniform ? " uniformly" : " less with depth")
         << (loaded ? ", loaded" : "");
     return out.str();
+  }
+  // The way its run goes: the soil and the size of the movement repeat it.
+  std::string road() const {
+    return std::string(plane ? "plane " : "space ") + family_group_name(group) +
+           (head == CONN_PINNED_HEAD ? " pinned" : " fixed") +
+           (profile == Profile::uniform ? " uniform" : " with depth") + (loaded ? " loaded" : "");
   }
 };
 
@@ -156,7 +163,7 @@ void expect_completed_and_balanced(const MovingRun& r, bool plane) {
 
 // Every member's run completes and balances.
 void expect_members_complete(std::span<const Member> members) {
-  for (const Member& m : members) {
+  for (const Member& m : FAMILY_MEMBERS(members, [](const Member& m) { return m.road(); })) {
     SCOPED_TRACE(m.name());
     expect_completed_and_balanced(run_deck(deck_of(m), m.plane), m.plane);
   }
@@ -223,7 +230,7 @@ TEST_F(MovingSoilFamilies, LateralSolutionsCloseInMovingSoil) {
       {false, G::single, FIX, 6, U, 0.1, false}, {false, G::single, FIX, 2, U, 1.0, true},
       {true, G::single, FIX, 9, U, 10.0, true},  {false, G::square, PIN, 10, U, 10.0, false},
   };
-  for (const Member& m : members) {
+  for (const Member& m : FAMILY_MEMBERS(members, [](const Member& m) { return m.road(); })) {
     SCOPED_TRACE(m.name());
     const MovingRun r = run_deck(deck_of(m), m.plane);
     expect_completed_and_balanced(r, m.plane);
@@ -241,8 +248,8 @@ TEST_F(MovingSoilFamilies, LateralSolutionsCloseInMovingSoil) {
 // clay with J), towards +Y and, in the plane, towards -Y.
 TEST_F(MovingSoilFamilies, PileMovingWithItsSoilCompletesInItsFirstStep) {
   for (const bool plane : {true, false}) {
-    for (const int code : {1, 13}) {
-      for (const double movement : {0.1, 1.0, -0.1}) {
+    for (const int code : ROAD_REPEATS({1, 13})) {
+      for (const double movement : ROAD_REPEATS({0.1, 1.0, -0.1})) {
         if (!plane && movement < 0.0) continue;
         const Member m{plane, FamilyGroup::single, CONN_FIXED_HEAD, code, Profile::uniform, movement, false};
         SCOPED_TRACE(m.name());
@@ -267,7 +274,7 @@ TEST_F(MovingSoilFamilies, PileMovingWithItsSoilCompletesInItsFirstStep) {
 // soil springs take a node's displacement against the soil, whichever way
 // the soil moves.
 TEST_F(MovingSoilFamilies, SoilMovingTowardsMinusYIsTheMirrorOfPlusY) {
-  for (const int code : {1, 3, 4, 13}) {
+  for (const int code : ROAD_REPEATS({1, 3, 4, 13})) {
     for (const int head : {CONN_FIXED_HEAD, CONN_PINNED_HEAD}) {
       Member m{true, FamilyGroup::square, head, code, Profile::with_depth, 0.5, false};
       SCOPED_TRACE(m.name());
@@ -303,8 +310,8 @@ TEST_F(MovingSoilFamilies, SoilMovingTowardsMinusYIsTheMirrorOfPlusY) {
 // zero, threw the cap tens of inches onto the curves' flat ends.)
 TEST_F(MovingSoilFamilies, SmallSidewaysLoadsOnLiquefiedSandComplete) {
   for (const bool plane : {true, false}) {
-    for (const double length : {240.0, 480.0, 720.0}) {
-      for (const double load : {300.0, 3000.0, 10000.0}) {
+    for (const double length : ROAD_REPEATS({240.0, 480.0, 720.0})) {
+      for (const double load : ROAD_REPEATS({300.0, 3000.0, 10000.0})) {
         SCOPED_TRACE(liquefied_sand_name(plane, length, load));
         expect_completed_and_balanced(run_deck(liquefied_sand_deck(plane, length, load), plane), plane);
       }

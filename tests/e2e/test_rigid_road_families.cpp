@@ -29,6 +29,7 @@
 #include "tests/e2e/deck_3d.hpp"
 #include "tests/e2e/run_folder.hpp"
 #include "tests/support/engine_state.hpp"
+#include "tests/support/family_members.hpp"
 
 namespace pilecap::testing {
 namespace {
@@ -95,6 +96,11 @@ struct Config {
   Group group;
   int head;
 };
+
+// The way a group's runs go: the group's shape and the soil repeat it.
+std::string config_road(const Config& c) {
+  return std::string(c.plane ? "plane" : "space") + (c.head == CONN_PINNED_HEAD ? " pinned" : " fixed");
+}
 
 struct Member {
   Config config;
@@ -470,6 +476,13 @@ const Config CONFIGS[] = {
     {true, Group::pair, CONN_PINNED_HEAD},
 };
 
+// The places in CONFIGS of the groups a build runs (see FAMILY_MEMBERS).
+std::vector<std::size_t> config_members() {
+  std::vector<std::size_t> places(std::size(CONFIGS));
+  for (std::size_t k = 0; k < places.size(); ++k) places[k] = k;
+  return FAMILY_MEMBERS(places, [](std::size_t k) { return config_road(CONFIGS[k]); });
+}
+
 std::vector<Direction> directions(const Config& c) {
   return c.plane ? std::vector<Direction>(std::begin(PLANE_DIRECTIONS), std::end(PLANE_DIRECTIONS))
                  : std::vector<Direction>(std::begin(SPACE_DIRECTIONS), std::end(SPACE_DIRECTIONS));
@@ -538,7 +551,7 @@ TEST_P(RigidRoadGroups, EveryDirectionFromWorkingLoadsToBeyondCapacity) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Groups, RigidRoadGroups, ::testing::Range<std::size_t>(0, std::size(CONFIGS)));
+INSTANTIATE_TEST_SUITE_P(Groups, RigidRoadGroups, ::testing::ValuesIn(config_members()));
 
 // Every group under 1 lb (or 1 lb-ft) in every direction of its road, in
 // soils whose curves start straight (sand, API sand, the elastic subgrade,
@@ -558,9 +571,9 @@ TEST_F(RigidRoadFamilies, TinyLoadsMoveTheCapByTinyAmounts) {
   const Soil* const soils[] = {&SAND,        &STIFF_CLAY_K,   &ELASTIC,
                                &API_SAND,    &LIQUEFIED_SAND, &MODIFIED_SOFT_CLAY,
                                &USER_CURVES, &SAND,           &STIFF_CLAY_K};
-  std::size_t turn = 0;
-  for (const Config& c : CONFIGS) {
-    const Soil* soil = soils[turn++];
+  for (const std::size_t turn : config_members()) {
+    const Config& c = CONFIGS[turn];
+    const Soil* soil = soils[turn];
     const double arm = std::max(reach(c), PILE_LENGTH / 2.0);
     for (Direction d : directions(c)) {
       const Member m{c, soil, tiny_load(d, c.plane)};
@@ -601,7 +614,8 @@ TEST_F(RigidRoadFamilies, MirroredLoadsGiveMirroredAnswers) {
       {{{true, Group::pair, CONN_PINNED_HEAD}, &SOFT_CLAY, {0, 2e4, 0, 0, 0, 5e5}}, false},
       {{{true, Group::square, CONN_FIXED_HEAD}, &STIFF_CLAY_WATER, {0, -1.5e4, 0, 0, 0, 8e5}}, false},
   };
-  for (const Case& c : cases) {
+  auto road = [](const Case& c) { return config_road(c.member.config) + (c.half_turn ? " half turn" : " reflection"); };
+  for (const Case& c : FAMILY_MEMBERS(cases, road)) {
     SCOPED_TRACE(c.member.name());
     Member image = c.member;
     image.load = c.half_turn ? half_turned(c.member.load) : mirrored(c.member.load);

@@ -7,8 +7,8 @@
 
 #include "echo/echo.hpp"
 #include "input/input.hpp"
-#include "pile/pile.hpp"
 #include "model/model_store.hpp"
+#include "pile/pile.hpp"
 #include "run/run.hpp"
 #include "soil/soil.hpp"
 #include "tests/input/echo_decks.hpp"

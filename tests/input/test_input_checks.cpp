@@ -637,6 +637,23 @@ const std::vector<CheckCase>& cases() {
        "STANDS BEFORE LINE 23): LINE 23, WHERE THE HEADER OF SECTION 4 IS DUE, HOLDS NUMBERS ONLY, SO THE LINES AFTER "
        "IT WERE READ OUT OF PLACE UNTIL INPUT SECTION 4 (LOAD COMBINATIONS), LINE 24: A RECORD IS DUE, NOT THE SECTION "
        "HEADER 'LOAD COMBINATIONS', A LINE TOO MANY ABOVE IT OR A COUNT TOO LOW"},
+      // A count that promises more loads than follow is named at the count.
+      {"concentrated load count one too high",
+       "single_pile.inp",
+       {{"\n1\n100000 20000 0", "\n2\n100000 20000 0"}},
+       nullptr,
+       "INPUT SECTION 3 (LOAD CASES), LINE 16: THE 2 CONCENTRATED LOADS COUNTED AT LINE 16 MAY BE TOO MANY: ENTRY 2, "
+       "ONE LINE OF 9 VALUES, TOOK THEM FROM LINES 18 TO 21, SO THE LINES AFTER IT WERE READ OUT OF PLACE UNTIL "
+       "INPUT SECTION 3 (LOAD CASES), LINE 23: A RECORD IS DUE, NOT THE SECTION HEADER 'LOAD COMBINATIONS', ENTRY 1 "
+       "OF THE 1 LOAD CASES COUNTED AT LINE 8, A VALUE IS MISSING ABOVE IT"},
+      // A load out of the plane of a 2D model is left out, and said so.
+      {"moment about Y on a plane model",
+       "bent_2d.inp",
+       {{"1800000 0 0 0 0 0 0 0 0\n", "1800000 0 0 0 250 0 0 0 0\n"}},
+       "1800000 0 0 0 250 0 0 0 0",
+       "     ** WARNING **  INPUT SECTION 3 (LOAD CASES), LINE @: '250' (MY OUT OF THE PLANE OF A 2D MODEL, WHICH "
+       "CARRIES FX, FY AND MZ ONLY: LEFT OUT)",
+       true},
       // A real without its exponent letter is read as Fortran reads it.
       {"tolerance typed 1-5",
        "single_pile.inp",

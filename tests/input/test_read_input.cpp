@@ -180,8 +180,14 @@ TEST_F(ReadInputTest, RunLogShowsTitleAndEveryHeaderRead) {
     const std::string header = "SECTION " + std::to_string(section) + " HEADER";
     expected += "     READING " + header + std::string(80 - header.size(), ' ') + "\n";
   }
-  // The date block of the report headers comes first.
-  const std::string log = run_log();
+  // The date block of the report headers comes first. The deck's values
+  // fill every field, the out-of-plane loads of its plane model too, whose
+  // warnings are not part of this record.
+  std::string log;
+  std::istringstream lines(run_log());
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("** WARNING **") == std::string::npos) log.append(line).append("\n");
+  }
   ASSERT_GE(log.size(), expected.size());
   EXPECT_EQ(log.substr(log.size() - expected.size()), expected);
 }

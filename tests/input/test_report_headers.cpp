@@ -60,7 +60,8 @@ TEST_F(ReportHeaderTest, FileNamesThenDateBlock) {
 TEST_F(ReportHeaderTest, MonthOutsideTheYearLeavesOutTheDateLine) {
   set_run_clock(bad_month);
   PRINT_RUN_DATE_TIME();
-  EXPECT_EQ(fio::memory_contents(UNIT_SUMMARY), RULE + std::string(26, ' ') + "Time and Date of Analysis\n" + RULE + "\n");
+  EXPECT_EQ(fio::memory_contents(UNIT_SUMMARY),
+            RULE + std::string(26, ' ') + "Time and Date of Analysis\n" + RULE + "\n");
 }
 
 TEST(FilePathTest, SplitsIntoDirectoryNameAndShortExtension) {

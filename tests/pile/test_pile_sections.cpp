@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "pile/pile.hpp"
 #include "model/model_store.hpp"
+#include "pile/pile.hpp"
 #include "tests/support/engine_state.hpp"
 
 namespace pilecap {

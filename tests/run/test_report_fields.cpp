@@ -24,7 +24,9 @@ std::string real_field(int w, int d, double v) {
   return text;
 }
 
-std::string right(int w, const std::string& text) { return std::string(static_cast<std::size_t>(w) - text.size(), ' ') + text; }
+std::string right(int w, const std::string& text) {
+  return std::string(static_cast<std::size_t>(w) - text.size(), ' ') + text;
+}
 
 struct RealCase {
   const char* name;
@@ -65,8 +67,8 @@ TEST_F(ReportFieldTest, ValueJustAboveLowerLimitIsFixedForm) {
 }
 
 TEST_F(ReportFieldTest, EveryRealFieldIsWideAndReadsBack) {
-  const double values[] = {1e-40, -3.2e-7, 0.000999, 0.0123456, 0.1, 0.99999, 1.0, 7.25, -42.42, 999.999, 12345.678,
-                           -9.87e8, 6.02e23};
+  const double values[] = {1e-40, -3.2e-7, 0.000999, 0.0123456, 0.1,     0.99999, 1.0,
+                           7.25,  -42.42,  999.999,  12345.678, -9.87e8, 6.02e23};
   for (int d = 2; d <= 7; ++d) {
     for (double v : values) {
       const std::string field = real_field(16, d, v);
@@ -117,9 +119,9 @@ TEST_F(ReportFieldTest, IntegerTooWideIsAsterisks) {
 TEST_F(ReportFieldTest, AppendRealFieldUsesHigherLowerLimit) {
   std::string line(40, '.');
   int col = 0;
-  APPEND_REAL_FIELD(line, 12, 3, 0.05, col);   // 0.05 is not above 10^0
+  APPEND_REAL_FIELD(line, 12, 3, 0.05, col);  // 0.05 is not above 10^0
   APPEND_BLANKS(line, 2, col);
-  APPEND_REAL_FIELD(line, 12, 4, 0.1, col);    // 0.1 is not above 0.1f
+  APPEND_REAL_FIELD(line, 12, 4, 0.1, col);  // 0.1 is not above 0.1f
   APPEND_REAL_FIELD(line, 10, 4, 2.5, col);
   EXPECT_EQ(col, 36);
   EXPECT_EQ(line, std::string("   5.000E-02") + "  " + "  1.0000E-01" + "    2.5000" + "....");

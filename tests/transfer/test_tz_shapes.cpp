@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "input/input.hpp"
-#include "pile/pile.hpp"
 #include "model/conversions.hpp"
+#include "pile/pile.hpp"
 #include "soil/soil.hpp"
 #include "tests/support/engine_state.hpp"
 #include "transfer/transfer.hpp"

@@ -8,11 +8,11 @@
 
 #include <string>
 
-#include "input/input.hpp"
-#include "pile/pile.hpp"
-#include "model/conversions.hpp"
 #include "base/fio.hpp"
+#include "input/input.hpp"
+#include "model/conversions.hpp"
 #include "model/model_store.hpp"
+#include "pile/pile.hpp"
 #include "run/run.hpp"
 #include "soil/soil.hpp"
 #include "tests/support/engine_state.hpp"
