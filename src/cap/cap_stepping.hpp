@@ -144,7 +144,7 @@ double CAP_RESIDUAL_LEVER() {
 // residual less the change of the force vector,
 // which holds where the residual is the load against the piles' forces
 // alone (no point run, no embedded cap). The caller keeps the pile error
-// word and the warning counters around its trials (CapTrialGuard): a trial
+// word and the warning counters around its trials (PileTrialGuard): a trial
 // records no warning.
 //   returns whether the piles could be solved there (and gave numbers);
 //   false also when the status word was set (status tells)
@@ -160,17 +160,6 @@ bool CAP_TRIAL_RESIDUAL(const typename D::State& s, const typename D::State::Vec
   return !CAP_LATERAL_FAILURE() && CAP_VALUES_FINITE(force);
 }
 
-// The pile error word and the warning counters of the base evaluation, put
-// back when the trials of an increment are done.
-struct CapTrialGuard {
-  PileErrorWordRecord error_word = PileErrorWord;
-  WarningCountersRecord counters = WarningCounters;
-  ~CapTrialGuard() {
-    PileErrorWord = error_word;
-    WarningCounters = counters;
-  }
-};
-
 // CAP_HALVE_INCREMENT_UNTIL
 // The increment dU tried before it is taken (CAP_TRIAL_RESIDUAL): at
 // U + a dU for a = 1, 1/2, 1/4, ... (at most `halvings` halvings) until the
@@ -185,7 +174,7 @@ bool CAP_HALVE_INCREMENT_UNTIL(typename D::State& s, double lever, int halvings,
                                double& a_last, int& status) {
   found = false;
   a_last = 1.0;
-  const CapTrialGuard guard;
+  const PileTrialGuard guard;
   typename D::State::Vector trial, residual;
   double a = 1.0;
   for (int halving = 0; halving <= halvings; ++halving, a *= CAP_STEP_HALVING) {
@@ -569,7 +558,7 @@ bool CAP_POLISH_BY_DEGREES(typename D::State& s, int& status) {
   if (!CAP_TRIALS_POSSIBLE<D>(s)) return true;
   const double lever = CAP_RESIDUAL_LEVER<D>();
   if (!(lever > 0.0)) return true;
-  const CapTrialGuard guard;
+  const PileTrialGuard guard;
   Vector residual;
   double least_size = CAP_RESIDUAL_SIZE<D>(s.residual, lever);
   Vector least_displacement = s.displacement, least_step = s.step_displacement;
