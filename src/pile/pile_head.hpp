@@ -156,7 +156,7 @@ void HOLD_PILE_WARNING(PileEvaluation& evaluation, const PileWarning& warning);
 // RECORD_PILE_WARNING
 // Holds a warning in the current evaluation of this thread; with none
 // current it is written at once (as PUBLISH_PILE_EVALUATIONS writes it) and
-// counted in WarningCounters.
+// counted in WarningCounters, or dropped as a trial's.
 void RECORD_PILE_WARNING(const PileWarning& warning);
 
 // PUBLISH_PILE_EVALUATIONS
@@ -166,8 +166,10 @@ void RECORD_PILE_WARNING(const PileWarning& warning);
 // curve warnings on UNIT_AXIAL_WARNINGS (when connected), no-closure
 // warnings on the results report (unless the run estimates stiffness or is
 // a pushover) and the run log, short p-y curves on the results report and
-// the run log. Callers keep one evaluation per pile in pile order, so
-// reports do not depend on the thread count.
+// the run log. Under a PileTrialGuard only the error words are merged and
+// only the fatal message of a node layout below the deepest layer is
+// written. Callers keep one evaluation per pile in pile order, so reports
+// do not depend on the thread count.
 void PUBLISH_PILE_EVALUATIONS(const PileEvaluation* evaluations, int count);
 
 // AXIAL_HEAD_FORCE / AXIAL_HEAD_FORCE_2D
