@@ -1,16 +1,12 @@
 // The order in which the frontal solver takes the elements. The front holds
-// every equation whose node has been entered and not yet left, so its width
-// follows the mesh's extent across the way the elements are taken: a mesh
-// long in one direction, numbered across its long side, makes a front as
-// wide as the long side, and the elimination costs about the square of the
-// width per equation. Three orders are measured: the element numbers as
-// given, and two sweeps along the plate's x and y axes (elements in bands of
-// equal centroid coordinate along the sweep, each band taken across); the
-// cheapest is taken, the given order on a tie, so a mesh already numbered
-// across its short side keeps its order and its rounding. Elements and nodes
-// count from 1; the order lists element numbers, the first taken first.
+// the equations of every node entered and not yet left, so a mesh taken
+// along its long side has a front as wide as that side, and each equation's
+// elimination costs about the front squared. Measured are the element
+// numbers as given and sweeps along x and along y (bands of one centroid
+// coordinate, each taken across); the cheapest wins, the given order on a
+// tie, so a mesh numbered across its short side keeps its order and its
+// rounding. Elements and nodes count from 1; an order lists element numbers.
 #include <algorithm>
-#include <cmath>
 #include <numeric>
 #include <vector>
 
