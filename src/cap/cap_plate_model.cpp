@@ -8,6 +8,7 @@
 // count. The plate's load steps go to the run log and its iterations to the
 // status file as the rigid cap's do. Cap vectors are in the cap order X, Y,
 // Z, rotations about X, Y, Z.
+#include <optional>
 #include <vector>
 
 #include "base/arrays.hpp"
@@ -152,6 +153,10 @@ void PLATE_PILE_HEAD_RESPONSES(std::vector<PlatePileResponse>& piles, int with_s
     }
     PILE_DIRECTION_P_MULTIPLIERS(heads.data(), plate_run_load.data());
   }
+  // The plate's iterations, of steps it keeps or halves, are trials: the
+  // run's warnings are those of the print pass at the state it converged to.
+  std::optional<PileTrialGuard> trial;
+  if (AnalysisControl.pass_mode != PLATE_PRINT_PASS) trial.emplace();
   const PlateVector6 no_increment{};
   RUN_PILE_LOOP(n_piles, status, [&](int p, PileEvaluation& evaluation, PileHeadWork& work) {
     PlatePileResponse& r = piles[static_cast<std::size_t>(p - 1)];

@@ -11,7 +11,7 @@
 // iteration's base evaluation, and its residual is the iteration's less
 // the change of the forces (CAP_TRIAL_RESIDUAL); it records no warning and
 // leaves the pile error word and the warning counters as the base
-// evaluation left them (CapTrialGuard). A point run's residual holds the
+// evaluation left them (PileTrialGuard). A point run's residual holds the
 // point's constraints, which no trial of the forces sees: point runs take
 // the plain iteration's increments.
 #pragma once
@@ -44,7 +44,7 @@ constexpr int CAP_CYCLE_REVERSALS = 2;         // from the second such increment
 // (D::trial_forces, the same forces the base evaluation summed), which
 // holds wherever the residual is the load against those forces (no point
 // run). The caller keeps the pile error word and the warning counters
-// around its trials (CapTrialGuard): a trial records no warning.
+// around its trials (PileTrialGuard): a trial records no warning.
 //   returns whether the piles could be solved there (and gave numbers);
 //   false also when the status word was set (status tells)
 template <class D>
@@ -58,17 +58,6 @@ bool CAP_TRIAL_RESIDUAL(const typename D::State& s, const typename D::State::Vec
   for (int k = 1; k <= D::DOFS; ++k) residual(k) = s.residual(k) - (force(k) - s.pile_force(k));
   return !CAP_LATERAL_FAILURE() && CAP_VALUES_FINITE(force);
 }
-
-// The pile error word and the warning counters of the base evaluation, put
-// back when the trials of an increment are done.
-struct CapTrialGuard {
-  PileErrorWordRecord error_word = PileErrorWord;
-  WarningCountersRecord counters = WarningCounters;
-  ~CapTrialGuard() {
-    PileErrorWord = error_word;
-    WarningCounters = counters;
-  }
-};
 
 // CAP_HALVE_INCREMENT_UNTIL
 // The increment dU tried before it is taken (CAP_TRIAL_RESIDUAL): at
@@ -84,7 +73,7 @@ bool CAP_HALVE_INCREMENT_UNTIL(typename D::State& s, double lever, int halvings,
                                double& a_last, int& status) {
   found = false;
   a_last = 1.0;
-  const CapTrialGuard guard;
+  const PileTrialGuard guard;
   typename D::State::Vector trial, residual;
   double a = 1.0;
   for (int halving = 0; halving <= halvings; ++halving, a *= CAP_STEP_HALVING) {
@@ -294,7 +283,7 @@ bool CAP_POLISH_BY_DEGREES(typename D::State& s, int& status) {
   if (!CAP_TRIALS_POSSIBLE<D>(s)) return true;
   const double lever = CAP_RESIDUAL_LEVER<D>();
   if (!(lever > 0.0)) return true;
-  const CapTrialGuard guard;
+  const PileTrialGuard guard;
   Vector residual;
   double least_size = CAP_RESIDUAL_SIZE<D>(s.residual, lever);
   Vector least_displacement = s.displacement, least_step = s.step_displacement;

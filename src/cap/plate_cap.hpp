@@ -7,6 +7,8 @@
 
 namespace pilecap {
 
+constexpr int PLATE_PRINT_PASS = 1;  // AnalysisControl.pass_mode of the final print pass of a plate run
+
 // RUN_CAP_PLATE_MODEL
 // A run of a model with a flexible cap (RunOptions.cap_model above 0), in
 // place of the rigid cap. Export (cap_model 2): the plate model of the cap is
@@ -36,7 +38,9 @@ struct PlatePileResponse;  // plate/plate.hpp
 // loop (RUN_PILE_LOOP); each pile writes only its own entry, the status words
 // are merged and the evaluations published in pile order, so the results do
 // not depend on the thread count. In a print pass (pass_mode 1) the
-// evaluations fill the piles' result stores.
+// evaluations fill the piles' result stores and report their warnings;
+// every other call is a trial of the plate's stepping (PileTrialGuard),
+// which reports none.
 //   Writes: head_forces (and head_stiffness) of every entry of piles
 //   in,out: piles   pile k at index k - 1
 //   in,out: status  the first failing pile's status in pile order

@@ -31,8 +31,6 @@ namespace {
 constexpr const char* PLATE_LISTING_LINE_LAYOUT =
     "(/,5X,\"THE CAP IS THE PLATE MODEL: ITS DISPLACEMENTS, MOMENTS AND SHEARS ARE IN \",A)";
 
-constexpr int PRINT_PASS = 1;  // AnalysisControl.pass_mode of a final print pass
-
 }  // namespace
 
 void WRITE_PLATE_CAP_PILE_RESULTS(int& status) {
@@ -54,7 +52,7 @@ void WRITE_PLATE_CAP_PILE_RESULTS(int& status) {
 
   // The final print pass fills every pile's result stores at the head
   // displacement of the converged plate.
-  a.pass_mode = PRINT_PASS;
+  a.pass_mode = PLATE_PRINT_PASS;
   if (OPEN_FILE_FOR_WRITING(UNIT_PILE_RESULTS_SCRATCH, RunFiles.pile_results_scratch_file, status)) {
     PLATE_PILE_HEAD_RESPONSES(piles, 0, status);
   }

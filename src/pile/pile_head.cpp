@@ -59,6 +59,12 @@ void write_warning(const PileWarning& w) {
   fio::write(UNIT_AXIAL_WARNINGS, layout, std::string_view(w.text), w.pile, w.movement, w.curve_movement, w.result);
 }
 
+// Whether a warning reaches the reports: a trial's do not (PileTrialGuard),
+// except the fatal message that goes with a failing status.
+bool published(const PileWarning& w) {
+  return WarningCounters.trial != 1 || w.kind == PILE_WARNING_BELOW_DEEPEST_LAYER;
+}
+
 // Adds a warning's count to a record with bearing, pull_out and torsion.
 template <class Counters>
 void count_warning(const PileWarning& w, Counters& counters) {
@@ -171,6 +177,7 @@ void RECORD_PILE_WARNING(const PileWarning& warning) {
     HOLD_PILE_WARNING(*current_evaluation, warning);
     return;
   }
+  if (!published(warning)) return;
   write_warning(warning);
   count_warning(warning, WarningCounters);
 }
@@ -179,10 +186,14 @@ void PUBLISH_PILE_EVALUATIONS(const PileEvaluation* evaluations, int count) {
   for (int k = 0; k < count; ++k) {
     const PileEvaluation& e = evaluations[k];
     PileErrorWord.code = MERGE_PILE_ERROR_WORDS(PileErrorWord.code, e.error);
-    WarningCounters.bearing += e.bearing;
-    WarningCounters.pull_out += e.pull_out;
-    WarningCounters.torsion += e.torsion;
-    for (const PileWarning& w : e.warnings) write_warning(w);
+    if (WarningCounters.trial != 1) {
+      WarningCounters.bearing += e.bearing;
+      WarningCounters.pull_out += e.pull_out;
+      WarningCounters.torsion += e.torsion;
+    }
+    for (const PileWarning& w : e.warnings) {
+      if (published(w)) write_warning(w);
+    }
   }
 }
 

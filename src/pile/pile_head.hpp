@@ -31,12 +31,34 @@ struct WarningCountersRecord {
   int pull_out = 0;
   int torsion = 0;
   int base_evaluation = 0;  // 1: head-force warnings are recorded and counted
+  int trial = 0;            // 1: the evaluations are trials (PileTrialGuard): their warnings are dropped
 };
 extern WarningCountersRecord WarningCounters;
 
-// CLEAR_WARNING_COUNTERS: every counter and base_evaluation to 0, as a cap
-// run starts and before each base evaluation.
+// CLEAR_WARNING_COUNTERS: every counter, base_evaluation and trial to 0, as
+// a cap run starts and before each base evaluation.
 inline void CLEAR_WARNING_COUNTERS() { WarningCounters = WarningCountersRecord{}; }
+
+// PileTrialGuard
+// Makes the pile evaluations of its scope trials: a solver's look at a state
+// it may not keep (a shortened increment, a polish, an iteration of a load
+// step that may be halved). Their warnings are neither written nor counted,
+// and the pile error word and the warning counters of the evaluation the
+// solver keeps are put back when the scope ends; so the reports carry the
+// warnings of the state a run ends in alone. The fatal message of a node
+// layout below the deepest layer is written all the same: it goes with the
+// failing status. Calling thread only; scopes nest.
+struct PileTrialGuard {
+  PileErrorWordRecord error_word = PileErrorWord;
+  WarningCountersRecord counters = WarningCounters;
+  PileTrialGuard() { WarningCounters.trial = 1; }
+  ~PileTrialGuard() {
+    PileErrorWord = error_word;
+    WarningCounters = counters;
+  }
+  PileTrialGuard(const PileTrialGuard&) = delete;
+  PileTrialGuard& operator=(const PileTrialGuard&) = delete;
+};
 
 // The axial movement and load along one evaluated pile, node j at row j + 3;
 // all zero unless the axial load variation filled them.
@@ -134,7 +156,7 @@ void HOLD_PILE_WARNING(PileEvaluation& evaluation, const PileWarning& warning);
 // RECORD_PILE_WARNING
 // Holds a warning in the current evaluation of this thread; with none
 // current it is written at once (as PUBLISH_PILE_EVALUATIONS writes it) and
-// counted in WarningCounters.
+// counted in WarningCounters, or dropped as a trial's.
 void RECORD_PILE_WARNING(const PileWarning& warning);
 
 // PUBLISH_PILE_EVALUATIONS
@@ -144,8 +166,10 @@ void RECORD_PILE_WARNING(const PileWarning& warning);
 // curve warnings on UNIT_AXIAL_WARNINGS (when connected), no-closure
 // warnings on the results report (unless the run estimates stiffness or is
 // a pushover) and the run log, short p-y curves on the results report and
-// the run log. Callers keep one evaluation per pile in pile order, so
-// reports do not depend on the thread count.
+// the run log. Under a PileTrialGuard only the error words are merged and
+// only the fatal message of a node layout below the deepest layer is
+// written. Callers keep one evaluation per pile in pile order, so reports
+// do not depend on the thread count.
 void PUBLISH_PILE_EVALUATIONS(const PileEvaluation* evaluations, int count);
 
 // AXIAL_HEAD_FORCE / AXIAL_HEAD_FORCE_2D

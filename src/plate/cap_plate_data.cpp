@@ -56,7 +56,31 @@ constexpr const char* KEY_NODE_LAYOUT = "(\"*\",I8,3E25.17)";
 constexpr const char* KEY_MATERIAL_LAYOUT = "(\"*\",\"    ALL\",3E25.17)";
 constexpr const char* KEY_POINT_LAYOUT = "(\"*\",9E25.17)";
 
-constexpr const char* NO_MESH_DETAIL = "    THE CAP HAS NO PLATE MESH: LENGTH, WIDTH AND DIVISIONS MUST BE ABOVE 0";
+// What of the cap's input the plate cannot take, by the line of the pile
+// cap section that gives it: the cap line (length, width, thickness) or the
+// plate line (offsets, divisions, material).
+constexpr const char* CAP_LENGTH_DETAIL =
+    "    THE CAP LENGTH (PILE CAP SECTION, CAP LINE) MUST BE ABOVE 0 FOR A PLATE CAP";
+constexpr const char* CAP_WIDTH_DETAIL =
+    "    THE CAP WIDTH (PILE CAP SECTION, CAP LINE) MUST BE ABOVE 0 FOR A PLATE CAP";
+constexpr const char* CAP_THICKNESS_DETAIL =
+    "    THE CAP THICKNESS (PILE CAP SECTION, CAP LINE) MUST BE ABOVE 0 FOR A PLATE CAP";
+constexpr const char* DIVISIONS_1_DETAIL =
+    "    THE PLATE DIVISIONS ALONG THE LENGTH (PILE CAP SECTION, PLATE LINE) MUST BE 1 OR MORE";
+constexpr const char* DIVISIONS_2_DETAIL =
+    "    THE PLATE DIVISIONS ALONG THE WIDTH (PILE CAP SECTION, PLATE LINE) MUST BE 1 OR MORE";
+constexpr const char* OFFSET_A_DETAIL =
+    "    THE PLATE OFFSET A (PILE CAP SECTION, PLATE LINE) MUST BE AT MOST HALF THE CAP LENGTH: THE LOADS ACT AT THE "
+    "ORIGIN";
+constexpr const char* OFFSET_B_DETAIL =
+    "    THE PLATE OFFSET B (PILE CAP SECTION, PLATE LINE) MUST BE AT MOST HALF THE CAP WIDTH: THE LOADS ACT AT THE "
+    "ORIGIN";
+constexpr const char* YOUNG_MODULUS_DETAIL =
+    "    THE PLATE'S YOUNG MODULUS (PILE CAP SECTION, PLATE LINE) MUST BE ABOVE 0";
+constexpr const char* POISSON_RATIO_DETAIL =
+    "    THE PLATE'S POISSON RATIO (PILE CAP SECTION, PLATE LINE) MUST BE ABOVE -1 AND AT MOST 0.5";
+constexpr double LEAST_POISSON_RATIO = -1.0;  // excluded: the plate's rigidities divide by 1 - nu
+constexpr double MOST_POISSON_RATIO = 0.5;
 constexpr const char* MESH_CAPACITY_DETAIL =
     "    THE PLATE MESH OF THE CAP EXCEEDS THE PLATE'S CAPACITY OF 100000 NODES";
 constexpr const char* NO_TORSION_RING_DETAIL = "    THE CAP HAS NO THICKNESS TO CARRY ITS TORSION";
@@ -73,14 +97,38 @@ struct CapMesh {
   std::vector<double> node_y, node_z;  // node n at index n - 1
 };
 
+bool positive(double value) { return std::isfinite(value) && value > 0.0; }
+
+// The first item of the cap's input that the plate cannot take, or nullptr.
+// The reader refuses them with their line; this keeps a model set up
+// otherwise from reaching the plate with them (a thickness of 0 made a zero
+// pivot, a negative one a plate of negative stiffness that was analysed).
+const char* refused_cap_input() {
+  const CapPlateInputRecord& plate = CapPlateInput;
+  const double length = CapGeometry.length_yy;
+  const double width = CapGeometry.plate_width_zz;
+  if (!positive(length)) return CAP_LENGTH_DETAIL;
+  if (!positive(width)) return CAP_WIDTH_DETAIL;
+  if (!positive(CapGeometry.thickness_xx)) return CAP_THICKNESS_DETAIL;
+  if (plate.divisions_1 < 1) return DIVISIONS_1_DETAIL;
+  if (plate.divisions_2 < 1) return DIVISIONS_2_DETAIL;
+  if (!(std::fabs(plate.center_x) <= length / 2.0)) return OFFSET_A_DETAIL;
+  if (!(std::fabs(plate.center_y) <= width / 2.0)) return OFFSET_B_DETAIL;
+  if (!positive(plate.young_modulus)) return YOUNG_MODULUS_DETAIL;
+  if (!(plate.poisson_ratio > LEAST_POISSON_RATIO && plate.poisson_ratio <= MOST_POISSON_RATIO)) {
+    return POISSON_RATIO_DETAIL;
+  }
+  return nullptr;
+}
+
 bool build_mesh(CapMesh& mesh, int& status) {
   const CapPlateInputRecord& plate = CapPlateInput;
   const double length = CapGeometry.length_yy;
   const double width = CapGeometry.plate_width_zz;
   mesh.f = plate.divisions_1;
   mesh.g = plate.divisions_2;
-  if (mesh.f < 1 || mesh.g < 1 || !(length > 0.0) || !(width > 0.0)) {
-    FAIL_PLATE(status, NO_MESH_DETAIL);
+  if (const char* detail = refused_cap_input(); detail != nullptr) {
+    FAIL_PLATE(status, detail);
     return false;
   }
   const long long f = mesh.f, g = mesh.g;

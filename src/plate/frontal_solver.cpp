@@ -1,7 +1,8 @@
 // Frontal solution of the plate equations (Irons' frontal method): elements
-// are assembled in order into a small dense front of active equations, and
-// an equation is eliminated as soon as the last element holding its node has
-// been added. The front matrix is symmetric and kept as its upper triangle,
+// are assembled one by one, in the order that keeps the front narrowest
+// (PLATE_ELIMINATION_ORDER), into a small dense front of active equations,
+// and an equation is eliminated as soon as the last element holding its node
+// has been added. The front matrix is symmetric and kept as its upper triangle,
 // packed column by column: entry (r, c), r <= c, at c(c-1)/2 + r. Each
 // eliminated equation keeps in memory (FrontalScratch) only the entries of its
 // front column that are not zero, with a bit mask of their positions, and is
@@ -189,8 +190,10 @@ void apply_restraints(FrontalWork& w) {
   }
 }
 
-void find_last_appearances(FrontalWork& w) {
-  for (int e = 1; e <= PlateControl.NELEM; ++e) {
+// The last element of the order holding each node, and the node's last
+// position in it.
+void find_last_appearances(FrontalWork& w, const std::vector<int>& order) {
+  for (const int e : order) {
     for (int p = 1; p <= PlateControl.NNODE; ++p) {
       const int node = PlateModel.element_nodes(e, p);
       PILECAP_ASSERT(node >= 1 && node <= PlateControl.NPOIN, "the mesh check keeps node numbers in range");
@@ -347,8 +350,10 @@ void FRONTAL_SOLVE(int& status) {
     PlateModel.nodal_reactions(q) = 0.0;
   }
   apply_restraints(w);
-  find_last_appearances(w);
-  for (int e = 1; e <= PlateControl.NELEM; ++e) {
+  std::vector<int> order;
+  PLATE_ELIMINATION_ORDER(order);
+  find_last_appearances(w, order);
+  for (const int e : order) {
     // A stop request leaves the solution unfinished; the caller ends the
     // analysis without using it.
     if (PLATE_STOP_POLL(status)) return;

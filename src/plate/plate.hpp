@@ -637,8 +637,22 @@ double PLATE_LOAD_FACTOR();
 //   in,out: status  STATUS_PLATE_ERROR on a bad element geometry
 void PLATE_LOAD_VECTORS(int& status);
 
+// PLATE_ELIMINATION_ORDER
+// The order in which the frontal solver takes the elements: of the element
+// numbers as given and the sweeps along x and along y (elements in bands of
+// one centroid coordinate, each band taken across), the one whose front
+// costs least (the sum over the elements of the active equations squared),
+// the given order on a tie. So a mesh and its turned twin have fronts of one
+// width, and a mesh numbered across its short side keeps its order.
+//   Reads:  PlateControl (NPOIN, NELEM, NNODE), PlateModel (element_nodes,
+//           node_coordinates); node numbers must lie in 1..NPOIN
+//   out:    order   the NELEM element numbers, the first taken first
+//   returns the largest number of equations active at once in that order
+int PLATE_ELIMINATION_ORDER(std::vector<int>& order);
+
 // FRONTAL_SOLVE
-// Solves the equations of one iteration element by element in a packed front:
+// Solves the equations of one iteration element by element in a packed front
+// (elements in the order of PLATE_ELIMINATION_ORDER):
 // assembles each element's matrix (its upper triangle) and right-hand side,
 // eliminates an equation after the last element holding its node, and
 // back-substitutes in the reverse order. A prescribed DOF (code 1) gets the
@@ -711,7 +725,8 @@ void CHECK1(int& status);
 
 // CHECK2
 // The mesh, materials and restraints (errors 13 to 24, each with the number
-// of occurrences), and the largest front of the frontal solver, which sets
+// of occurrences), and the largest front of the frontal solver (in its
+// order, PLATE_ELIMINATION_ORDER, when every node number names a node), which sets
 // PlateControl.front_size (60, or the largest front + 1 above that). Node
 // numbers of elements and restraints and material numbers are used as
 // indices only after they passed here.

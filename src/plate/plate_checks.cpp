@@ -1,10 +1,11 @@
 // The checks of the plate data: CHECK1 on the counts, sizes and time data
 // before any table is sized from them; CHECK2 on the mesh, the materials and
 // the restraints after the records are read, with the largest front of the
-// frontal solver (Irons' front-width count: an equation enters with the
-// first element holding its node and leaves after the last). Diagnoses go to
-// the listing (CHECK1 also to the convergence log and the console), followed
-// by the rest of the data file; the failure ends the analysis with its status.
+// frontal solver (Irons' front-width count, elements in the solver's order:
+// an equation enters with the first element holding its node and leaves
+// after the last). Diagnoses go to the listing (CHECK1 also to the
+// convergence log and the console), followed by the rest of the data file;
+// the failure ends the analysis with its status.
 // Nodes, elements and restraint records count from 1.
 #include <algorithm>
 #include <cmath>
@@ -136,8 +137,9 @@ int coincident_node_pairs() {
   return equal_pairs(std::move(places));
 }
 
-// Errors 14 to 20 and the largest front, from one pass over the elements:
-// where every node enters (its first element) and leaves (after its last).
+// Errors 14 to 20 and the largest front of the elements taken by number,
+// from one pass over the elements: where every node enters (its first
+// element) and leaves (after its last).
 int count_mesh_errors() {
   const PlateControlRecord& c = PlateControl;
   const PlateModelRecord& m = PlateModel;
@@ -241,7 +243,13 @@ void CHECK2(int& status) {
   for (int error = PLATE_CHECK2_FIRST; error <= PLATE_CHECK2_LAST; ++error) n(error) = 0;
   c.front_size = PLATE_FRONT_DEFAULT;
   n(COINCIDENT_NODES) = coincident_node_pairs();
-  const int largest = count_mesh_errors();
+  int largest = count_mesh_errors();
+  // The solver takes the elements in its own order, which needs node
+  // numbers that name nodes.
+  if (n(ZERO_NODE) == 0 && n(NODE_OUT_OF_RANGE) == 0) {
+    std::vector<int> order;
+    largest = PLATE_ELIMINATION_ORDER(order);
+  }
   fio::write(UNIT_PLATE_LISTING, FRONT_WIDTH_LAYOUT, largest);
   if (largest > PLATE_FRONT_DEFAULT) c.front_size = largest + 1;
   if (largest > c.front_size) n(FRONT_TOO_WIDE) = 1;

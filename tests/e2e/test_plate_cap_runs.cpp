@@ -297,6 +297,47 @@ TEST_F(PlateCapRuns, OverloadedPlateEndsBelowTheFullLoadWithBalancedPiles) {
   }
 }
 
+// The pile warnings of a run's reports: the lines that name a pile group.
+int pile_warning_lines(const std::string& report) {
+  int count = 0;
+  std::istringstream lines(report);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("** WARNING **") != std::string::npos && line.find("PILE GROUP") != std::string::npos) ++count;
+  }
+  return count;
+}
+
+// A 15 x 15 x 4 ft plate on nine 16 in pipe piles under 1,500 kips, past
+// what the piles carry: the plate stops below the full load with the
+// warnings of the state it converged to alone, no more than its rigid twin
+// plus one per pile. The iterations of the plate's steps, and of the steps it
+// halved, once wrote theirs too (8,708 lines of a lateral solution without
+// closure on piles under a vertical load).
+TEST_F(PlateCapRuns, OverloadedPlateCarriesTheWarningsOfItsConvergedStateAlone) {
+  constexpr int PILES = 9;
+  const std::string plate_text = RunFolder::read_file(std::string(PILECAP_TEST_DATA) + "/plate_9_piles_overloaded.inp");
+  // The rigid twin: the cap option 0 and no plate line.
+  std::string rigid_text = plate_text;
+  const std::string plate_options = "1 3 0 1 0 0", plate_line = "0 0 6 6 3.6E6 0.2\n";
+  ASSERT_NE(rigid_text.find(plate_options), std::string::npos);
+  ASSERT_NE(rigid_text.find(plate_line), std::string::npos);
+  rigid_text.replace(rigid_text.find(plate_options), plate_options.size(), "1 3 0 0 0 0");
+  rigid_text.erase(rigid_text.find(plate_line), plate_line.size());
+
+  RunFolder rigid("plate_warnings_rigid");
+  run(rigid, rigid_text);
+  RunFolder plate("plate_warnings");
+  run(plate, plate_text);
+  for (const RunFolder* folder : {&rigid, &plate}) {
+    EXPECT_NE(folder->read(RunFolder::RESULT_CODES_LINE).find("    2 SOLUTION AT "), std::string::npos)
+        << "the piles carry part of the load: " << folder->read(RunFolder::RESULT_CODES_LINE);
+  }
+  for (int report : {RunFolder::RUN_LOG_LINE, RunFolder::RESULTS_LINE}) {
+    SCOPED_TRACE(report);
+    EXPECT_LE(pile_warning_lines(plate.read(report)), pile_warning_lines(rigid.read(report)) + PILES);
+  }
+}
+
 // The piles at +-4 ft of a 12 ft cap lie on corner nodes of a 6 x 6 mesh and
 // inside the elements of a 4 x 4 mesh (at xi = eta = +-1/3); both carry the
 // same load the same way.

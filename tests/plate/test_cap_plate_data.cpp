@@ -204,28 +204,78 @@ TEST_F(CapPlateDataTest, KeywordCopyInTheCapsAxes) {
   EXPECT_EQ(values_after("NODE_DATA", 0), (std::vector<double>{1, 0, -5, 3}));
 }
 
-// A mesh the plate cannot hold, or none at all, is refused with its cause
-// before any plate file is written.
-TEST_F(CapPlateDataTest, MeshWithoutSizeOrBeyondCapacityIsRefused) {
+// Cap input the plate cannot take, or a mesh it cannot hold, is refused with
+// the item of the pile cap section that is wrong and what it may be, before
+// any plate file is written (a thickness of 0 once ended in a zero pivot, a
+// negative one in a plate of negative stiffness that was analysed, a huge
+// offset in "PLATE DATA REJECTED BY CHECK2, ERRORS 13").
+TEST_F(CapPlateDataTest, CapInputThePlateCannotTakeIsRefusedByName) {
   struct Case {
     const char* name;
-    int f, g;
-    double length;
+    void (*change)();
     const char* detail;
   };
-  for (const Case& k : {Case{"no division", 0, 1, 10.0, "NO PLATE MESH"}, Case{"no length", 2, 1, 0.0, "NO PLATE MESH"},
-                        Case{"beyond capacity", 1000, 1000, 10.0, "CAPACITY"}}) {
+  const std::string cap_line = " (PILE CAP SECTION, CAP LINE) MUST BE ABOVE 0 FOR A PLATE CAP";
+  const std::string plate_line = " (PILE CAP SECTION, PLATE LINE) MUST BE ";
+  const std::string length = "    THE CAP LENGTH" + cap_line, width = "    THE CAP WIDTH" + cap_line,
+                    thickness = "    THE CAP THICKNESS" + cap_line,
+                    along = "    THE PLATE DIVISIONS ALONG THE LENGTH" + plate_line + "1 OR MORE",
+                    across = "    THE PLATE DIVISIONS ALONG THE WIDTH" + plate_line + "1 OR MORE",
+                    offset_a = "    THE PLATE OFFSET A" + plate_line +
+                               "AT MOST HALF THE CAP LENGTH: THE LOADS ACT AT THE ORIGIN",
+                    offset_b = "    THE PLATE OFFSET B" + plate_line +
+                               "AT MOST HALF THE CAP WIDTH: THE LOADS ACT AT THE ORIGIN",
+                    young = "    THE PLATE'S YOUNG MODULUS" + plate_line + "ABOVE 0",
+                    poisson = "    THE PLATE'S POISSON RATIO" + plate_line + "ABOVE -1 AND AT MOST 0.5",
+                    capacity = "    THE PLATE MESH OF THE CAP EXCEEDS THE PLATE'S CAPACITY OF 100000 NODES";
+  const Case cases[] = {
+      {"thickness 0", [] { CapGeometry.thickness_xx = 0.0; }, thickness.c_str()},
+      {"thickness below 0", [] { CapGeometry.thickness_xx = -3.0; }, thickness.c_str()},
+      {"thickness not a number", [] { CapGeometry.thickness_xx = std::nan(""); }, thickness.c_str()},
+      {"length 0", [] { CapGeometry.length_yy = 0.0; }, length.c_str()},
+      {"length below 0", [] { CapGeometry.length_yy = -12.0; }, length.c_str()},
+      {"length infinite", [] { CapGeometry.length_yy = HUGE_VAL; }, length.c_str()},
+      {"width below 0", [] { CapGeometry.plate_width_zz = -6.0; }, width.c_str()},
+      {"no division along", [] { CapPlateInput.divisions_1 = 0; }, along.c_str()},
+      {"divisions below 0 across", [] { CapPlateInput.divisions_2 = -2; }, across.c_str()},
+      {"offset a beyond the cap", [] { CapPlateInput.center_x = 5.5; }, offset_a.c_str()},
+      {"offset a of 1e30", [] { CapPlateInput.center_x = 1e30; }, offset_a.c_str()},
+      {"offset b beyond the cap", [] { CapPlateInput.center_y = -3.5; }, offset_b.c_str()},
+      {"Young modulus 0", [] { CapPlateInput.young_modulus = 0.0; }, young.c_str()},
+      {"Poisson ratio -1", [] { CapPlateInput.poisson_ratio = -1.0; }, poisson.c_str()},
+      {"Poisson ratio above 0.5", [] { CapPlateInput.poisson_ratio = 0.6; }, poisson.c_str()},
+      {"beyond capacity",
+       [] {
+         CapPlateInput.divisions_1 = 1000;
+         CapPlateInput.divisions_2 = 1000;
+       },
+       capacity.c_str()},
+  };
+  const CapGeometryRecord geometry = CapGeometry;
+  const CapPlateInputRecord plate = CapPlateInput;
+  for (const Case& k : cases) {
+    CapGeometry = geometry;
+    CapPlateInput = plate;
     PlateFailure = {};
-    CapPlateInput.divisions_1 = k.f;
-    CapPlateInput.divisions_2 = k.g;
-    CapGeometry.length_yy = k.length;
+    k.change();
     const double cap_load[6] = {P1, 0, 0, 0, 0, 0};
     int status = 0;
     WRITE_CAP_PLATE_DATA(cap_load, status);
     EXPECT_EQ(status, STATUS_PLATE_ERROR) << k.name;
-    EXPECT_NE(PlateFailure.detail.find(k.detail), std::string::npos) << k.name << ": " << PlateFailure.detail;
+    EXPECT_EQ(PlateFailure.detail, k.detail) << k.name;
     EXPECT_FALSE(std::filesystem::exists("deck.plate.dat")) << k.name;
   }
+  // At the edge of what is allowed: the origin on the plate's corner, a
+  // Poisson ratio of 0.5.
+  CapGeometry = geometry;
+  CapPlateInput = plate;
+  CapPlateInput.center_x = 5.0;
+  CapPlateInput.center_y = -3.0;
+  CapPlateInput.poisson_ratio = 0.5;
+  const double cap_load[6] = {P1, 0, 0, 0, 0, 0};
+  int status = 0;
+  WRITE_CAP_PLATE_DATA(cap_load, status);
+  EXPECT_EQ(status, 0) << PlateFailure.detail;
 }
 
 }  // namespace

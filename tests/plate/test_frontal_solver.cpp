@@ -1,5 +1,6 @@
 // The frontal solver against a dense solution of the same equations written
-// here: several element orders (each gives another front), prescribed,
+// here: several element numberings (the solver takes them in its own order,
+// with one front for all), prescribed,
 // reported and free DOFs, reactions K u - f, a negative pivot; the
 // prescribed correction across iterations; and its failures (a zero pivot,
 // a front beyond its capacity) as a status instead of a stop.
@@ -103,8 +104,45 @@ TEST_F(FrontalSolverTest, MatchesADenseSolutionForEveryElementOrder) {
           << c.name << ", equation " << q;
     }
   }
-  // The orders give fronts of different widths.
-  EXPECT_NE(fronts[0], fronts[1]);
+  // The solver takes the elements in its own order, whatever their numbers:
+  // every numbering gives the front of the column sweep (two elements
+  // across), narrower than that of the rows (three across).
+  for (std::size_t k = 1; k < fronts.size(); ++k) EXPECT_EQ(fronts[k], fronts[0]) << cases[k].name;
+}
+
+// A mesh 12 elements long and 2 wide, numbered along its length, and the same
+// mesh long the other way, numbered across: the solver takes both across
+// their short side, with fronts of one width (the equations of a cut
+// across two elements, far fewer than one along twelve), and leaves the
+// order of the mesh numbered across as it is.
+TEST_F(FrontalSolverTest, LongMeshAndItsTurnedTwinHaveOneFront) {
+  struct Orientation {
+    const char* name;
+    int nx, ny;
+  };
+  std::vector<int> largest;
+  for (const Orientation& o : {Orientation{"numbered along", 12, 2}, Orientation{"numbered across", 2, 12}}) {
+    reset_plate_records();
+    MeshPlan plan;
+    plan.nx = o.nx;
+    plan.ny = o.ny;
+    plan.a = o.nx;
+    plan.b = o.ny;
+    install_mesh(layout_mesh(plan));
+    std::vector<int> order;
+    largest.push_back(PLATE_ELIMINATION_ORDER(order));
+    ASSERT_EQ(order.size(), 24u) << o.name;
+    std::vector<int> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    for (int e = 1; e <= 24; ++e) EXPECT_EQ(sorted[static_cast<std::size_t>(e - 1)], e) << o.name;
+    if (o.nx == 2) {
+      for (int e = 1; e <= 24; ++e) EXPECT_EQ(order[static_cast<std::size_t>(e - 1)], e) << "kept as numbered";
+    }
+  }
+  EXPECT_EQ(largest[0], largest[1]);
+  // A cut across two 8-node elements holds 5 + 3 nodes, and an element's
+  // 5 more are entered before the cut behind it leaves.
+  EXPECT_LE(largest[0], PLATE_NODE_DOFS * (5 + 3 + 5));
 }
 
 // Only the entries on and above the diagonal of an element matrix count.
@@ -231,11 +269,13 @@ TEST_F(FrontalSolverTest, ZeroPivotEndsWithTheListingLineAndTheStatus) {
 TEST_F(FrontalSolverTest, FrontBeyondItsCapacityFailsWithoutWritingPastIt) {
   Mesh mesh;
   build_case({"row order", {}}, mesh);
-  PlateControl.front_size = 60;  // the first element alone needs 48, the second 48 more
+  // Taken column by column, the first element needs 48, of which 18 leave
+  // after it; the second adds 30 more, one beyond the capacity.
+  PlateControl.front_size = 59;
   int status = 0;
   FRONTAL_SOLVE(status);
   EXPECT_EQ(status, STATUS_PLATE_ERROR);
-  EXPECT_EQ(PlateFailure.detail, "    THE PLATE SOLVER NEEDS A FRONT OF MORE THAN 60 EQUATIONS");
+  EXPECT_EQ(PlateFailure.detail, "    THE PLATE SOLVER NEEDS A FRONT OF MORE THAN 59 EQUATIONS");
 }
 
 }  // namespace
