@@ -286,7 +286,7 @@ std::string refusal_reason(std::string_view note) {
 // bearing beyond it"); empty for any other note.
 std::string range_reason(std::string_view note) {
   const std::string_view beyond = " BEYOND ";
-  const bool range = note.starts_with("PILES FAIL IN ") || note.starts_with("THE CAP TURNS ");
+  const bool range = note.starts_with("PILES FAIL IN ");
   const std::size_t at = note.rfind(beyond);
   if (!range || at == std::string_view::npos) return "";
   std::string reason(note.substr(0, at));

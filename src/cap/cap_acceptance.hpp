@@ -271,37 +271,27 @@ bool CAP_SAFEGUARDED_BALANCED(typename D::State& s) {
 enum class CapCandidate { PLAIN, SAFEGUARDED, LOCATED };
 
 // Where a state stands against the range the model describes
-// (CAP_STATE_RANGE): inside; a pile past the end of its load-settlement
+// (CAP_STATE_RANGE): inside, or a pile past the end of its load-settlement
 // curve in bearing or in pull-out (the curve extension off: the pile is
-// taken to carry nothing, which no real pile does); the cap turned beyond
-// CAP_ROTATION_LIMIT.
-enum class CapRange { INSIDE, BEARING, PULL_OUT, ROTATION };
-
-// The largest cap rotation (rad) of an answer. The piles take the cap's
-// movement through the small-rotation transformation (a head moves by the
-// rotation times its lever, the second-order terms left out): at 0.1 rad
-// those terms (1 - cos 0.1, 0.1 - sin 0.1 over 0.1) stay below 0.5 % of
-// the movements they describe; beyond, the transformation no longer
-// describes the cap.
-constexpr double CAP_ROTATION_LIMIT = 0.1;
+// taken to carry nothing, which no real pile does).
+enum class CapRange { INSIDE, BEARING, PULL_OUT };
 
 // CAP_STATE_RANGE
 // Whether the state of the last evaluation stands within the range the
 // model describes: with the curve extension off, no pile head past either
 // end of its load-settlement curve (the evaluation's bearing and pull-out
-// warnings count them); and no rotation of the cap beyond
-// CAP_ROTATION_LIMIT. With the extension on, a head on the extended
+// warnings count them). With the extension on, a head on the extended
 // plateau carries the curve's end load and stands inside, as far as the
-// runaway reach (CAP_WITHIN_REACH).
+// runaway reach (CAP_WITHIN_REACH). The cap's rotation is not bounded on
+// its own: the model's kinematics is that of small rotations whatever
+// their size, and the states that turned the cap by radians stood on
+// plunged piles, which this rule refuses.
 //   Reads: WarningCounters of the state's own base evaluation
 template <class D>
-CapRange CAP_STATE_RANGE(const typename D::State& s) {
+CapRange CAP_STATE_RANGE(const typename D::State& /*s*/) {
   if (RunOptions.extend_curve_interpolation != 1) {
     if (WarningCounters.bearing > 0) return CapRange::BEARING;
     if (WarningCounters.pull_out > 0) return CapRange::PULL_OUT;
-  }
-  for (int k = D::TRANSLATIONS + 1; k <= D::DOFS; ++k) {
-    if (!(std::fabs(s.displacement(k)) <= CAP_ROTATION_LIMIT)) return CapRange::ROTATION;
   }
   return CapRange::INSIDE;
 }

@@ -216,12 +216,14 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
       PileErrorWord.code = PILE_ERR_SINGULAR;
       return ended(CapAttemptEnd::SINGULAR);
     }
-    // A state that balances already as closely as the plain iteration's
-    // small increments leave one (CAP_SAFEGUARDED_BALANCED) takes no step:
-    // where the answer stands at a cusp of the curves (piles moving with
-    // their soil), Newton's increment from a tangent across the cusp would
-    // only throw it away.
-    if (watched && CAP_SAFEGUARDED_BALANCED<D>(s)) {
+    // Where the answer stands at a cusp of the curves (piles moving with
+    // their soil), Newton's increment from a tangent across the cusp only
+    // throws a state away that balances already: such a state, as closely
+    // as the plain iteration's small increments leave one
+    // (CAP_SAFEGUARDED_BALANCED), takes no step in the safeguarded
+    // iteration and where the soil moves every pile as one.
+    const bool at_cusp = s.safeguarded || s.uniform_movement == 1;
+    if (watched && at_cusp && CAP_SAFEGUARDED_BALANCED<D>(s)) {
       s.increment.fill(0.0);
       s.search_share = 1.0;
       s.search_stuck = false;

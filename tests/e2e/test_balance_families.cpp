@@ -152,6 +152,7 @@ std::string deck_text(const Family& f, const Soil& soil, const Loading& l) {
 // summary prints, and the worst shares of their residuals.
 struct Measured {
   std::vector<int> codes;
+  std::string log;
   int printed = 0;
   double worst_force = 0.0, worst_moment = 0.0;
 };
@@ -169,6 +170,7 @@ Measured run_and_judge(const std::string& name, const std::string& deck, bool pl
   folder.put(RunFolder::INPUT_LINE, deck);
   folder.run();
   Measured m;
+  m.log = folder.read(RunFolder::RUN_LOG_LINE);
   std::vector<int> solved;  // the codes of the runs that print their results
   for (const std::string& line : folder.lines(RunFolder::RESULT_CODES_LINE)) {
     if (line.size() > 5 && line.rfind("    ", 0) == 0 && std::isdigit(static_cast<unsigned char>(line[4]))) {
@@ -311,8 +313,9 @@ INSTANTIATE_TEST_SUITE_P(Decks, BalanceFaultRows, ::testing::ValuesIn(FAULT_ROWS
 // A 3 x 4 group 6 ft apart in soft clay over dense sand whose factors of
 // close spacing follow the cap's movement, under a factored combination of
 // a vertical and a sideways case that the group carries in part at the two
-// larger sideways loads: the partial combination prints the factors of its
-// converged state with its pile forces (it printed those of a failed
+// larger sideways loads (the sideways case alone too: its piles pass the
+// ends of their axial lines): the partial combination prints the factors
+// of its converged state with its pile forces (it printed those of a failed
 // attempt, and left 659 kip-in unbalanced in such a group).
 TEST_F(BalanceFaultDecks, PartialCombinationWithCloseSpacing) {
   for (double sideways : {600e3, 1.2e6, 2.4e6}) {
@@ -336,7 +339,17 @@ TEST_F(BalanceFaultDecks, PartialCombinationWithCloseSpacing) {
     for (const DeckPile3D& p : d.piles) heads.push_back({p.y, p.z, 1});
     const Measured m =
         run_and_judge("3 x 4 group, close spacing, sideways " + deck_number(sideways), deck_3d(d), false, heads);
-    EXPECT_EQ(m.codes, (std::vector<int>{1, 1, sideways > 1e6 ? 2 : 1}));
+    // The sideways case alone completes, or at the largest load ends where
+    // its piles pass the ends of their load-settlement lines (where they
+    // would carry nothing), and says so.
+    ASSERT_EQ(m.codes.size(), 3u);
+    EXPECT_EQ(m.codes[0], 1);
+    EXPECT_EQ(m.codes[2], sideways > 1e6 ? 2 : 1);
+    if (sideways < 2e6 || m.codes[1] != 2) {
+      EXPECT_EQ(m.codes[1], 1);
+    } else {
+      EXPECT_NE(m.log.find("NOTE: PILES FAIL IN "), std::string::npos);
+    }
   }
 }
 

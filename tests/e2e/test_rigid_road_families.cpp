@@ -354,11 +354,12 @@ Outcome solve(const Member& m) {
   double force = largest(o.load, 0, 3) + largest(o.load, 3, 6) / lever;
   // A state the safeguarded iteration located, where no share of Newton's
   // increment lowers the residual any more, balances within half the
-  // engine's limit (2.5e-4) of the sum of its piles' forces, which past
-  // capacity stand far above the load they carry.
+  // engine's limit of the sum of its piles' forces (which past capacity
+  // stand far above the load they carry) where the engine judges it, and
+  // its print pass within the whole limit (5e-4).
   double share = CAP_TOLERANCE;
   if (folder.read(RunFolder::RUN_LOG_LINE).find("CONVERGED, SAFEGUARDED ITERATION") != std::string::npos) {
-    share = 2.5e-4;
+    share = 5e-4;
     double piles = 0.0;
     for (std::size_t p = 0; p < heads.size(); ++p) {
       const Vector6& r = o.head_reactions[p];

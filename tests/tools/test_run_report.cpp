@@ -111,6 +111,27 @@ TEST(RunOutcomes, RefusedRunShowsTheReasonOfItsNote) {
   EXPECT_EQ(describe(runs[2]), "load case 3: not analysed: marked not to be analysed");
 }
 
+// A run that ended short because its piles pass the ends of their
+// load-settlement curves says so on its line; a partial run without that
+// note keeps its plain line.
+TEST(RunOutcomes, PartialRunNamesThePilesThatFail) {
+  const std::vector<std::string> codes = {"LOAD CASE :     1", "    2 SOLUTION AT    76.56 % OF THE TOTAL LOAD",
+                                          "LOAD CASE :     2", "    2 SOLUTION AT    50.00 % OF THE TOTAL LOAD",
+                                          "LOAD CASE :     3", "    2 SOLUTION AT    12.50 % OF THE TOTAL LOAD"};
+  const std::vector<std::string> log = {
+      "     LOAD CASE :     1",
+      "     NOTE: PILES FAIL IN BEARING BEYOND  76.56 % OF THE LOAD",
+      "     LOAD CASE :     2",
+      "     NOTE: PILES FAIL IN PULL OUT BEYOND  50.00 % OF THE LOAD",
+      "     LOAD CASE :     3",
+  };
+  const auto runs = read_run_outcomes(codes, log);
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(describe(runs[0]), "load case 1: partial at 76.56 % of the load: piles fail in bearing beyond it, no pile warnings");
+  EXPECT_EQ(describe(runs[1]), "load case 2: partial at 50.00 % of the load: piles fail in pull out beyond it, no pile warnings");
+  EXPECT_EQ(describe(runs[2]), "load case 3: partial at 12.50 % of the load, no pile warnings");
+}
+
 // A run stopped in case 2 inside its load steps, with a pushover case 1
 // whose second point stopped part way and a refused case 3 before it.
 TEST(RunOutcomes, StoppedRunPushoverPointsAndRefusalReasons) {
