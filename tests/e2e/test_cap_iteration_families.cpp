@@ -28,6 +28,7 @@
 #include "tests/e2e/estimation_decks.hpp"
 #include "tests/e2e/run_folder.hpp"
 #include "tests/support/engine_state.hpp"
+#include "tests/support/family_members.hpp"
 
 namespace pilecap::testing {
 namespace {
@@ -353,7 +354,7 @@ TEST_F(CapIterationFamilies, GroupMovingWithItsSoilStandsOnTheMovement) {
       {false, Shape::square_3x3, &DRY_RISING, 10.0}, {false, Shape::square_2x2, &SOFT_J, 0.01},
       {true, Shape::square_3x3, &DRY, 10.0},
   };
-  for (const Case& c : cases) {
+  for (const Case& c : FAMILY_MEMBERS(cases, [](const Case& k) { return std::string(k.plane ? "plane" : "space"); })) {
     Member m;
     m.plane = c.plane;
     m.shape = c.shape;
@@ -398,7 +399,12 @@ TEST_F(CapIterationFamilies, MovingSoilRunsCompleteAndBalance) {
       {false, Shape::square_2x2, &DRY, 0.1, 5000, 2},
   };
   std::vector<Member> members;
-  for (const Case& c : cases) {
+  // A road: the dimension, the cap (plain, close spacing, embedded) and
+  // whether a load joins the movement.
+  auto road = [](const Case& k) {
+    return std::to_string(k.plane) + std::to_string(k.variant) + std::to_string(k.sideways > 0.0);
+  };
+  for (const Case& c : FAMILY_MEMBERS(cases, road)) {
     Member m;
     m.plane = c.plane;
     m.shape = c.shape;
@@ -421,7 +427,7 @@ TEST_F(CapIterationFamilies, MovingSoilRunsCompleteAndBalance) {
 // movement, to the cap tolerance.
 TEST_F(CapIterationFamilies, MovementInCombinationsAndPointsComplete) {
   for (const bool plane : {true, false}) {
-    for (const Clay* clay : {&SOFT, &DRY}) {
+    for (const Clay* clay : ROAD_REPEATS({&SOFT, &DRY})) {
       Member m;
       m.plane = plane;
       m.shape = plane ? Shape::row_of_two_by_three : Shape::square_2x2;
@@ -440,7 +446,7 @@ TEST_F(CapIterationFamilies, MovementInCombinationsAndPointsComplete) {
     }
   }
   for (const Kind kind : {Kind::stiffness_points, Kind::pushover_points}) {
-    for (const bool plane : {true, false}) {
+    for (const bool plane : ROAD_REPEATS({false, true})) {
       if (kind == Kind::pushover_points && plane) continue;
       Member m;
       m.plane = plane;
@@ -478,7 +484,8 @@ TEST_F(CapIterationFamilies, SmallLoadsOnDryStiffClayComplete) {
       {true, Shape::battered_bent, CONN_FIXED_HEAD, 1e-3, 0.01, 0.05},
       {false, Shape::square_3x3, CONN_FIXED_HEAD, 1e-5, 0.05, 0.25},
   };
-  for (const Case& c : cases) {
+  auto road = [](const Case& k) { return std::to_string(k.plane) + std::to_string(k.head); };
+  for (const Case& c : FAMILY_MEMBERS(cases, road)) {
     Member m;
     m.plane = c.plane;
     m.shape = c.shape;

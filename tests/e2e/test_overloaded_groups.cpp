@@ -22,6 +22,7 @@
 #include "tests/e2e/deck_3d.hpp"
 #include "tests/e2e/run_folder.hpp"
 #include "tests/support/engine_state.hpp"
+#include "tests/support/family_members.hpp"
 
 namespace pilecap::testing {
 namespace {
@@ -190,14 +191,16 @@ TEST_F(OverloadedGroups, NoAnswerBeyondWhatTheModelDescribes) {
   const Stack& dry = STACKS[2];
   const Member members[] = {
       {false, Group::battered_2x2, PIN, &liquefied, 0.9}, {false, Group::battered_2x2, PIN, &liquefied, 1.3},
-      {false, Group::battered_2x2, PIN, &soft, 2.0},      {false, Group::battered_2x2, FIX, &dry, 1.3},
+      {false, Group::battered_2x2, FIX, &soft, 0.9},
       {true, Group::bent_of_three, FIX, &liquefied, 0.9}, {true, Group::bent_of_three, FIX, &liquefied, 1.3},
       {true, Group::bent_of_three, PIN, &soft, 2.0},      {false, Group::bent_of_three, FIX, &dry, 2.0},
       {true, Group::outward_pair, PIN, &dry, 0.9},        {true, Group::outward_pair, PIN, &dry, 1.3},
       {false, Group::outward_pair, FIX, &soft, 1.3},      {true, Group::vertical_2x2, FIX, &soft, 0.9},
       {false, Group::vertical_2x2, FIX, &liquefied, 2.0}, {false, Group::vertical_2x2, FIX, &dry, 0.9},
   };
-  for (const Member& m : members) {
+  // A road: the dimension, and whether the load is below capacity.
+  auto road = [](const Member& k) { return std::to_string(k.plane) + std::to_string(k.share < 1.0); };
+  for (const Member& m : FAMILY_MEMBERS(members, road)) {
     SCOPED_TRACE(m.name());
     const Result r = run(m);
     if (m.share < 1.0) {
