@@ -279,7 +279,9 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
       }
     }
     // A safeguarded iterate that no share of Newton's increment improves,
-    // and that is no answer, stays where it is at every later iteration.
+    // and that is no answer, stays where it is; the next iterations take
+    // their tangent over the smaller difference steps of an increment of
+    // nothing, which can show a way down that the last did not.
     s.stuck_iterations = s.search_stuck ? s.stuck_iterations + 1 : 0;
     const bool stuck = s.safeguarded && s.stuck_iterations > CAP_STUCK_ITERATIONS;
     const bool at_limit = s.iteration > a.max_iterations;
