@@ -146,9 +146,8 @@ void WRITE_CAP_TRACE_STEP(int step, double tcur, double dtcur) {
 
 void WRITE_CAP_RANGE_NOTE(int range, double percent) {
   //      NOTE: PILES FAIL IN BEARING BEYOND  76.56 % OF THE LOAD
-  static constexpr const char* LAYOUTS[2] = {
-      "(5X,\"NOTE: PILES FAIL IN BEARING BEYOND \",F6.2,\" % OF THE LOAD\")",
-      "(5X,\"NOTE: PILES FAIL IN PULL OUT BEYOND \",F6.2,\" % OF THE LOAD\")"};
+  static constexpr const char* LAYOUTS[2] = {"(5X,\"NOTE: PILES FAIL IN BEARING BEYOND \",F6.2,\" % OF THE LOAD\")",
+                                             "(5X,\"NOTE: PILES FAIL IN PULL OUT BEYOND \",F6.2,\" % OF THE LOAD\")"};
   if (range < 1 || range > 2) return;
   fio::write(UNIT_RUN_LOG, LAYOUTS[range - 1], percent);
   fio::flush(UNIT_RUN_LOG);

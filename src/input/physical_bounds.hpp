@@ -26,7 +26,8 @@ struct PhysicalBound {
 
 // Effective unit weight of a soil or rock: osmium, the densest metal, weighs
 // 1410 pcf (222 kN/m3); a soil's effective unit weight is far less.
-inline constexpr PhysicalBound MAX_UNIT_WEIGHT{1500.0, 240.0, "1500 PCF", "240 KN/M3", "HEAVIER THAN THE DENSEST METAL"};
+inline constexpr PhysicalBound MAX_UNIT_WEIGHT{1500.0, 240.0, "1500 PCF", "240 KN/M3",
+                                               "HEAVIER THAN THE DENSEST METAL"};
 // Strengths and stresses: the strongest rocks fail near 0.4 GPa and steel
 // wire near 2 GPa. A stronger value may stand for a soil that does not
 // yield, so the bound lies far beyond them, at 1,000 GPa.

@@ -108,11 +108,11 @@ struct Member {
   Shape shape = Shape::single;
   int head = CONN_FIXED_HEAD;
   const Clay* clay = &SOFT;
-  double movement = 0.1;   // in, uniform along the piles
-  double sideways = 0.0;   // lb per pile at the cap
-  double vertical = 0.0;   // lb per pile down
-  int pmult = 0;           // close-spacing factors (method)
-  bool embedded = false;   // the cap cast into the clay, resisting by the piles' means
+  double movement = 0.1;  // in, uniform along the piles
+  double sideways = 0.0;  // lb per pile at the cap
+  double vertical = 0.0;  // lb per pile down
+  int pmult = 0;          // close-spacing factors (method)
+  bool embedded = false;  // the cap cast into the clay, resisting by the piles' means
   Kind kind = Kind::case_run;
   double length = 40.0;    // ft
   double diameter = 24.0;  // in
@@ -349,9 +349,12 @@ TEST_F(CapIterationFamilies, GroupMovingWithItsSoilStandsOnTheMovement) {
     double movement;
   };
   const Case cases[] = {
-      {true, Shape::single, &DRY, 0.1},         {true, Shape::single, &DRY, 1.0},
-      {false, Shape::single, &DRY, 1.0},        {true, Shape::row_of_two_by_three, &SOFT, -3.0},
-      {false, Shape::square_3x3, &DRY_RISING, 10.0}, {false, Shape::square_2x2, &SOFT_J, 0.01},
+      {true, Shape::single, &DRY, 0.1},
+      {true, Shape::single, &DRY, 1.0},
+      {false, Shape::single, &DRY, 1.0},
+      {true, Shape::row_of_two_by_three, &SOFT, -3.0},
+      {false, Shape::square_3x3, &DRY_RISING, 10.0},
+      {false, Shape::square_2x2, &SOFT_J, 0.01},
       {true, Shape::square_3x3, &DRY, 10.0},
   };
   for (const Case& c : FAMILY_MEMBERS(cases, [](const Case& k) { return std::string(k.plane ? "plane" : "space"); })) {

@@ -32,8 +32,8 @@ namespace {
 constexpr double AXIAL_STIFFNESS = 2e5;  // lb/in
 constexpr double AXIAL_REACH = 0.5;      // in
 constexpr double AXIAL_CAPACITY = AXIAL_STIFFNESS * AXIAL_REACH;
-constexpr double BATTER = 14.0;          // degrees
-constexpr double ROTATION_LIMIT = 0.1;   // rad, well below any plunged state met
+constexpr double BATTER = 14.0;         // degrees
+constexpr double ROTATION_LIMIT = 0.1;  // rad, well below any plunged state met
 constexpr double PI = 3.14159265358979323846;
 
 // The soil stacks: one layer, or a weak layer over a strong one.
@@ -191,12 +191,12 @@ TEST_F(OverloadedGroups, NoAnswerBeyondWhatTheModelDescribes) {
   const Stack& dry = STACKS[2];
   const Member members[] = {
       {false, Group::battered_2x2, PIN, &liquefied, 0.9}, {false, Group::battered_2x2, PIN, &liquefied, 1.3},
-      {false, Group::battered_2x2, FIX, &soft, 0.9},
-      {true, Group::bent_of_three, FIX, &liquefied, 0.9}, {true, Group::bent_of_three, FIX, &liquefied, 1.3},
-      {true, Group::bent_of_three, PIN, &soft, 2.0},      {false, Group::bent_of_three, FIX, &dry, 2.0},
-      {true, Group::outward_pair, PIN, &dry, 0.9},        {true, Group::outward_pair, PIN, &dry, 1.3},
-      {false, Group::outward_pair, FIX, &soft, 1.3},      {true, Group::vertical_2x2, FIX, &soft, 0.9},
-      {false, Group::vertical_2x2, FIX, &liquefied, 2.0}, {false, Group::vertical_2x2, FIX, &dry, 0.9},
+      {false, Group::battered_2x2, FIX, &soft, 0.9},      {true, Group::bent_of_three, FIX, &liquefied, 0.9},
+      {true, Group::bent_of_three, FIX, &liquefied, 1.3}, {true, Group::bent_of_three, PIN, &soft, 2.0},
+      {false, Group::bent_of_three, FIX, &dry, 2.0},      {true, Group::outward_pair, PIN, &dry, 0.9},
+      {true, Group::outward_pair, PIN, &dry, 1.3},        {false, Group::outward_pair, FIX, &soft, 1.3},
+      {true, Group::vertical_2x2, FIX, &soft, 0.9},       {false, Group::vertical_2x2, FIX, &liquefied, 2.0},
+      {false, Group::vertical_2x2, FIX, &dry, 0.9},
   };
   // A road: the dimension, and whether the load is below capacity.
   auto road = [](const Member& k) { return std::to_string(k.plane) + std::to_string(k.share < 1.0); };

@@ -119,16 +119,16 @@ TEST(RunOutcomes, PartialRunNamesThePilesThatFail) {
                                           "LOAD CASE :     2", "    2 SOLUTION AT    50.00 % OF THE TOTAL LOAD",
                                           "LOAD CASE :     3", "    2 SOLUTION AT    12.50 % OF THE TOTAL LOAD"};
   const std::vector<std::string> log = {
-      "     LOAD CASE :     1",
-      "     NOTE: PILES FAIL IN BEARING BEYOND  76.56 % OF THE LOAD",
-      "     LOAD CASE :     2",
-      "     NOTE: PILES FAIL IN PULL OUT BEYOND  50.00 % OF THE LOAD",
+      "     LOAD CASE :     1", "     NOTE: PILES FAIL IN BEARING BEYOND  76.56 % OF THE LOAD",
+      "     LOAD CASE :     2", "     NOTE: PILES FAIL IN PULL OUT BEYOND  50.00 % OF THE LOAD",
       "     LOAD CASE :     3",
   };
   const auto runs = read_run_outcomes(codes, log);
   ASSERT_EQ(runs.size(), 3u);
-  EXPECT_EQ(describe(runs[0]), "load case 1: partial at 76.56 % of the load: piles fail in bearing beyond it, no pile warnings");
-  EXPECT_EQ(describe(runs[1]), "load case 2: partial at 50.00 % of the load: piles fail in pull out beyond it, no pile warnings");
+  EXPECT_EQ(describe(runs[0]),
+            "load case 1: partial at 76.56 % of the load: piles fail in bearing beyond it, no pile warnings");
+  EXPECT_EQ(describe(runs[1]),
+            "load case 2: partial at 50.00 % of the load: piles fail in pull out beyond it, no pile warnings");
   EXPECT_EQ(describe(runs[2]), "load case 3: partial at 12.50 % of the load, no pile warnings");
 }
 
