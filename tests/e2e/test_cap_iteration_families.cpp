@@ -448,20 +448,24 @@ TEST_F(CapIterationFamilies, MovementInCombinationsAndPointsComplete) {
       }
     }
   }
-  for (const Kind kind : {Kind::stiffness_points, Kind::pushover_points}) {
-    for (const bool plane : ROAD_REPEATS({false, true})) {
-      if (kind == Kind::pushover_points && plane) continue;
-      Member m;
-      m.plane = plane;
-      m.shape = plane ? Shape::single : Shape::square_2x2;
-      m.clay = &DRY;
-      m.movement = 1.0;
-      m.sideways = 5000.0;
-      m.kind = kind;
-      SCOPED_TRACE(m.name());
-      const FamilyRun r = run_deck(deck_of(m));
-      EXPECT_EQ(judge(r, m), "");
-    }
+  struct Points {
+    Kind kind;
+    bool plane;
+    Shape shape;
+  };
+  const Points points[] = {{Kind::stiffness_points, true, Shape::single},
+                           {Kind::pushover_points, false, Shape::single},
+                           {Kind::stiffness_points, false, Shape::square_2x2}};
+  for (const Points& p : FAMILY_MEMBERS(points, [](const Points& k) { return std::string(kind_name(k.kind)); })) {
+    Member m;
+    m.plane = p.plane;
+    m.shape = p.shape;
+    m.clay = &DRY;
+    m.movement = 1.0;
+    m.sideways = 5000.0;
+    m.kind = p.kind;
+    SCOPED_TRACE(m.name());
+    EXPECT_EQ(judge(run_deck(deck_of(m)), m), "");
   }
 }
 
