@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures what the cap iteration costs where piles move with their soil:
 # the CPU seconds of a 10 x 10 fixed group in dry stiff clay moving 10 in
-# against the same group in soft clay moving 1 in (both complete), and of
+# against the same group in soft clay moving 1 in (both complete), with
+# nothing else on the cap and under 5 kips sideways per pile, and of
 # a group past its capacity in moving soil, with how its iterations split
 # between the plain iteration and the safeguarded one (from the run log's
 # END OF STEP lines), which shows what giving up costs over the plain
@@ -15,6 +16,8 @@ trap 'rm -rf "$work"' EXIT
 
 # name, side, soil, movement, vertical and sideways load per pile (lb)
 runs=(
+  "soft_10x10_1in_unloaded 10 soft 1 0 0"
+  "dry_10x10_10in_unloaded 10 dry 10 0 0"
   "soft_10x10_1in 10 soft 1 0 5000"
   "dry_10x10_10in 10 dry 10 0 5000"
   "soft_5x5_past_capacity 5 soft 1 80000 5000"
