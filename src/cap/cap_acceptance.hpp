@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "base/arrays.hpp"
+#include "base/check.hpp"
 #include "cap/cap_solver.hpp"
 #include "model/analysis_control.hpp"
 #include "model/conversions.hpp"
@@ -308,6 +309,7 @@ CapRange CAP_STATE_RANGE(const typename D::State& /*s*/) {
 //   Reads: the state's residual, the piles' head forces and warning counts
 template <class D>
 bool CAP_STATE_IS_ANSWER(typename D::State& s, CapCandidate how) {
+  PILECAP_ASSERT(WarningCounters.trial == 0, "a candidate is judged on its own base evaluation, not a trial");
   if (!CAP_WITHIN_REACH<D>(s)) return false;
   bool balanced = false;
   switch (how) {

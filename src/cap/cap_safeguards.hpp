@@ -50,6 +50,7 @@ constexpr int CAP_CYCLE_REVERSALS = 2;         // from the second such increment
 template <class D>
 bool CAP_TRIAL_RESIDUAL(const typename D::State& s, const typename D::State::Vector& at,
                         typename D::State::Vector& residual, int& status) {
+  PILECAP_ASSERT(WarningCounters.trial == 1, "a trial of the cap runs under a PileTrialGuard");
   typename D::State::Vector force;
   PileErrorWord.code = PILE_ERR_NONE;
   WarningCounters.base_evaluation = 0;
