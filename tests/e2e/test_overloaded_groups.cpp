@@ -189,15 +189,18 @@ TEST_F(OverloadedGroups, NoAnswerBeyondWhatTheModelDescribes) {
   const Stack& liquefied = STACKS[0];
   const Stack& soft = STACKS[1];
   const Stack& dry = STACKS[2];
+  // The cheapest member of each road first: under the sanitizers it stands
+  // for its road.
   const Member members[] = {
-      {false, Group::battered_2x2, PIN, &liquefied, 0.9}, {false, Group::battered_2x2, PIN, &liquefied, 1.3},
-      {false, Group::battered_2x2, FIX, &soft, 0.9},      {true, Group::bent_of_three, FIX, &liquefied, 0.9},
-      {true, Group::bent_of_three, FIX, &liquefied, 1.3}, {true, Group::bent_of_three, PIN, &soft, 2.0},
-      {false, Group::bent_of_three, FIX, &dry, 2.0},      {true, Group::outward_pair, PIN, &dry, 0.9},
-      {true, Group::outward_pair, PIN, &dry, 1.3},        {false, Group::outward_pair, FIX, &soft, 1.3},
-      {true, Group::vertical_2x2, FIX, &soft, 0.9},       {false, Group::vertical_2x2, FIX, &liquefied, 2.0},
+      {false, Group::battered_2x2, PIN, &liquefied, 0.9}, {false, Group::vertical_2x2, FIX, &liquefied, 2.0},
+      {true, Group::outward_pair, PIN, &dry, 0.9},        {true, Group::outward_pair, PIN, &dry, 1.3},
+      {false, Group::battered_2x2, PIN, &liquefied, 1.3}, {false, Group::battered_2x2, FIX, &soft, 0.9},
+      {true, Group::bent_of_three, FIX, &liquefied, 0.9}, {true, Group::bent_of_three, FIX, &liquefied, 1.3},
+      {true, Group::bent_of_three, PIN, &soft, 2.0},      {false, Group::bent_of_three, FIX, &dry, 2.0},
+      {false, Group::outward_pair, FIX, &soft, 1.3},      {true, Group::vertical_2x2, FIX, &soft, 0.9},
       {false, Group::vertical_2x2, FIX, &dry, 0.9},
   };
+
   // A road: the dimension, and whether the load is below capacity.
   auto road = [](const Member& k) { return std::to_string(k.plane) + std::to_string(k.share < 1.0); };
   for (const Member& m : FAMILY_MEMBERS(members, road)) {
