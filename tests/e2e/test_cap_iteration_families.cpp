@@ -356,6 +356,7 @@ TEST_F(CapIterationFamilies, GroupMovingWithItsSoilStandsOnTheMovement) {
       {false, Shape::square_3x3, &DRY_RISING, 10.0},
       {false, Shape::square_2x2, &SOFT_J, 0.01},
       {true, Shape::square_3x3, &DRY, 10.0},
+      {false, Shape::square_5x5, &DRY_FIRM, 1.0},
   };
   for (const Case& c : FAMILY_MEMBERS(cases, [](const Case& k) { return std::string(k.plane ? "plane" : "space"); })) {
     Member m;
