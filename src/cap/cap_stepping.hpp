@@ -165,7 +165,7 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
   const bool watched = CAP_TRIALS_POSSIBLE<D>(s) && lever > 0.0;
   CapProgress progress;
   // A failed attempt whose last evaluated state stands outside the range
-  // the model describes (piles plunged, the cap turned too far) names why a
+  // the model describes (piles past the ends of their curves) names why a
   // run that ends short there ended.
   auto ended = [&end, &s](CapAttemptEnd why) {
     end = why;
