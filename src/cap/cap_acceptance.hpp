@@ -288,8 +288,7 @@ enum class CapRange { INSIDE, BEARING, PULL_OUT };
 // their size, and the states that turned the cap by radians stood on
 // plunged piles, which this rule refuses.
 //   Reads: WarningCounters of the state's own base evaluation
-template <class D>
-CapRange CAP_STATE_RANGE(const typename D::State& /*s*/) {
+inline CapRange CAP_STATE_RANGE() {
   if (RunOptions.extend_curve_interpolation != 1) {
     if (WarningCounters.bearing > 0) return CapRange::BEARING;
     if (WarningCounters.pull_out > 0) return CapRange::PULL_OUT;
@@ -324,7 +323,7 @@ bool CAP_STATE_IS_ANSWER(typename D::State& s, CapCandidate how) {
       break;
   }
   if (!balanced) return false;
-  const CapRange range = CAP_STATE_RANGE<D>(s);
+  const CapRange range = CAP_STATE_RANGE();
   if (range != CapRange::INSIDE) {
     s.outside_range = static_cast<int>(range);
     return false;

@@ -54,7 +54,7 @@ bool CAP_TRIAL_RESIDUAL(const typename D::State& s, const typename D::State::Vec
   typename D::State::Vector force;
   PileErrorWord.code = PILE_ERR_NONE;
   WarningCounters.base_evaluation = 0;
-  D::trial_forces(s, force.data(), at.data(), status);
+  D::trial_forces(force.data(), at.data(), status);
   if (status != STATUS_OK) return false;
   for (int k = 1; k <= D::DOFS; ++k) residual(k) = s.residual(k) - (force(k) - s.pile_force(k));
   return !CAP_LATERAL_FAILURE() && CAP_VALUES_FINITE(force);

@@ -195,12 +195,12 @@ struct CapSolverState : CapRunArguments {
   // at the full fraction from the profile and from the sets, and the part of
   // the cap's translation that is the soil's, now and at the step's start.
   int uniform_movement = -1;
-  // The kind of range (CapRange, 0 inside) of the last state that balanced
-  // outside the range the model describes, in the attempts since the last
-  // converged step.
-  int outside_range = 0;
   double profile_move[2] = {0.0, 0.0}, set_move[2] = {0.0, 0.0};
   Vector moved{}, moved_at_step_start{};
+  // The kind of range (CapRange, 0 inside) of the last state that balanced
+  // or ended outside the range the model describes, in the attempts since
+  // the last converged step.
+  int outside_range = 0;
   // The bordered system of a point run (P = N + one multiplier per DOF):
   // the matrix, inverted in place, its right-hand side, the forces and given
   // displacements it was formed from, and its solution (dU, multipliers).

@@ -63,28 +63,34 @@ void passive_at(const State& s, const double* u, CapPassive2D& passive, int& sta
   CAP_PASSIVE_2D(u, s.mean_ground_line, s.mean_reaction, passive, status);
 }
 
+// The embedded cap's resistance at u, from the means of the pile evaluation
+// just made (kept in ground_line and reaction, which the tangent reads),
+// taken off the pile forces f (3); nothing without an embedded cap.
+void subtract_resistance_at(const double* u, double* f, double& ground_line, double& reaction, CapPassive2D& passive,
+                            int& status) {
+  passive = CapPassive2D{};
+  if (RunOptions.cap_passive_option <= 0) return;
+  CAP_PASSIVE_MEANS_2D(ground_line, reaction);
+  CAP_PASSIVE_2D(u, ground_line, reaction, passive, status);
+  if (status != STATUS_OK) return;
+  for (int k = 1; k <= CAP_DOFS_2D; ++k) f[k - 1] -= passive.force(k);
+}
+
 // The embedded cap's resistance at the base state, taken off the pile forces.
 bool subtract_cap_resistance(State& s, int& status) {
-  s.passive = CapPassive2D{};
-  if (RunOptions.cap_passive_option <= 0) return true;
-  CAP_PASSIVE_MEANS_2D(s.mean_ground_line, s.mean_reaction);
-  passive_at(s, s.displacement.data(), s.passive, status);
-  if (status != STATUS_OK) return false;
-  for (int k = 1; k <= CAP_DOFS_2D; ++k) s.pile_force(k) -= s.passive.force(k);
-  return true;
+  subtract_resistance_at(s.displacement.data(), s.pile_force.data(), s.mean_ground_line, s.mean_reaction, s.passive,
+                         status);
+  return status == STATUS_OK;
 }
 
 // The forces of a trial at u: the pile-force resultant less the embedded
-// cap's resistance from the means of the trial's own pile evaluation, as a
-// base evaluation there would form them.
-void trial_forces(const State& /*s*/, double* f, const double* u, int& status) {
+// cap's resistance, as a base evaluation there would form them.
+void trial_forces(double* f, const double* u, int& status) {
   FVEC2D(f, u, status);
-  if (status != STATUS_OK || RunOptions.cap_passive_option <= 0) return;
+  if (status != STATUS_OK) return;
   double ground_line = 0.0, reaction = 0.0;
-  CAP_PASSIVE_MEANS_2D(ground_line, reaction);
   CapPassive2D passive;
-  CAP_PASSIVE_2D(u, ground_line, reaction, passive, status);
-  for (int k = 1; k <= CAP_DOFS_2D; ++k) f[k - 1] -= passive.force(k);
+  subtract_resistance_at(u, f, ground_line, reaction, passive, status);
 }
 
 // The difference steps of the iteration by the rule of the head tangents:
@@ -215,9 +221,7 @@ struct CapStepping2D : CapDimension2D {
   // The plane's factors of close spacing do not follow the movement.
   static void restore_converged_factors(const State& /*s*/) {}
   static bool solve_plain(State& s) { return pilecap::solve_plain(s); }
-  static void trial_forces(const State& s, double* f, const double* u, int& status) {
-    pilecap::trial_forces(s, f, u, status);
-  }
+  static void trial_forces(double* f, const double* u, int& status) { pilecap::trial_forces(f, u, status); }
   static bool increment_finite(const State& s) { return CAP_VALUES_FINITE(s.increment); }
   static void after_increment(State& /*s*/) {}
   static void write_dump_vectors(const State& s) { pilecap::write_dump_vectors(s); }

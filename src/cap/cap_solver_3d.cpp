@@ -197,7 +197,7 @@ bool add_passive_force(State& s, int& status, bool with_tangent) {
 
 // The forces of a trial at u: the group's and the embedded cap's passive
 // force, as the base evaluation sums them.
-void trial_forces(const State& /*s*/, double* f, const double* u, int& status) {
+void trial_forces(double* f, const double* u, int& status) {
   FVEC(f, u, status);
   if (status != STATUS_OK) return;
   double p[CAP_DOFS];
@@ -266,9 +266,7 @@ struct CapStepping3D : CapDimension3D {
   static CapIteration check_state(State& s, int& status) { return pilecap::check_state(s, status); }
   static void restore_converged_factors(const State& s) { pilecap::restore_converged_factors(s); }
   static bool solve_plain(State& s) { return pilecap::solve_plain(s); }
-  static void trial_forces(const State& s, double* f, const double* u, int& status) {
-    pilecap::trial_forces(s, f, u, status);
-  }
+  static void trial_forces(double* f, const double* u, int& status) { pilecap::trial_forces(f, u, status); }
   static bool increment_finite(const State& s) { return finite_size(s.increment); }
   static void after_increment(State& s) { point_vectors_take_increment(s); }
   static void write_dump_vectors(const State& s) { pilecap::write_dump_vectors(s); }

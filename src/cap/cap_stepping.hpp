@@ -169,7 +169,7 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
   // run that ends short there ended.
   auto ended = [&end, &s](CapAttemptEnd why) {
     end = why;
-    const CapRange range = CAP_STATE_RANGE<D>(s);
+    const CapRange range = CAP_STATE_RANGE();
     if (range != CapRange::INSIDE) s.outside_range = static_cast<int>(range);
     return CapAttempt::Failed;
   };

@@ -331,7 +331,6 @@ class CapIterationFamilies : public PileForceRecordingTest {
       SCOPED_TRACE(m.name());
       const FamilyRun r = run_deck(deck_of(m));
       EXPECT_EQ(judge(r, m), "");
-      if (std::getenv("FAMILY_TIMES")) std::printf("%.2f s %s\n", r.seconds, m.name().c_str());
     }
   }
 };
@@ -512,17 +511,8 @@ TEST_F(CapIterationFamilies, SmallLoadsOnDryStiffClayComplete) {
       finer.append(deck_number(c.step)).append(" 0.0005\n");
       deck.replace(deck.find(steps), steps.size(), finer);
     }
-    if (std::getenv("FAMILY_DUMP")) {
-      static int dumped = 0;
-      const std::string path = std::string(std::getenv("FAMILY_DUMP")) + std::to_string(++dumped) + ".inp";
-      if (FILE* f = std::fopen(path.c_str(), "w")) {
-        std::fputs(deck.c_str(), f);
-        std::fclose(f);
-      }
-    }
     const FamilyRun r = run_deck(deck);
     EXPECT_EQ(judge(r, m), "");
-    if (std::getenv("FAMILY_TIMES")) std::printf("%.2f s %s\n", r.seconds, name.c_str());
   }
 }
 
