@@ -17,6 +17,7 @@
 #include "model/input_records.hpp"
 #include "model/model_store.hpp"
 #include "model/run_state.hpp"
+#include "pile/pile.hpp"
 #include "results/results.hpp"
 
 namespace pilecap {
@@ -53,6 +54,15 @@ struct CapDimension3D {
     t[1] = u(2) + u(6) * x - u(4) * z;
     t[2] = u(3) + u(4) * y - u(5) * x;
   }
+  // Pile p's axes (x along it, y and z across it) in the cap's axes (X, Y,
+  // Z): axes[i] is axis i + 1.
+  static void pile_axes(int p, double axes[3][3]) {
+    Matrix6 offset_transposed, offset, rotation, rotation_transposed;
+    PILE_TRANSFORMATION(p, offset_transposed, offset, rotation, rotation_transposed);
+    for (int i = 0; i < 3; ++i) {
+      for (int k = 0; k < 3; ++k) axes[i][k] = rotation(k + 1, i + 1);
+    }
+  }
   // A cap vector at the origin as the same forces at the point r: the
   // moments about r.
   static void at_point(const double* f, const double* r, double* out) {
@@ -87,6 +97,15 @@ struct CapDimension2D {
     t[0] = u(1) - u(3) * PileTable.head_plan(p);
     t[1] = u(2) + u(3) * PileTable.head_depth(p);
     t[2] = 0.0;
+  }
+  // Row p's axes (x along it, y across it) in the cap's axes (X, Y): axes[i]
+  // is axis i + 1; the third stays 0.
+  static void pile_axes(int p, double axes[3][3]) {
+    double t[CAP_DOFS_2D * CAP_DOFS_2D];
+    ROW_TRANSFORM_2D(p, t);
+    for (int i = 0; i < 3; ++i) {
+      for (int k = 0; k < 3; ++k) axes[i][k] = i < 2 && k < 2 ? t[k + CAP_DOFS_2D * i] : 0.0;
+    }
   }
   static void at_point(const double* f, const double* r, double* out) {
     out[0] = f[0];

@@ -369,90 +369,124 @@ bool CAP_POLISH_BY_DEGREES(typename D::State& s, int& status) {
   return status == STATUS_OK;
 }
 
+// The share of a movement by which the cap's translation that carries one
+// pile with its soil may miss carrying another (rounding of the piles' axes
+// only; piles that the soil moves differently miss by far more).
+constexpr double CAP_CARRIED_AGREEMENT = 1e-12;
+
 // CAP_UNIFORM_SOIL_MOVEMENT
-// Whether the soil moves every pile as one rigid body: every pile vertical
-// (in space also unturned about its axis, so that its lateral axes are the
-// cap's Y and Z) and the movement at every node below its ground line the
-// same vector: a movement profile whose points all carry one movement and
-// reach over every pile's embedded nodes, and movement sets (the load
-// tables' stations along each pile) that all carry one movement over every
-// embedded node, or none. Then the cap moved by that movement moves every
-// pile with its soil, which is the whole answer where nothing else loads
-// the cap.
-//   out: profile  the profile's movement (Y, Z) at the full fraction
-//        sets     the sets' movement (Y, Z) at the full fraction
+// Whether the soil moves every pile as one rigid body, and the cap's
+// translation that carries every pile with its soil. The movement at every
+// node below a pile's ground line must be one vector: a movement profile
+// whose points all carry one movement and reach over every pile's embedded
+// nodes, and movement sets (the load tables' stations along each pile) that
+// carry one movement over every embedded node of their pile, or none. A
+// pile takes the soil's movement across its axis, none along it; so the cap
+// translated by t carries pile p with its soil when t has no part along the
+// pile's axis and its parts across it are the pile's movement. One pile
+// gives t (the movement across its axis, back in the cap's axes); every
+// other pile must take the same t, which holds for vertical piles and for
+// piles all battered the same way, turned about their axes or not. Then the
+// cap moved by t moves every pile with its soil, which is the whole answer
+// where nothing else loads the cap. For vertical piles t is the movement
+// itself, to the bit.
+//   out: profile  the cap's translation (X, Y, Z) that carries the
+//                 profile's movement at the full fraction
+//        sets     the same for the sets' movement
 template <class D>
-bool CAP_UNIFORM_SOIL_MOVEMENT(double profile[2], double sets[2]) {
-  profile[0] = profile[1] = sets[0] = sets[1] = 0.0;
+bool CAP_UNIFORM_SOIL_MOVEMENT(double profile[3], double sets[3]) {
+  for (int k = 0; k < 3; ++k) profile[k] = sets[k] = 0.0;
   const int n_piles = PileTable.n_piles;
   if (n_piles < 1) return false;
   const auto& m = SoilMovementProfile;
   const auto& L = PileLoadProfile;
-  bool any_sets = false;
-  for (int p = 1; p <= n_piles; ++p) {
-    if (PileTable.batter(p) != 0.0) return false;
-    if (D::MODEL == MODEL_3D && (PileTable.alpha(p) != 0.0 || PileTable.theta(p) != 0.0)) return false;
-    if (L.move_count(p) > 0) any_sets = true;
-  }
   if (m.count == 1) return false;
   for (int k = 2; k <= m.count; ++k) {
     if (m.scaled_move_y(k) != m.scaled_move_y(1) || m.scaled_move_z(k) != m.scaled_move_z(1)) return false;
   }
-  bool first_set = true;
-  for (int p = 1; p <= n_piles; ++p) {
+  // The profile's movement in the cap's axes (X vertical, no part along it).
+  const double moving[3] = {0.0, m.count > 0 ? m.scaled_move_y(1) : 0.0, m.count > 0 ? m.scaled_move_z(1) : 0.0};
+  const int across = D::MODEL == MODEL_3D ? 2 : 1;  // the axes across a pile
+  double size = 0.0;                                // the largest movement met
+  // The movement across pile p's axes: of the profile, and of its sets
+  // (false where the soil does not move the pile as one body).
+  auto pile_movement = [&](int p, const double axes[3][3], double from_profile[2], double from_sets[2]) {
     const int set = PileTable.prop(p);
     if (set < 1) return false;
     const int n_nodes = PileProperty.n_increments(set) + 1;
     const double ground_line = PileTable.head_depth(p) + PileTable.ground(p);
     const int count = L.move_count(p);
-    if (any_sets) {
-      if (count < 2) return false;
-      for (int k = 1; k <= count; ++k) {
-        const double y = L.saved_move_y(p, k), z = L.saved_move_z(p, k);
-        if (first_set) {
-          sets[0] = y;
-          sets[1] = z;
-          first_set = false;
-        }
-        if (y != sets[0] || z != sets[1]) return false;
-      }
+    if (count == 1) return false;
+    from_sets[0] = count > 0 ? L.saved_move_y(p, 1) : 0.0;
+    from_sets[1] = count > 0 ? L.saved_move_z(p, 1) : 0.0;
+    for (int k = 2; k <= count; ++k) {
+      if (L.saved_move_y(p, k) != from_sets[0] || L.saved_move_z(p, k) != from_sets[1]) return false;
     }
     for (int j = 1; j <= n_nodes; ++j) {
       const double depth = PileNodes.depth(p, j);
       if (depth < ground_line) continue;
       if (m.count > 0 && !(depth >= m.depth(1) && depth <= m.depth(m.count))) return false;
       const double along = PileNodes.axial_x(p, j) - PileTable.head_depth(p);
-      if (any_sets && !(along >= L.move_depth(p, 1) && along <= L.move_depth(p, count))) return false;
+      if (count > 0 && !(along >= L.move_depth(p, 1) && along <= L.move_depth(p, count))) return false;
+    }
+    for (int i = 0; i < 2; ++i) {
+      from_profile[i] = 0.0;
+      for (int k = 0; k < 3; ++k) from_profile[i] += axes[i + 1][k] * moving[k];
+    }
+    if (across == 1) from_sets[1] = from_profile[1] = 0.0;
+    size = std::max({size, std::hypot(from_profile[0], from_profile[1]), std::hypot(from_sets[0], from_sets[1])});
+    return true;
+  };
+  double axes[3][3], from_profile[2], from_sets[2];
+  D::pile_axes(1, axes);
+  if (!pile_movement(1, axes, from_profile, from_sets)) return false;
+  for (int k = 0; k < 3; ++k) {
+    for (int i = 0; i < across; ++i) {
+      profile[k] += axes[i + 1][k] * from_profile[i];
+      sets[k] += axes[i + 1][k] * from_sets[i];
     }
   }
-  if (m.count > 0) {
-    profile[0] = m.scaled_move_y(1);
-    profile[1] = m.scaled_move_z(1);
+  for (int p = 1; p <= n_piles; ++p) {
+    D::pile_axes(p, axes);
+    if (p > 1 && !pile_movement(p, axes, from_profile, from_sets)) return false;
+    // Pile p's head under the two translations: nothing along its axis, its
+    // own movement across it.
+    for (int i = 0; i <= across; ++i) {
+      double carried_profile = 0.0, carried_sets = 0.0;
+      for (int k = 0; k < 3; ++k) {
+        carried_profile += axes[i][k] * profile[k];
+        carried_sets += axes[i][k] * sets[k];
+      }
+      const double want_profile = i == 0 ? 0.0 : from_profile[i - 1];
+      const double want_sets = i == 0 ? 0.0 : from_sets[i - 1];
+      if (std::fabs(carried_profile - want_profile) > CAP_CARRIED_AGREEMENT * size) return false;
+      if (std::fabs(carried_sets - want_sets) > CAP_CARRIED_AGREEMENT * size) return false;
+    }
   }
-  return profile[0] != 0.0 || profile[1] != 0.0 || sets[0] != 0.0 || sets[1] != 0.0;
+  return size > 0.0;
 }
 
 // CAP_MOVE_WITH_SOIL
 // Where the soil moves every pile as one (CAP_UNIFORM_SOIL_MOVEMENT), the
 // cap is carried with the soil's movement as the movement is applied: at
-// every base evaluation the cap's sideways translation takes the change of
-// the soil's movement since the last (the profile at TCUR, the sets at the
-// iteration's movement fraction), so that the iteration seeks only the
-// cap's movement against its soil. There the piles' force, as a function
-// of the cap's displacement, rises from a cusp exactly at the soil's
-// movement (soft clay as y^(1/3), stiff clay without free water as
-// y^(1/4)); a Newton step from a start beside it lands on the far side
-// farther away, so the start is what finds the answer. The translation is
-// kept as its part against the soil plus the soil's movement, so the cap
-// of a run with nothing else on it stands on the soil's movement to the
-// bit and its piles carry nothing.
+// every base evaluation the cap's translation takes the change of the
+// translation that carries the piles with their soil since the last (the
+// profile at TCUR, the sets at the iteration's movement fraction), so that
+// the iteration seeks only the cap's movement against its soil. There the
+// piles' force, as a function of the cap's displacement, rises from a cusp
+// exactly at the soil's movement (soft clay as y^(1/3), stiff clay without
+// free water as y^(1/4)); a Newton step from a start beside it lands on the
+// far side farther away, so the start is what finds the answer. The
+// translation is kept as its part against the soil plus the carried part,
+// so the cap of a run with nothing else on it stands on the soil's movement
+// to the bit where the piles are vertical, and its piles carry nothing.
 //   in,out: s.displacement, s.step_displacement, s.moved
 template <class D>
 void CAP_MOVE_WITH_SOIL(typename D::State& s) {
   if (s.uniform_movement < 0) s.uniform_movement = CAP_UNIFORM_SOIL_MOVEMENT<D>(s.profile_move, s.set_move) ? 1 : 0;
   if (s.uniform_movement == 0) return;
-  for (int k = 2; k <= D::TRANSLATIONS; ++k) {
-    const double now = s.profile_move[k - 2] * s.tcur + s.set_move[k - 2] * s.movement_fraction;
+  for (int k = 1; k <= D::TRANSLATIONS; ++k) {
+    const double now = s.profile_move[k - 1] * s.tcur + s.set_move[k - 1] * s.movement_fraction;
     if (now == s.moved(k)) continue;
     s.step_displacement(k) += now - s.moved(k);
     s.displacement(k) = (s.displacement(k) - s.moved(k)) + now;

@@ -64,7 +64,7 @@ std::string clay_section(const Clay& c, double ground, double bottom) {
   return deck;
 }
 
-enum class Shape { single, row_of_two_by_three, square_2x2, square_3x3, square_5x5, battered_bent };
+enum class Shape { single, row_of_two_by_three, square_2x2, square_3x3, square_5x5, battered_bent, battered_3x3 };
 
 const char* shape_name(Shape s) {
   switch (s) {
@@ -80,6 +80,8 @@ const char* shape_name(Shape s) {
       return "5 x 5";
     case Shape::battered_bent:
       return "bent battered 14 degrees both ways";
+    case Shape::battered_3x3:
+      return "3 x 3 battered 10 degrees one way";
   }
   return "";
 }
@@ -132,6 +134,9 @@ int pile_count(const Deck2D& d) {
   return n;
 }
 
+// The batter of every pile of a group battered one way (degrees).
+constexpr double BATTER_ONE_WAY = 10.0;
+
 Deck2D plane_deck(const Member& m) {
   Deck2D d;
   const double spacing = 3.0 * m.diameter / 12.0;  // ft
@@ -161,6 +166,10 @@ Deck2D plane_deck(const Member& m) {
       d.rows = {{.y = -6.0, .batter = -14.0, .identical = 2, .spacing = 6.0},
                 {.y = 0.0, .identical = 1},
                 {.y = 6.0, .batter = 14.0, .identical = 2, .spacing = 6.0}};
+      break;
+    case Shape::battered_3x3:
+      rows_of(3, 3);
+      for (DeckRow2D& r : d.rows) r.batter = BATTER_ONE_WAY;
       break;
   }
   for (DeckRow2D& r : d.rows) r.conn = m.head;
@@ -370,6 +379,43 @@ TEST_F(CapIterationFamilies, GroupMovingWithItsSoilStandsOnTheMovement) {
     EXPECT_EQ(r.rows[0].displacement[1], c.movement);
     // Nothing else moves, but for what the pile solutions resolve.
     for (const std::size_t k : {0u, 2u, 3u, 4u, 5u}) EXPECT_NEAR(r.rows[0].displacement[k], 0.0, 1e-9) << k;
+    EXPECT_EQ(r.log.find("STEP     1, TCUR     0.1250"), std::string::npos) << "the first step was halved";
+  }
+}
+
+// Piles all battered the same way take their soil's movement across their
+// axes and none along them: a group with nothing else on it stands on the
+// translation that carries every pile with its soil, the movement less its
+// part along the piles' axis a, m - (m . a) a, and its piles carry nothing.
+// With a load on the cap as well, the run completes and balances.
+TEST_F(CapIterationFamilies, BatteredGroupMovingWithItsSoilStandsAcrossItsPiles) {
+  struct Case {
+    bool plane;
+    const Clay* clay;
+    double movement, sideways;
+  };
+  const Case cases[] = {
+      {true, &DRY, 1.0, 0.0},        {false, &DRY, 1.0, 0.0},    {true, &SOFT, -3.0, 0.0},
+      {false, &DRY_FIRM, 10.0, 0.0}, {true, &DRY, 0.01, 5000.0}, {false, &SOFT_J, 1.0, 5000.0},
+  };
+  const double s = std::sin(BATTER_ONE_WAY * PI / 180.0), c = std::cos(BATTER_ONE_WAY * PI / 180.0);
+  for (const Case& k : FAMILY_MEMBERS(cases, [](const Case& x) { return std::string(x.plane ? "plane" : "space"); })) {
+    Member m;
+    m.plane = k.plane;
+    m.shape = Shape::battered_3x3;
+    m.clay = k.clay;
+    m.movement = k.movement;
+    m.sideways = k.sideways;
+    SCOPED_TRACE(m.name());
+    const FamilyRun r = run_deck(deck_of(m));
+    EXPECT_EQ(judge(r, m), "");
+    ASSERT_EQ(r.rows.size(), 1u);
+    if (k.sideways != 0.0) continue;
+    // TABLE L prints eight digits.
+    const double printed = 1e-7 * std::fabs(k.movement);
+    EXPECT_NEAR(r.rows[0].displacement[0], -k.movement * s * c, printed) << "vertical";
+    EXPECT_NEAR(r.rows[0].displacement[1], k.movement * c * c, printed) << "along the movement";
+    for (const std::size_t j : {2u, 3u, 4u, 5u}) EXPECT_NEAR(r.rows[0].displacement[j], 0.0, 1e-9) << j;
     EXPECT_EQ(r.log.find("STEP     1, TCUR     0.1250"), std::string::npos) << "the first step was halved";
   }
 }
