@@ -604,8 +604,8 @@ TEST_F(CapIterationFamilies, AnswersOfEarlierBuildsAreFound) {
 // families, each member's outcome and time printed. Run it with
 // --gtest_also_run_disabled_tests and a filter on its name.
 // SWEEP_SHAPES and SWEEP_VARIANTS (digits) choose a part: shapes 0 single,
-// 1 two rows of three, 2 3 x 3; variants 0 plain, 1 close spacing, 2
-// embedded cap.
+// 1 two rows of three, 2 3 x 3, 3 3 x 3 battered one way; variants 0 plain,
+// 1 close spacing, 2 embedded cap.
 TEST_F(CapIterationFamilies, DISABLED_Sweep) {
   const char* shapes_wanted = std::getenv("SWEEP_SHAPES");
   const char* variants_wanted = std::getenv("SWEEP_VARIANTS");
@@ -615,8 +615,11 @@ TEST_F(CapIterationFamilies, DISABLED_Sweep) {
   std::vector<Member> members;
   const Clay* clays[] = {&SOFT, &SOFT_RISING, &SOFT_J, &DRY, &DRY_RISING, &DRY_FIRM};
   for (const bool plane : {true, false}) {
-    for (const Shape shape : {Shape::single, Shape::row_of_two_by_three, Shape::square_3x3}) {
-      const int shape_number = shape == Shape::single ? 0 : shape == Shape::row_of_two_by_three ? 1 : 2;
+    for (const Shape shape : {Shape::single, Shape::row_of_two_by_three, Shape::square_3x3, Shape::battered_3x3}) {
+      const int shape_number = shape == Shape::single                ? 0
+                               : shape == Shape::row_of_two_by_three ? 1
+                               : shape == Shape::square_3x3          ? 2
+                                                                     : 3;
       if (!wanted(shapes_wanted, shape_number)) continue;
       for (const Clay* clay : clays) {
         for (const double movement : {0.01, 1.0, 10.0}) {
