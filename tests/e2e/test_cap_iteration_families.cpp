@@ -605,10 +605,12 @@ TEST_F(CapIterationFamilies, AnswersOfEarlierBuildsAreFound) {
 // --gtest_also_run_disabled_tests and a filter on its name.
 // SWEEP_SHAPES and SWEEP_VARIANTS (digits) choose a part: shapes 0 single,
 // 1 two rows of three, 2 3 x 3, 3 3 x 3 battered one way; variants 0 plain,
-// 1 close spacing, 2 embedded cap.
+// 1 close spacing, 2 embedded cap. SWEEP_KIND (a digit) runs every member as
+// 1 combinations, 2 stiffness-estimation points or 3 pushover points.
 TEST_F(CapIterationFamilies, DISABLED_Sweep) {
   const char* shapes_wanted = std::getenv("SWEEP_SHAPES");
   const char* variants_wanted = std::getenv("SWEEP_VARIANTS");
+  const char* kind_wanted = std::getenv("SWEEP_KIND");
   auto wanted = [](const char* list, int k) {
     return list == nullptr || std::string(list).find(static_cast<char>('0' + k)) != std::string::npos;
   };
@@ -634,6 +636,7 @@ TEST_F(CapIterationFamilies, DISABLED_Sweep) {
               m.sideways = sideways;
               m.pmult = variant == 1 && shape != Shape::single ? 1 : 0;
               m.embedded = variant == 2;
+              if (kind_wanted != nullptr) m.kind = static_cast<Kind>(std::atoi(kind_wanted));
               members.push_back(m);
             }
           }
