@@ -151,6 +151,32 @@ double CAP_RESIDUAL_SIZE(const Vector& r, double lever) {
   return std::max(force, moment / lever);
 }
 
+// CAP_BALANCE_COMPONENTS
+// The components of a residual that a state's balance is judged on: at the
+// origin; in a point run at the point, the components whose displacement is
+// given there (the point's reactions) left out as 0.
+template <class D, class Vector>
+void CAP_BALANCE_COMPONENTS(const typename D::State& s, const Vector& r, double* out) {
+  if (s.point_run == 1) {
+    D::at_point(r.data(), s.point, out);
+    for (int k = 0; k < D::DOFS; ++k) {
+      if (s.dof_flags[k] == 0) out[k] = 0.0;
+    }
+  } else {
+    for (int k = 0; k < D::DOFS; ++k) out[k] = r(k + 1);
+  }
+}
+
+// CAP_STATE_RESIDUAL_SIZE
+// The size (CAP_RESIDUAL_SIZE) of the residual r of a state, on the
+// components its balance is judged on (CAP_BALANCE_COMPONENTS).
+template <class D, class Vector>
+double CAP_STATE_RESIDUAL_SIZE(const typename D::State& s, const Vector& r, double lever) {
+  Array1<double, D::DOFS> judged;
+  CAP_BALANCE_COMPONENTS<D>(s, r, judged.data());
+  return CAP_RESIDUAL_SIZE<D>(judged, lever);
+}
+
 // CAP_RESIDUAL_LEVER
 // The lever over which a residual's moments weigh against its forces: the
 // longest of the group, a head's distance from the origin or a pile's
@@ -200,14 +226,7 @@ template <class D>
 bool CAP_STATE_BALANCED(typename D::State& s, double share = CAP_BALANCE_FORCE_SHARE) {
   constexpr int T = D::TRANSLATIONS;
   double residual[D::DOFS];
-  if (s.point_run == 1) {
-    D::at_point(s.residual.data(), s.point, residual);
-    for (int k = 0; k < D::DOFS; ++k) {
-      if (s.dof_flags[k] == 0) residual[k] = 0.0;
-    }
-  } else {
-    for (int k = 0; k < D::DOFS; ++k) residual[k] = s.residual(k + 1);
-  }
+  CAP_BALANCE_COMPONENTS<D>(s, s.residual, residual);
   // The size of the translation part (first T) and of the rotation part of
   // a cap vector.
   auto sizes = [](const double* v, double& force, double& moment) {

@@ -11,9 +11,10 @@
 // iteration's base evaluation, and its residual is the iteration's less
 // the change of the forces (CAP_TRIAL_RESIDUAL); it records no warning and
 // leaves the pile error word and the warning counters as the base
-// evaluation left them (PileTrialGuard). A point run's residual holds the
-// point's constraints, which no trial of the forces sees: point runs take
-// the plain iteration's increments.
+// evaluation left them (PileTrialGuard). In a point run the residual is
+// judged at the point without the components whose displacement is given
+// there (CAP_STATE_RESIDUAL_SIZE), and a trial is made only once the cap
+// holds the point (CAP_POINT_HELD); its increments keep the point there.
 #pragma once
 
 #include <algorithm>
@@ -42,8 +43,9 @@ constexpr int CAP_CYCLE_REVERSALS = 2;         // from the second such increment
 // The residual at the trial displacement `at` (near U): the iteration's
 // residual less the change of the forces of the piles and the embedded cap
 // (D::trial_forces, the same forces the base evaluation summed), which
-// holds wherever the residual is the load against those forces (no point
-// run). The caller keeps the pile error word and the warning counters
+// holds wherever the residual is the load against those forces (in a point
+// run too: the point's given displacements are rows of its bordered system,
+// not of the residual). The caller keeps the pile error word and the warning counters
 // around its trials (PileTrialGuard): a trial records no warning.
 //   returns whether the piles could be solved there (and gave numbers);
 //   false also when the status word was set (status tells)
@@ -82,7 +84,7 @@ bool CAP_HALVE_INCREMENT_UNTIL(typename D::State& s, double lever, int halvings,
     for (int k = 1; k <= D::DOFS; ++k) trial(k) = s.displacement(k) + a * s.increment(k);
     const bool solved = CAP_TRIAL_RESIDUAL<D>(s, trial, residual, status);
     if (status != STATUS_OK) break;
-    if (solved && CAP_RESIDUAL_SIZE<D>(residual, lever) <= bound(a)) {
+    if (solved && CAP_STATE_RESIDUAL_SIZE<D>(s, residual, lever) <= bound(a)) {
       for (int k = 1; k <= D::DOFS; ++k) s.increment(k) *= a;
       found = true;
       break;
@@ -91,12 +93,41 @@ bool CAP_HALVE_INCREMENT_UNTIL(typename D::State& s, double lever, int halvings,
   return status == STATUS_OK;
 }
 
-// Whether the residual of the iteration holds the forces of the piles and
-// of the embedded cap against the load alone, so that a trial of the
-// increment can be judged from them (CAP_TRIAL_RESIDUAL).
+// The share of a displacement given at a point (at least one unit of it)
+// by which the cap of a point run may miss it and still hold the point.
+constexpr double CAP_POINT_MISFIT_SHARE = 1e-9;
+
+// CAP_POINT_DISPLACEMENT_GIVEN
+// Whether a point run gives a displacement at its point. A point run that
+// gives loads alone is a case with its loads carried to the point: every
+// safeguard serves it as it serves a case. Given displacements tie the
+// cap's degrees together, which a part of the increment scaled alone, or
+// one degree moved alone, would break.
 template <class D>
-bool CAP_TRIALS_POSSIBLE(const typename D::State& s) {
-  return s.point_run == 0;
+bool CAP_POINT_DISPLACEMENT_GIVEN(const typename D::State& s) {
+  if (s.point_run != 1) return false;
+  for (int k = 0; k < D::DOFS; ++k) {
+    if (s.dof_flags[k] == 0) return true;
+  }
+  return false;
+}
+
+// CAP_POINT_HELD
+// Whether the cap holds the point of a point run where its given
+// displacements put it: the misfits of the last bordered system
+// (CAP_SOLVE_POINT_SYSTEM) are within CAP_POINT_MISFIT_SHARE of them.
+// The given displacements are linear in the cap's displacement, so that
+// once they hold, every share of Newton's increment keeps them; before,
+// the increment is taken whole, which makes them hold. True in other runs.
+template <class D>
+bool CAP_POINT_HELD(const typename D::State& s) {
+  if (s.point_run != 1) return true;
+  for (int k = 1; k <= D::DOFS; ++k) {
+    if (s.dof_flags[k - 1] != 0) continue;
+    const double misfit = s.point_rhs(D::DOFS + k), given = s.point_force_target(D::DOFS + k);
+    if (!(std::fabs(misfit) <= CAP_POINT_MISFIT_SHARE * std::max(1.0, std::fabs(given)))) return false;
+  }
+  return true;
 }
 
 // CAP_LIMIT_FIRST_INCREMENT
@@ -122,7 +153,7 @@ constexpr double CAP_FIRST_INCREMENT_GROWTH = 2.0;
 constexpr double CAP_FIRST_INCREMENT_SHARE = 0.01;
 template <class D>
 bool CAP_LIMIT_FIRST_INCREMENT(typename D::State& s, int& status) {
-  if (s.iteration != 1 || !CAP_TRIALS_POSSIBLE<D>(s) || RunOptions.cap_passive_option > 0) return true;
+  if (s.iteration != 1 || CAP_POINT_DISPLACEMENT_GIVEN<D>(s) || RunOptions.cap_passive_option > 0) return true;
   const double lever = CAP_RESIDUAL_LEVER<D>();
   if (!(lever > 0.0)) return true;
   // An increment that moves no head by a hundredth of the narrowest pile's
@@ -139,7 +170,7 @@ bool CAP_LIMIT_FIRST_INCREMENT(typename D::State& s, int& status) {
     movement = std::max(movement, std::fabs(s.increment(k)) * (k <= D::TRANSLATIONS ? 1.0 : lever));
   }
   if (!(movement > CAP_FIRST_INCREMENT_SHARE * diameter)) return true;
-  const double bound = CAP_FIRST_INCREMENT_GROWTH * CAP_RESIDUAL_SIZE<D>(s.residual, lever);
+  const double bound = CAP_FIRST_INCREMENT_GROWTH * CAP_STATE_RESIDUAL_SIZE<D>(s, s.residual, lever);
   if (!(bound > 0.0)) return true;
   bool found = false;
   double a = 1.0;
@@ -163,8 +194,8 @@ bool CAP_LIMIT_FIRST_INCREMENT(typename D::State& s, int& status) {
 // every iteration. Where no share makes it fall (s.search_stuck: within
 // what the pile solutions resolve of a solution, or at a tangent that is
 // no stiffness) the iterate stays where it is: no share of that increment
-// brings it nearer an answer. Point runs keep the
-// plain iteration's increment.
+// brings it nearer an answer. A point run whose cap does not yet hold the
+// point (CAP_POINT_HELD) takes the increment whole.
 //   in,out: s.increment  (the share taken of it)
 //   out: s.search_share  the share of Newton's increment taken
 //        s.search_stuck  no share lowered the residual
@@ -176,10 +207,10 @@ template <class D>
 bool CAP_SEARCH_LINE(typename D::State& s, int& status) {
   s.search_share = 1.0;
   s.search_stuck = false;
-  if (!CAP_TRIALS_POSSIBLE<D>(s)) return true;
+  if (!CAP_POINT_HELD<D>(s)) return true;
   const double lever = CAP_RESIDUAL_LEVER<D>();
   if (!(lever > 0.0)) return true;
-  const double size = CAP_RESIDUAL_SIZE<D>(s.residual, lever);
+  const double size = CAP_STATE_RESIDUAL_SIZE<D>(s, s.residual, lever);
   bool found = false;
   if (!CAP_HALVE_INCREMENT_UNTIL<D>(
           s, lever, CAP_LINE_SEARCH_HALVINGS,
@@ -238,13 +269,16 @@ bool CAP_INCREMENT_REVERSES(const Vector& increment, const Vector& previous, int
 // rotations whose increment so reverses a second time in a row are halved, which brings a response
 // growing as y^p back to its solution for p down to 1/4, and leaves an
 // iteration that converges (whose increments shrink) as it was. Point runs
-// (constraint multipliers) and the iterations that ramp soil movements in
-// keep their full increments.
+// that give displacements (CAP_POINT_DISPLACEMENT_GIVEN) and the iterations
+// that ramp soil movements in keep their full increments.
 //   out: s.overshoot_dsp, s.overshoot_rot  whether the part was halved
 template <class D>
 void CAP_DAMP_OVERSHOOT(typename D::State& s, const typename D::State::Vector& previous) {
   s.overshoot_dsp = s.overshoot_rot = false;
-  if (s.point_run == 1 || (s.movements_present == 1 && s.iteration < CAP_MOVEMENT_FIRST_CONVERGENCE)) return;
+  if (CAP_POINT_DISPLACEMENT_GIVEN<D>(s) ||
+      (s.movements_present == 1 && s.iteration < CAP_MOVEMENT_FIRST_CONVERGENCE)) {
+    return;
+  }
   // One reversal happens on the way to any solution; a cycle reverses in a row.
   s.reversals_dsp = CAP_INCREMENT_REVERSES(s.increment, previous, 1, D::TRANSLATIONS) ? s.reversals_dsp + 1 : 0;
   s.reversals_rot =
@@ -281,12 +315,14 @@ constexpr int CAP_POLISH_BISECTIONS = 1100;  // more than the doubles between an
 template <class D>
 bool CAP_POLISH_BY_DEGREES(typename D::State& s, int& status) {
   using Vector = typename D::State::Vector;
-  if (!CAP_TRIALS_POSSIBLE<D>(s)) return true;
+  // One degree moved alone would move the point of a point run off its
+  // given displacements.
+  if (CAP_POINT_DISPLACEMENT_GIVEN<D>(s)) return true;
   const double lever = CAP_RESIDUAL_LEVER<D>();
   if (!(lever > 0.0)) return true;
   const PileTrialGuard guard;
   Vector residual;
-  double least_size = CAP_RESIDUAL_SIZE<D>(s.residual, lever);
+  double least_size = CAP_STATE_RESIDUAL_SIZE<D>(s, s.residual, lever);
   Vector least_displacement = s.displacement, least_step = s.step_displacement;
   Vector least_residual = s.residual, least_force = s.pile_force;
   // The residual at U with degree j moved to the value v.
@@ -351,7 +387,7 @@ bool CAP_POLISH_BY_DEGREES(typename D::State& s, int& status) {
       s.residual = best_residual;
       s.step_displacement(j) += best - start;
       s.displacement(j) = best;
-      const double size = CAP_RESIDUAL_SIZE<D>(s.residual, lever);
+      const double size = CAP_STATE_RESIDUAL_SIZE<D>(s, s.residual, lever);
       if (size < least_size) {
         least_size = size;
         least_displacement = s.displacement;

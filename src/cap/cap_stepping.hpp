@@ -107,6 +107,19 @@ bool CAP_SOLVE_POINT_SYSTEM(typename D::State& s) {
   return true;
 }
 
+// CAP_CANDIDATE_AT_STEP
+// A candidate is judged where the run stands once it is accepted: at the
+// step's start plus the step's displacement, the sum by which a converged
+// step moves the cap on (FINISH_CONVERGED_STEP). The iterate's own
+// displacement, kept by adding the increments to it, rounds apart from that
+// sum, and next to a cusp of the curves a rounding of the cap's place moves
+// the piles' forces by pounds: the state printed would not be the state
+// that balanced.
+template <class D>
+void CAP_CANDIDATE_AT_STEP(typename D::State& s) {
+  for (int k = 1; k <= D::DOFS; ++k) s.displacement(k) = s.step_start_displacement(k) + s.step_displacement(k);
+}
+
 // The watch over an attempt (CapProgress): the plain iteration hands over
 // to the safeguarded one after CAP_PLAIN_STALL_ITERATIONS iterations that
 // did not lower the residual below CAP_PLAIN_PROGRESS_SHARE of its least
@@ -133,15 +146,15 @@ void CAP_START_STEP_ATTEMPT(typename D::State& s) {
 
 // CAP_SAFEGUARD_RETRIES
 // Whether a step the plain iteration failed is tried again from its start
-// by the safeguarded iteration: where trials are possible, and the plain
-// iteration ended without progress or thrown beyond the curves (from a
+// by the safeguarded iteration: where the plain iteration ended without
+// progress or thrown beyond the curves (from a
 // flat tangent at the start of a sigmoid or a cusp). The case's iteration
 // limit holds for the step (an attempt that meets it ends, as one whose
 // tangent is singular or whose piles cannot be solved).
 template <class D>
-bool CAP_SAFEGUARD_RETRIES(const typename D::State& s, CapAttemptEnd end) {
+bool CAP_SAFEGUARD_RETRIES(CapAttemptEnd end) {
   const bool retried = end == CapAttemptEnd::NO_PROGRESS || end == CapAttemptEnd::BEYOND_CURVES;
-  return retried && CAP_TRIALS_POSSIBLE<D>(s) && CAP_RESIDUAL_LEVER<D>() > 0.0;
+  return retried && CAP_RESIDUAL_LEVER<D>() > 0.0;
 }
 
 // The note on the trace line of a plain attempt that the safeguarded
@@ -162,7 +175,7 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
   s.stuck_iterations = 0;
   s.safeguarded = safeguarded;
   const double lever = CAP_RESIDUAL_LEVER<D>();
-  const bool watched = CAP_TRIALS_POSSIBLE<D>(s) && lever > 0.0;
+  const bool watched = lever > 0.0;
   CapProgress progress;
   // A failed attempt whose last evaluated state stands outside the range
   // the model describes (piles past the ends of their curves) names why a
@@ -196,7 +209,7 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
                    "the cap displacement is the step's start plus the step's displacement");
     bool stalled = false;
     if (watched) {
-      const double size = CAP_RESIDUAL_SIZE<D>(s.residual, lever);
+      const double size = CAP_STATE_RESIDUAL_SIZE<D>(s, s.residual, lever);
       stalled = s.safeguarded
                     ? progress.stalled(size, s.movement_fraction, CAP_SAFEGUARDED_PROGRESS_SHARE,
                                        CAP_SAFEGUARDED_STALL_ITERATIONS)
@@ -223,7 +236,7 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
     // (CAP_SAFEGUARDED_BALANCED), takes no step in the safeguarded
     // iteration and where the soil moves every pile as one.
     const bool at_cusp = s.safeguarded || s.uniform_movement == 1;
-    if (watched && at_cusp && CAP_SAFEGUARDED_BALANCED<D>(s)) {
+    if (watched && at_cusp && CAP_POINT_HELD<D>(s) && CAP_SAFEGUARDED_BALANCED<D>(s)) {
       s.increment.fill(0.0);
       s.search_share = 1.0;
       s.search_stuck = false;
@@ -267,6 +280,7 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
       // the curves a pile gives nothing, and the iterate may stand still far
       // from any solution): the state they reached is evaluated and must be
       // an answer, else the iteration goes on.
+      CAP_CANDIDATE_AT_STEP<D>(s);
       const CapIteration checked = D::check_state(s, status);
       if (checked == CapIteration::Return) return CapAttempt::Return;
       if (checked == CapIteration::Failed) return ended(CapAttemptEnd::FAILED_EVALUATION);
@@ -288,6 +302,7 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
     if (stuck || stalled || at_limit) {
       if (s.safeguarded) {
         if (!CAP_POLISH_BY_DEGREES<D>(s, status)) return CapAttempt::Return;
+        CAP_CANDIDATE_AT_STEP<D>(s);
         const CapIteration checked = D::check_state(s, status);
         if (checked == CapIteration::Return) return CapAttempt::Return;
         if (checked == CapIteration::Solve && CAP_STATE_IS_ANSWER<D>(s, CapCandidate::LOCATED)) {
@@ -384,7 +399,7 @@ bool RUN_CAP_LOAD_STEPS(typename D::State& s, int& status) {
     CAP_START_STEP_ATTEMPT<D>(s);
     CapAttemptEnd end = CapAttemptEnd::CONVERGED;
     CapAttempt attempt = RUN_CAP_STEP_ATTEMPT<D>(s, false, end, status);
-    if (attempt == CapAttempt::Failed && CAP_SAFEGUARD_RETRIES<D>(s, end)) {
+    if (attempt == CapAttempt::Failed && CAP_SAFEGUARD_RETRIES<D>(end)) {
       // The step again from its start, by the safeguarded iteration.
       WRITE_CAP_TRACE_STEP_END(s.step, s.iteration, std::string(CAP_ATTEMPT_END_NAME(end)) + CAP_RETRY_NOTE);
       s.displacement = s.step_start_displacement;

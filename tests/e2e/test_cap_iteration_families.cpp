@@ -308,13 +308,16 @@ std::string judge(const FamilyRun& r, const Member& m) {
       for (std::size_t c = 0; c < 6; ++c) sum[c] += m.plane ? g[c] : -g[c];
       piles += largest(g, 0, 3) + largest(g, 3, 6) / lever;
     }
-    const double scale = std::max(piles, largest(r.rows[k].load, 0, 3) + largest(r.rows[k].load, 3, 6) / lever);
+    // The plane's TABLE L prints its load as (FX, FY, MZ).
+    const Vector6& printed_load = r.rows[k].load;
+    const Vector6 load = m.plane ? in_space_order(printed_load[0], printed_load[1], printed_load[2]) : printed_load;
+    const double scale = std::max(piles, largest(load, 0, 3) + largest(load, 3, 6) / lever);
     if (m.embedded) {
       if (k >= r.passive.size() || r.passive[k].empty()) {
         out << "run " << k + 1 << ": no passive resistance printed; ";
         continue;
       }
-      const double resisted = r.rows[k].load[1] - sum[1];
+      const double resisted = load[1] - sum[1];
       const double printed = r.passive[k][0];
       const double gap = m.plane ? resisted - printed : std::fabs(resisted) - printed;
       if (std::fabs(gap) > std::max(FLOOR, PASSIVE_PRINTED * (scale + std::fabs(printed)))) {
@@ -324,9 +327,8 @@ std::string judge(const FamilyRun& r, const Member& m) {
     }
     for (std::size_t c = 0; c < 6; ++c) {
       const double limit = c < 3 ? std::max(FLOOR, BALANCE * scale) : std::max(12.0 * FLOOR, BALANCE * scale * lever);
-      if (std::fabs(sum[c] - r.rows[k].load[c]) > limit) {
-        out << "run " << k + 1 << " component " << c + 1 << ": piles " << sum[c] << " against " << r.rows[k].load[c]
-            << "; ";
+      if (std::fabs(sum[c] - load[c]) > limit) {
+        out << "run " << k + 1 << " component " << c + 1 << ": piles " << sum[c] << " against " << load[c] << "; ";
       }
     }
   }
@@ -344,18 +346,31 @@ class CapIterationFamilies : public PileForceRecordingTest {
   }
 };
 
+// A group of a shape in a clay moving uniformly by `movement` (in).
+struct GroupInClay {
+  bool plane;
+  Shape shape;
+  const Clay* clay;
+  double movement;
+};
+
+// The member of a group in its clay, nothing else on its cap.
+Member member_of(const GroupInClay& g) {
+  Member m;
+  m.plane = g.plane;
+  m.shape = g.shape;
+  m.clay = g.clay;
+  m.movement = g.movement;
+  return m;
+}
+
 // A group moving with its soil, nothing else on the cap, in each clay: the
 // exact answer is the cap moved by the soil's movement and no force in any
 // pile. The run completes in its first step, and the cap stands on the
 // soil's movement to the bit; its piles carry nothing beyond the engine's
 // floor.
 TEST_F(CapIterationFamilies, GroupMovingWithItsSoilStandsOnTheMovement) {
-  struct Case {
-    bool plane;
-    Shape shape;
-    const Clay* clay;
-    double movement;
-  };
+  using Case = GroupInClay;
   const Case cases[] = {
       {true, Shape::single, &DRY, 0.1},
       {true, Shape::single, &DRY, 1.0},
@@ -365,13 +380,10 @@ TEST_F(CapIterationFamilies, GroupMovingWithItsSoilStandsOnTheMovement) {
       {false, Shape::square_2x2, &SOFT_J, 0.01},
       {true, Shape::square_3x3, &DRY, 10.0},
       {false, Shape::square_5x5, &DRY_FIRM, 1.0},
+      {true, Shape::square_3x3, &DRY_FIRM, 10.0},
   };
   for (const Case& c : FAMILY_MEMBERS(cases, [](const Case& k) { return std::string(k.plane ? "plane" : "space"); })) {
-    Member m;
-    m.plane = c.plane;
-    m.shape = c.shape;
-    m.clay = c.clay;
-    m.movement = c.movement;
+    const Member m = member_of(c);
     SCOPED_TRACE(m.name());
     const FamilyRun r = run_deck(deck_of(m));
     EXPECT_EQ(judge(r, m), "");
@@ -597,6 +609,74 @@ TEST_F(CapIterationFamilies, AnswersOfEarlierBuildsAreFound) {
     m.embedded = true;
     SCOPED_TRACE(m.name());
     EXPECT_EQ(judge(run_deck(deck_of(m)), m), "");
+  }
+}
+
+// The deck of a family member whose one case gives its loads at a point
+// instead: POINT_ABOVE_ORIGIN ft above the origin on the vertical axis,
+// every degree's load given there (the origin's moment about Z less the
+// sideways force's lever). The answer is the case's own.
+constexpr double POINT_ABOVE_ORIGIN = 2.0;  // ft
+std::string as_point_run(std::string deck) {
+  const std::string case_line = "CASE 1\n1 0 0 0 0 0 0 0\n";
+  deck.replace(deck.find(case_line), case_line.size(), "CASE 1\n1 0 0 0 0 0 0 1\n");
+  const std::string flags = std::string("1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n") + "1\n";
+  const std::size_t at = deck.find(flags) + flags.size();
+  const std::size_t end = deck.find('\n', at);
+  std::istringstream in(deck.substr(at, end - at));
+  double f[6] = {};
+  for (double& v : f) in >> v;
+  // Input order FX, FY, MZ, FZ, MY, MX; the point is at X = -2 ft.
+  const double lever = POINT_ABOVE_ORIGIN * 12.0;
+  f[2] += lever * f[1];
+  f[4] -= lever * f[3];
+  std::ostringstream point;
+  point << "0\n0\n1 1 1 1 1 1\n";
+  for (int d = 0; d < 6; ++d) point << "0 " << deck_number(f[d]) << (d % 3 == 2 ? "\n" : " ");
+  point << deck_number(-POINT_ABOVE_ORIGIN) << " 0 0\n";
+  // The load line goes (its count becomes 0); the point lines follow the
+  // distributed-load entries and the line after them.
+  deck.replace(at - 2, end + 1 - (at - 2) + 4, "0\n" + point.str());
+  return deck;
+}
+
+// A case whose loads are given at a point (every degree's load, none of
+// its displacements) is the same problem as the case: its run takes the
+// same safeguards and stands where the case stands. Members whose answers
+// the plain iteration alone does not find: small loads on dry stiff clay,
+// and groups that move with their soil.
+TEST_F(CapIterationFamilies, LoadsGivenAtAPointFindTheCasesAnswer) {
+  using Case = GroupInClay;
+  const Case cases[] = {
+      {true, Shape::square_3x3, &DRY, 0.0},   {false, Shape::battered_bent, &DRY_FIRM, 0.0},
+      {true, Shape::square_3x3, &SOFT, 0.0},  {true, Shape::single, &DRY, 1.0},
+      {false, Shape::square_3x3, &DRY, 10.0}, {true, Shape::square_3x3, &SOFT, 10.0},
+  };
+  auto road = [](const Case& k) { return std::string(k.plane ? "plane" : "space") + (k.movement ? " moving" : ""); };
+  for (const Case& c : FAMILY_MEMBERS(cases, road)) {
+    Member m = member_of(c);
+    if (c.movement == 0.0) {
+      // 1 % of an axial capacity of 1e7 lb, 0.192 lb sideways, pinned heads.
+      m.head = CONN_PINNED_HEAD;
+      m.vertical = 1e5;
+      m.sideways = 0.192;
+    }
+    SCOPED_TRACE(m.name());
+    const FamilyRun as_case = run_deck(deck_of(m));
+    const FamilyRun at_point = run_deck(as_point_run(deck_of(m)));
+    EXPECT_EQ(judge(as_case, m), "");
+    EXPECT_EQ(judge(at_point, m), "");
+    ASSERT_EQ(as_case.rows.size(), 1u);
+    ASSERT_EQ(at_point.rows.size(), 1u);
+    // Both stand within what the pile solutions resolve (the pile
+    // deflection tolerance of the deck, over the pile's length for a
+    // rotation) and the eight digits TABLE L prints.
+    const double resolution = 1e-7;
+    for (std::size_t k = 0; k < 6; ++k) {
+      const double u = as_case.rows[0].displacement[k];
+      const double lever = k < 3 ? 1.0 : m.length * 12.0;
+      EXPECT_NEAR(at_point.rows[0].displacement[k], u, 1e-7 * std::fabs(u) + resolution / lever) << k;
+    }
   }
 }
 
