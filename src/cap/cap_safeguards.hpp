@@ -45,8 +45,9 @@ constexpr int CAP_CYCLE_REVERSALS = 2;         // from the second such increment
 // (D::trial_forces, the same forces the base evaluation summed), which
 // holds wherever the residual is the load against those forces (in a point
 // run too: the point's given displacements are rows of its bordered system,
-// not of the residual). The caller keeps the pile error word and the warning counters
-// around its trials (PileTrialGuard): a trial records no warning.
+// not of the residual). The caller keeps the pile error word and the
+// warning counters around its trials (PileTrialGuard): a trial records no
+// warning.
 //   returns whether the piles could be solved there (and gave numbers);
 //   false also when the status word was set (status tells)
 template <class D>
@@ -143,9 +144,9 @@ bool CAP_POINT_HELD(const typename D::State& s) {
 // increment that keeps the residual within the bound stays as it is, and so
 // does one that moves no head by CAP_FIRST_INCREMENT_SHARE of the narrowest
 // pile's diameter (translations, and rotations over the lever), so a run
-// whose first increments all do so is solved as before. Point runs and
-// embedded caps (whose residuals hold more than the piles) keep their
-// increments.
+// whose first increments all do so is solved as before. Point runs that
+// give displacements (CAP_POINT_DISPLACEMENT_GIVEN) and embedded caps
+// (whose residuals hold more than the piles) keep their increments.
 //   in,out: s.increment
 //   returns false when the status word was set
 constexpr int CAP_FIRST_INCREMENT_HALVINGS = 30;

@@ -147,10 +147,10 @@ void CAP_START_STEP_ATTEMPT(typename D::State& s) {
 // CAP_SAFEGUARD_RETRIES
 // Whether a step the plain iteration failed is tried again from its start
 // by the safeguarded iteration: where the plain iteration ended without
-// progress or thrown beyond the curves (from a
-// flat tangent at the start of a sigmoid or a cusp). The case's iteration
-// limit holds for the step (an attempt that meets it ends, as one whose
-// tangent is singular or whose piles cannot be solved).
+// progress or thrown beyond the curves (from a flat tangent at the start of
+// a sigmoid or a cusp). The case's iteration limit holds for the step (an
+// attempt that meets it ends, as one whose tangent is singular or whose
+// piles cannot be solved).
 template <class D>
 bool CAP_SAFEGUARD_RETRIES(CapAttemptEnd end) {
   const bool retried = end == CapAttemptEnd::NO_PROGRESS || end == CapAttemptEnd::BEYOND_CURVES;
