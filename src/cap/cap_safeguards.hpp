@@ -415,18 +415,19 @@ constexpr double CAP_CARRIED_AGREEMENT = 1e-12;
 // Whether the soil moves every pile as one rigid body, and the cap's
 // translation that carries every pile with its soil. The movement at every
 // node below a pile's ground line must be one vector: a movement profile
-// whose points all carry one movement and reach over every pile's embedded
-// nodes, and movement sets (the load tables' stations along each pile) that
-// carry one movement over every embedded node of their pile, or none. A
-// pile takes the soil's movement across its axis, none along it; so the cap
-// translated by t carries pile p with its soil when t has no part along the
-// pile's axis and its parts across it are the pile's movement. One pile
-// gives t (the movement across its axis, back in the cap's axes); every
-// other pile must take the same t, which holds for vertical piles and for
-// piles all battered the same way, turned about their axes or not. Then the
-// cap moved by t moves every pile with its soil, which is the whole answer
-// where nothing else loads the cap. For vertical piles t is the movement
-// itself, to the bit.
+// whose points all carry one movement and reach over the embedded nodes,
+// or movement sets (the load tables' stations along a pile) that carry one
+// movement over every embedded node of their pile; a pile's sets replace the
+// profile on it, as its lateral solution takes them. A pile takes the soil's
+// movement across its axis, none along it; so the cap translated by t
+// carries pile p with its soil when t has no part along the pile's axis and
+// its parts across it are the pile's movement. One pile gives t (the
+// movement across its axis, back in the cap's axes); every other pile must
+// take the same t, which holds for vertical piles and for piles all
+// battered the same way, turned about their axes or not. Then the cap moved
+// by t moves every pile with its soil, which is the whole answer where
+// nothing else loads the cap. For vertical piles t is the movement itself,
+// to the bit.
 //   out: profile  the cap's translation (X, Y, Z) that carries the
 //                 profile's movement at the full fraction
 //        sets     the same for the sets' movement
@@ -444,50 +445,52 @@ bool CAP_UNIFORM_SOIL_MOVEMENT(double profile[3], double sets[3]) {
   // The profile's movement in the cap's axes (X vertical, no part along it).
   const double moving[3] = {0.0, m.count > 0 ? m.scaled_move_y(1) : 0.0, m.count > 0 ? m.scaled_move_z(1) : 0.0};
   const int across = D::MODEL == MODEL_3D ? 2 : 1;  // the axes across a pile
-  double size = 0.0;                                // the largest movement met
-  // The movement across pile p's axes: of the profile, and of its sets
-  // (false where the soil does not move the pile as one body).
-  auto pile_movement = [&](int p, const double axes[3][3], double from_profile[2], double from_sets[2]) {
+  // Pile p's axes and its movement across them: of the profile, and of its
+  // sets (false where the soil does not move the pile as one body).
+  double axes[3][3], from_profile[2], from_sets[2];
+  auto pile_movement = [&](int p) {
+    D::pile_axes(p, axes);
     const int set = PileTable.prop(p);
     if (set < 1) return false;
     const int n_nodes = PileProperty.n_increments(set) + 1;
     const double ground_line = PileTable.head_depth(p) + PileTable.ground(p);
     const int count = L.move_count(p);
     if (count == 1) return false;
+    const bool profiled = m.count > 0 && count == 0;
     from_sets[0] = count > 0 ? L.saved_move_y(p, 1) : 0.0;
-    from_sets[1] = count > 0 ? L.saved_move_z(p, 1) : 0.0;
+    from_sets[1] = count > 0 && across == 2 ? L.saved_move_z(p, 1) : 0.0;
     for (int k = 2; k <= count; ++k) {
-      if (L.saved_move_y(p, k) != from_sets[0] || L.saved_move_z(p, k) != from_sets[1]) return false;
+      if (L.saved_move_y(p, k) != L.saved_move_y(p, 1) || L.saved_move_z(p, k) != L.saved_move_z(p, 1)) return false;
     }
     for (int j = 1; j <= n_nodes; ++j) {
       const double depth = PileNodes.depth(p, j);
       if (depth < ground_line) continue;
-      if (m.count > 0 && !(depth >= m.depth(1) && depth <= m.depth(m.count))) return false;
+      if (profiled && !(depth >= m.depth(1) && depth <= m.depth(m.count))) return false;
       const double along = PileNodes.axial_x(p, j) - PileTable.head_depth(p);
       if (count > 0 && !(along >= L.move_depth(p, 1) && along <= L.move_depth(p, count))) return false;
     }
     for (int i = 0; i < 2; ++i) {
       from_profile[i] = 0.0;
-      for (int k = 0; k < 3; ++k) from_profile[i] += axes[i + 1][k] * moving[k];
+      for (int k = 0; k < 3 && profiled && i < across; ++k) from_profile[i] += axes[i + 1][k] * moving[k];
     }
-    if (across == 1) from_sets[1] = from_profile[1] = 0.0;
-    size = std::max({size, std::hypot(from_profile[0], from_profile[1]), std::hypot(from_sets[0], from_sets[1])});
     return true;
   };
-  double axes[3][3], from_profile[2], from_sets[2];
-  D::pile_axes(1, axes);
-  if (!pile_movement(1, axes, from_profile, from_sets)) return false;
-  for (int k = 0; k < 3; ++k) {
-    for (int i = 0; i < across; ++i) {
-      profile[k] += axes[i + 1][k] * from_profile[i];
-      sets[k] += axes[i + 1][k] * from_sets[i];
+  // t from the first pile; the largest movement of any pile.
+  double size = 0.0;
+  for (int p = 1; p <= n_piles; ++p) {
+    if (!pile_movement(p)) return false;
+    size = std::max({size, std::hypot(from_profile[0], from_profile[1]), std::hypot(from_sets[0], from_sets[1])});
+    for (int k = 0; k < 3 && p == 1; ++k) {
+      for (int i = 0; i < across; ++i) {
+        profile[k] += axes[i + 1][k] * from_profile[i];
+        sets[k] += axes[i + 1][k] * from_sets[i];
+      }
     }
   }
+  // Every pile's head under the two translations: nothing along its axis,
+  // its own movement across it.
   for (int p = 1; p <= n_piles; ++p) {
-    D::pile_axes(p, axes);
-    if (p > 1 && !pile_movement(p, axes, from_profile, from_sets)) return false;
-    // Pile p's head under the two translations: nothing along its axis, its
-    // own movement across it.
+    pile_movement(p);
     for (int i = 0; i <= across; ++i) {
       double carried_profile = 0.0, carried_sets = 0.0;
       for (int k = 0; k < 3; ++k) {

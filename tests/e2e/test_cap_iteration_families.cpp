@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "analysis/analysis.hpp"
+#include "cap/cap_acceptance.hpp"
 #include "tests/e2e/cap_results.hpp"
 #include "tests/e2e/deck_2d.hpp"
 #include "tests/e2e/deck_3d.hpp"
@@ -206,6 +207,20 @@ Deck2D plane_deck(const Member& m) {
   return d;
 }
 
+// The deck with case `c` moving the soil of its n_piles piles by one set of
+// `movement` (in) along y over their whole length, the deck's only set.
+std::string with_movement_set(std::string deck, int c, int n_piles, double movement) {
+  const std::string end = "\n0 0 0 0 0 0 0 0\n0\n";
+  const std::size_t at = deck.find(end, deck.find("\nCASE " + std::to_string(c) + "\n"));
+  std::string entry("\n0 0 0 0 0 0 0 0\n1\n1 1 1 ");
+  entry.append(std::to_string(n_piles)).append(" 1 1 1 0 0\n");
+  deck.replace(at, end.size(), entry);
+  const std::string none = "SOIL MOVEMENT SETS\n0\n";
+  deck.replace(deck.find(none), none.size(),
+               "SOIL MOVEMENT SETS\n1\n2\n0 " + deck_number(movement) + "\n1000 " + deck_number(movement) + "\n");
+  return deck;
+}
+
 // The deck of a member in its dimension, with its kind's lines.
 std::string deck_of(const Member& m) {
   const Deck2D d = plane_deck(m);
@@ -230,17 +245,8 @@ std::string deck_of(const Member& m) {
     deck.replace(deck.find(lists), lists.size(), "3\n0.25\n0.5\n1\n0 0 0 0 0 0 0 0\n0\n");
   }
   if (m.kind == Kind::stiffness_points) deck = with_point_values(deck, "0 11 0 0 0 0 0 0", {0.5, 1.0});
-  if (m.kind == Kind::combinations) {
-    // Case 2 moves the soil of every pile (global axes) by the one set.
-    const std::string end = "\n0 0 0 0 0 0 0 0\n0\n";
-    const std::size_t second = deck.find(end, deck.find("\nCASE 2\n"));
-    std::string entry("\n0 0 0 0 0 0 0 0\n1\n1 1 1 ");
-    entry.append(std::to_string(n_piles)).append(" 1 1 1 0 0\n");
-    deck.replace(second, end.size(), entry);
-    const std::string none = "SOIL MOVEMENT SETS\n0\n";
-    deck.replace(deck.find(none), none.size(),
-                 "SOIL MOVEMENT SETS\n1\n2\n0 " + deck_number(m.movement) + "\n1000 " + deck_number(m.movement) + "\n");
-  }
+  // Case 2 moves the soil of every pile by the one set.
+  if (m.kind == Kind::combinations) deck = with_movement_set(deck, 2, n_piles, m.movement);
   const std::size_t from = deck.find("SOIL LAYERS\n");
   const std::size_t to = deck.find("GENERATED LOAD-SETTLEMENT CURVES");
   deck.replace(from, to - from, clay_section(*m.clay, d.ground, d.layers[0].bottom));
@@ -392,6 +398,39 @@ TEST_F(CapIterationFamilies, GroupMovingWithItsSoilStandsOnTheMovement) {
     // Nothing else moves, but for what the pile solutions resolve.
     for (const std::size_t k : {0u, 2u, 3u, 4u, 5u}) EXPECT_NEAR(r.rows[0].displacement[k], 0.0, 1e-9) << k;
     EXPECT_EQ(r.log.find("STEP     1, TCUR     0.1250"), std::string::npos) << "the first step was halved";
+  }
+}
+
+// A pile's movement sets replace the movement profile on it: where every
+// pile has sets of one movement and the profile moves the soil otherwise,
+// the cap stands on the sets' movement, to the bit, and nothing else moves.
+TEST_F(CapIterationFamilies, SetsReplaceTheProfileOnThePilesTheyMove) {
+  struct Case {
+    GroupInClay group;  // its movement the profile's
+    int piles;
+    double set;    // in
+    bool at_once;  // the pile solutions resolve the answer to the bit (no cusp noise)
+  };
+  const Case cases[] = {
+      {{true, Shape::single, &SOFT, 1.0}, 1, 0.3, true},
+      {{false, Shape::square_2x2, &DRY, 1.0}, 4, -0.5, false},
+  };
+  for (const Case& c :
+       FAMILY_MEMBERS(cases, [](const Case& k) { return std::string(k.group.plane ? "plane" : "space"); })) {
+    const Member m = member_of(c.group);
+    SCOPED_TRACE(m.name() + ", sets moving " + deck_number(c.set) + " in");
+    const FamilyRun r = run_deck(with_movement_set(deck_of(m), 1, c.piles, c.set));
+    EXPECT_EQ(judge(r, m), "");
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0].displacement[1], c.set);
+    for (const std::size_t k : {0u, 2u, 3u, 4u, 5u}) EXPECT_NEAR(r.rows[0].displacement[k], 0.0, 1e-9) << k;
+    if (c.at_once) {
+      // The first iteration that may converge with the movement ramped in.
+      char first[64];
+      std::snprintf(first, sizeof first, "END OF STEP     1 AFTER %4d ITERATIONS: CONVERGED\n",
+                    CAP_MOVEMENT_FIRST_CONVERGENCE);
+      EXPECT_NE(r.log.find(first), std::string::npos) << "the cap stood on the sets' movement from its start";
+    }
   }
 }
 
