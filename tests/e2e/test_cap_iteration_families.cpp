@@ -736,11 +736,9 @@ TEST_F(CapIterationFamilies, DISABLED_Sweep) {
   std::vector<Member> members;
   const Clay* clays[] = {&SOFT, &SOFT_RISING, &SOFT_J, &DRY, &DRY_RISING, &DRY_FIRM};
   for (const bool plane : {true, false}) {
-    for (const Shape shape : {Shape::single, Shape::row_of_two_by_three, Shape::square_3x3, Shape::battered_3x3}) {
-      const int shape_number = shape == Shape::single                ? 0
-                               : shape == Shape::row_of_two_by_three ? 1
-                               : shape == Shape::square_3x3          ? 2
-                                                                     : 3;
+    const Shape shapes[] = {Shape::single, Shape::row_of_two_by_three, Shape::square_3x3, Shape::battered_3x3};
+    for (int shape_number = 0; shape_number < static_cast<int>(std::size(shapes)); ++shape_number) {
+      const Shape shape = shapes[shape_number];
       if (!wanted(shapes_wanted, shape_number)) continue;
       for (const Clay* clay : clays) {
         for (const double movement : {0.01, 1.0, 10.0}) {
