@@ -42,11 +42,14 @@ void SOLVE_LATERAL_PILE_2D(int pile, double y_head, double rotation, double axia
   const LateralSolveStart start(pile, false, w);
   const int set = start.set, n = start.n;
   const double h = start.h;
-  const bool soil_movement = start.soil_movement;
+  const LateralMovementShift shift =
+      start.soil_movement ? LATERAL_TAKE_OUT_UNIFORM_MOVEMENT(n, false, w) : LateralMovementShift{};
+  const bool soil_movement = start.soil_movement && !shift.active;
+  const double y_against_soil = y_head - shift.y;
   if (USES_OWN_PY_CURVES(pile)) {
     // The first solve of a row on its own curves uses the node distances.
     for (int row = 4; row <= n + 4; ++row) w.soil_modulus(row) = (row - 4) * h;
-  } else if (!initial_py_modulus(pile, n, y_head, soil_movement, w, status)) {
+  } else if (!initial_py_modulus(pile, n, y_against_soil, soil_movement, w, status)) {
     return;
   }
   LATERAL_AXIAL_FORCE_ROWS(pile, n, axial_force, axial_load, w);
@@ -61,8 +64,8 @@ void SOLVE_LATERAL_PILE_2D(int pile, double y_head, double rotation, double axia
   if (nonlinear_ei) NODE_FLEXURAL_RIGIDITY(pile, AXIS_ZZ, axial_force, w.ei_zz, w.deflection_y, w.hinge_zz);
 
   // The plane's rotation term is -r: the shared head rows give slope -term.
-  const LateralPlane plane{w.deflection_y,          w.previous_deflection_y,   w.ei_zz, w.load_y,
-                           PileTable.conn_zz(pile), PileTable.spring_zz(pile), y_head,  -rotation};
+  const LateralPlane plane{w.deflection_y,          w.previous_deflection_y,   w.ei_zz,        w.load_y,
+                           PileTable.conn_zz(pile), PileTable.spring_zz(pile), y_against_soil, -rotation};
 
   LateralIterationGuard guard;
   for (int iteration = 1;; ++iteration) {
@@ -79,7 +82,7 @@ void SOLVE_LATERAL_PILE_2D(int pile, double y_head, double rotation, double axia
       RAISE_PILE_ERROR(PILE_ERR_NO_CLOSURE);
       return;
     }
-    if (soil_movement) LATERAL_GUARDED_DEFLECTIONS(guard, iteration, n, false, w);
+    if (start.soil_movement) LATERAL_GUARDED_DEFLECTIONS(guard, iteration, n, false, w);
     if (soil_movement) LATERAL_SPRING_DEFLECTIONS(n, w.deflection_y, nullptr, true, w);
     if (!LATERAL_SOIL_MODULI(pile, soil_movement ? w.resultant_deflection : w.deflection_y, w, status)) return;
     if (soil_movement) {
@@ -92,7 +95,9 @@ void SOLVE_LATERAL_PILE_2D(int pile, double y_head, double rotation, double axia
   head_force = LATERAL_PLANE_RESULTS(w.deflection_y, w.ei_zz, w.load_y, n, h, w, w.slope_y, w.moment_zz, w.shear_y,
                                      w.reaction_y);
   head_moment = w.moment_zz(4);
+  LATERAL_PUT_BACK_MOVEMENT(shift, n, false, w);
   if (AnalysisControl.pass_mode == 1 || AnalysisControl.pass_mode == 2) {
+    if (shift.active && !LATERAL_MOVING_SOIL_REACTIONS(pile, n, false, w, status)) return;
     LATERAL_PILE_RESULTS_2D(pile, w, axial_force, head_force, head_displacement, transform, axial_movement, axial_load);
   }
 }

@@ -30,7 +30,9 @@ void SOLVE_LATERAL_PILE_3D(int pile, double y_head, double rotation_y, double z_
   const LateralSolveStart start(pile, true, w);
   const int set = start.set, n = start.n;
   const double h = start.h;
-  const bool soil_movement = start.soil_movement;
+  const LateralMovementShift shift =
+      start.soil_movement ? LATERAL_TAKE_OUT_UNIFORM_MOVEMENT(n, true, w) : LateralMovementShift{};
+  const bool soil_movement = start.soil_movement && !shift.active;
 
   if (USES_OWN_PY_CURVES(pile)) {
     USER_PY_PILE_MODULUS(pile, w.resultant_deflection, w.soil_modulus, w.soil_move_y, w.soil_move_z,
@@ -56,10 +58,10 @@ void SOLVE_LATERAL_PILE_3D(int pile, double y_head, double rotation_y, double z_
     }
   }
 
-  const LateralPlane plane_y{w.deflection_y,          w.previous_deflection_y,   w.ei_zz, w.load_y,
-                             PileTable.conn_zz(pile), PileTable.spring_zz(pile), y_head,  rotation_y};
-  const LateralPlane plane_z{w.deflection_z,          w.previous_deflection_z,   w.ei_yy, w.load_z,
-                             PileTable.conn_yy(pile), PileTable.spring_yy(pile), z_head,  rotation_z};
+  const LateralPlane plane_y{w.deflection_y,          w.previous_deflection_y,   w.ei_zz,          w.load_y,
+                             PileTable.conn_zz(pile), PileTable.spring_zz(pile), y_head - shift.y, rotation_y};
+  const LateralPlane plane_z{w.deflection_z,          w.previous_deflection_z,   w.ei_yy,          w.load_z,
+                             PileTable.conn_yy(pile), PileTable.spring_yy(pile), z_head - shift.z, rotation_z};
 
   LateralIterationGuard guard;
   for (int iteration = 1;; ++iteration) {
@@ -78,7 +80,7 @@ void SOLVE_LATERAL_PILE_3D(int pile, double y_head, double rotation_y, double z_
       RAISE_PILE_ERROR(PILE_ERR_NO_CLOSURE);
       return;
     }
-    if (soil_movement) LATERAL_GUARDED_DEFLECTIONS(guard, iteration, n, true, w);
+    if (start.soil_movement) LATERAL_GUARDED_DEFLECTIONS(guard, iteration, n, true, w);
     LATERAL_SPRING_DEFLECTIONS(n, w.deflection_y, &w.deflection_z, soil_movement, w);
     if (!LATERAL_SOIL_MODULI(pile, w.resultant_deflection, w, status)) return;
     if (soil_movement) {
@@ -103,7 +105,9 @@ void SOLVE_LATERAL_PILE_3D(int pile, double y_head, double rotation_y, double z_
   head_force_z = force_z;
   head_moment_zz = w.moment_zz(4);
   head_moment_yy = w.moment_yy(4);
+  LATERAL_PUT_BACK_MOVEMENT(shift, n, true, w);
   if (AnalysisControl.pass_mode == 1 || AnalysisControl.pass_mode == 2) {
+    if (shift.active && !LATERAL_MOVING_SOIL_REACTIONS(pile, n, true, w, status)) return;
     LATERAL_PILE_RESULTS_3D(pile, w, axial_force, torque, force_y, force_z, head_displacement, rotation, axial_movement,
                             axial_load);
   }

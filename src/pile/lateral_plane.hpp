@@ -105,6 +105,43 @@ bool LATERAL_DEFLECTIONS_CLOSED(int n, const LateralPileWork& w);
 void LATERAL_SPRING_DEFLECTIONS(int n, const PileRowVector& y, const PileRowVector* z, bool soil_movement,
                                 LateralPileWork& w);
 
+// LateralMovementShift
+// A soil movement that is the same at every node of a pile, in each plane.
+// Such a movement only translates the pile's problem: with u = y - m the
+// beam's equations, its head and tip conditions and its springs read u
+// alone. The solution then runs on u against still soil, so that its
+// iteration and its springs see the pile's displacement against the soil
+// itself and not as the small difference of two large deflections, and
+// the pile moving with its soil is the pile standing still.
+struct LateralMovementShift {
+  bool active = false;
+  double y = 0.0;  // the movement in the y plane
+  double z = 0.0;  // and in the z plane (3D)
+};
+
+// LATERAL_TAKE_OUT_UNIFORM_MOVEMENT
+// When the soil moves alike at every node (rows 4..n + 4) of each plane the
+// solution reads (the z plane only when both_planes), takes that movement
+// out of the soil rows (soil_move_y/_z := 0) and returns it active; else
+// returns it inactive and changes nothing.
+LateralMovementShift LATERAL_TAKE_OUT_UNIFORM_MOVEMENT(int n, bool both_planes, LateralPileWork& w);
+
+// LATERAL_PUT_BACK_MOVEMENT
+// After a solution on u against still soil: the deflections (rows 3..n + 6)
+// and the previous deflections back to y = u + m, the movement rows back,
+// the loads of a moving soil (modulus x movement + distributed load) and the
+// reactions (modulus x y) as the solution on y leaves them. Nothing for an
+// inactive shift.
+void LATERAL_PUT_BACK_MOVEMENT(const LateralMovementShift& shift, int n, bool both_planes, LateralPileWork& w);
+
+// LATERAL_MOVING_SOIL_REACTIONS
+// The springs' reactions (soil_reaction, modulus_times_movement) of a moving
+// soil at the previous deflections, the input of the closing solve, as the
+// solution on y leaves them for its results; the moduli the solve used are
+// kept.
+//   returns false when the springs set the status word
+bool LATERAL_MOVING_SOIL_REACTIONS(int pile, int n, bool both_planes, LateralPileWork& w, int& status);
+
 // The plain iteration's pace is judged over this many solves.
 constexpr int GUARD_PACE_SOLVES = 8;
 

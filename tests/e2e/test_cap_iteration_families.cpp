@@ -471,6 +471,56 @@ TEST_F(CapIterationFamilies, BatteredGroupMovingWithItsSoilStandsAcrossItsPiles)
   }
 }
 
+// A group under a load whose soil moves alike along every pile stands where
+// the same group under the same load stands in still soil, moved by the
+// translation that carries its piles with their soil (the movement; across
+// the piles' axis for the battered group), turned alike: the soil's
+// movement only translates every pile's problem. Members in the stiff
+// clays, moving 1 and 10 in under 5 kips a pile.
+TEST_F(CapIterationFamilies, LoadedGroupInUniformMovementIsItsTwinInStillSoilMoved) {
+  struct Case {
+    bool plane;
+    Shape shape;
+    const Clay* clay;
+    double movement;
+  };
+  const Case cases[] = {
+      {true, Shape::row_of_two_by_three, &DRY, 10.0}, {false, Shape::square_3x3, &DRY_FIRM, 10.0},
+      {true, Shape::square_3x3, &DRY_RISING, 1.0},    {false, Shape::row_of_two_by_three, &DRY, 1.0},
+      {true, Shape::battered_3x3, &DRY_FIRM, 10.0},   {false, Shape::battered_3x3, &DRY, 10.0},
+  };
+  const double s = std::sin(BATTER_ONE_WAY * PI / 180.0), c = std::cos(BATTER_ONE_WAY * PI / 180.0);
+  // The two runs converge apart, each to the cap's tolerance (1e-6) of its
+  // own displacement, and TABLE L prints eight digits.
+  constexpr double AGREEMENT = 2e-6;
+  for (const Case& k : FAMILY_MEMBERS(cases, [](const Case& x) { return std::string(x.plane ? "plane" : "space"); })) {
+    Member m;
+    m.plane = k.plane;
+    m.shape = k.shape;
+    m.clay = k.clay;
+    m.movement = k.movement;
+    m.sideways = 5000.0;
+    SCOPED_TRACE(m.name());
+    const FamilyRun moving = run_deck(deck_of(m));
+    EXPECT_EQ(judge(moving, m), "");
+    Member twin = m;
+    twin.movement = 0.0;
+    const FamilyRun still = run_deck(deck_of(twin));
+    EXPECT_EQ(judge(still, twin), "");
+    ASSERT_EQ(moving.rows.size(), 1u);
+    ASSERT_EQ(still.rows.size(), 1u);
+    const bool battered = k.shape == Shape::battered_3x3;
+    const double carried[2] = {battered ? -k.movement * s * c : 0.0, battered ? k.movement * c * c : k.movement};
+    for (std::size_t j = 0; j < 6; ++j) {
+      const double expected = still.rows[0].displacement[j] + (j < 2 ? carried[j] : 0.0);
+      // The plane prints (X, Y, rotation), space three translations first.
+      const bool rotation = k.plane ? j == 2 : j >= 3;
+      const double scale = rotation ? 1e-3 : std::fabs(k.movement);
+      EXPECT_NEAR(moving.rows[0].displacement[j], expected, AGREEMENT * scale) << j;
+    }
+  }
+}
+
 // Members across the families that each must complete and balance: plane
 // rows, 2 x 2 and 3 x 3 in space, every clay, movement from 0.01 to 10 in,
 // with and without loads, plain, with close spacing and under an embedded

@@ -7,7 +7,8 @@
 // movement); a pile held where its soil has moved takes nothing. A flexible
 // pile held far from its soil, where the plain secant iteration crawls,
 // closes within the iteration limit on the answer the plain iteration
-// reaches when given the iterations it needs.
+// reaches when given the iterations it needs. A movement alike at every node
+// is the problem in still rock translated.
 #include <algorithm>
 #include <cmath>
 
@@ -23,6 +24,12 @@ constexpr double DIAMETER = 24.0;    // in
 constexpr double STRENGTH = 2000.0;  // q_u, psi; s_u = q_u / 2
 constexpr double LAYER_BOTTOM = 480.0;
 constexpr int ITERATION_LIMIT = 200;
+// The movement falls by this share of itself from the ground line to the
+// layer's bottom. A movement alike at every node only translates the pile's
+// problem, and the solution takes it out and solves against still soil,
+// where the states below do not crawl; a movement that varies with depth
+// keeps the moving-soil iteration whose safeguards these tests are about.
+constexpr double MOVEMENT_TILT = 1e-9;
 
 // A head state: the plane form takes y and its rotation; space adds z.
 struct HeadState {
@@ -46,6 +53,8 @@ class LateralPileInMovingRock : public testing::PileTest {
  protected:
   LateralPileWork work{};
   PileRowVector axial_profile{};
+  double tilt = MOVEMENT_TILT;
+  bool still_soil = false;  // no soil movement at all
 
   void TearDown() override {
     SoilMovementProfile.count = 0;
@@ -53,7 +62,8 @@ class LateralPileInMovingRock : public testing::PileTest {
   }
 
   // A vertical pile with its head at the ground line in one limestone layer,
-  // its soil moving by `movement` along Y at every depth.
+  // its soil moving by `movement` along Y at the ground line, by `tilt` of
+  // it less at the layer's bottom (or still).
   void build(bool plane, double movement) {
     RunOptions.dimension = plane ? MODEL_2D : MODEL_3D;
     set_pile(1, 0.0, LENGTH, INCREMENTS, RIGID_EI);
@@ -70,10 +80,11 @@ class LateralPileInMovingRock : public testing::PileTest {
       layer.props(1)(1, point) = 60.0 / 1728.0;  // unit weight, lb/in^3
       layer.props(1)(2, point) = STRENGTH;
     }
-    SoilMovementProfile.count = 2;
+    SoilMovementProfile.count = still_soil ? 0 : 2;
     SoilMovementProfile.depth(1) = 0.0;
     SoilMovementProfile.depth(2) = LAYER_BOTTOM;
-    SoilMovementProfile.move_y(1) = SoilMovementProfile.move_y(2) = movement;
+    SoilMovementProfile.move_y(1) = movement;
+    SoilMovementProfile.move_y(2) = movement * (1.0 - tilt);
     SoilMovementProfile.move_z(1) = SoilMovementProfile.move_z(2) = 0.0;
     int status = 0;
     BUILD_SOIL_PROFILE(status);
@@ -209,6 +220,20 @@ bool same_bits(const HeadResponse& a, const HeadResponse& b) {
   return true;
 }
 
+// Two closed solutions of one state agree: deflections to SLOW_STOP_REACH,
+// head forces and moments to HEAD_AGREEMENT of the rock's limit.
+void expect_same_answer(const HeadResponse& a, const HeadResponse& b) {
+  const double held = DIAMETER * STRENGTH / 2.0 * LENGTH;
+  for (int row = 4; row <= INCREMENTS + 4; ++row) {
+    EXPECT_NEAR(a.y(row), b.y(row), SLOW_STOP_REACH) << "row " << row;
+    EXPECT_NEAR(a.z(row), b.z(row), SLOW_STOP_REACH) << "row " << row;
+  }
+  EXPECT_NEAR(a.force_y, b.force_y, HEAD_AGREEMENT * held);
+  EXPECT_NEAR(a.force_z, b.force_z, HEAD_AGREEMENT * held);
+  EXPECT_NEAR(a.moment_zz, b.moment_zz, HEAD_AGREEMENT * held * LENGTH);
+  EXPECT_NEAR(a.moment_yy, b.moment_yy, HEAD_AGREEMENT * held * LENGTH);
+}
+
 // Regression: a plain iteration that crawled was left open at the limit.
 TEST_F(LateralPileInMovingRock, FlexiblePileHeldFarFromItsSoilCloses) {
   const HeadResponse r = respond(CRAWLING_STATES[0], PIPE_EI, ITERATION_LIMIT);
@@ -234,14 +259,7 @@ TEST_F(LateralPileInMovingRock, CrawlingSolutionsCloseOnTheAnswerOfTheUnhurriedI
     ASSERT_EQ(unhurried.error, 0);
     // Had the plain iteration closed within the limit, the two would be the same bits.
     EXPECT_FALSE(same_bits(r, unhurried)) << "the plain iteration alone is left open at the limit";
-    for (int row = 4; row <= INCREMENTS + 4; ++row) {
-      EXPECT_NEAR(r.y(row), unhurried.y(row), SLOW_STOP_REACH) << "row " << row;
-      EXPECT_NEAR(r.z(row), unhurried.z(row), SLOW_STOP_REACH) << "row " << row;
-    }
-    EXPECT_NEAR(r.force_y, unhurried.force_y, HEAD_AGREEMENT * held);
-    EXPECT_NEAR(r.force_z, unhurried.force_z, HEAD_AGREEMENT * held);
-    EXPECT_NEAR(r.moment_zz, unhurried.moment_zz, HEAD_AGREEMENT * held * LENGTH);
-    EXPECT_NEAR(r.moment_yy, unhurried.moment_yy, HEAD_AGREEMENT * held * LENGTH);
+    expect_same_answer(r, unhurried);
   }
 }
 
@@ -255,6 +273,53 @@ TEST_F(LateralPileInMovingRock, PlainIterationThatClosesAfterACrawlKeepsItsBits)
     ASSERT_EQ(r.error, 0) << "the solution closed";
     const HeadResponse unhurried = respond(state, PIPE_EI, UNHURRIED_LIMIT);
     EXPECT_TRUE(same_bits(r, unhurried));
+  }
+}
+
+// A movement alike at every node only translates the problem. The pile held
+// at y in rock moving by m answers as the moving-rock iteration answers the
+// same movement varying by a hair with depth, and the states at which that
+// iteration crawled close.
+TEST_F(LateralPileInMovingRock, UniformMovementClosesOnTheMovingRocksAnswer) {
+  for (const HeadState& state : CRAWLING_STATES) {
+    SCOPED_TRACE(state.name);
+    tilt = 0.0;
+    const HeadResponse moving = respond(state, PIPE_EI, ITERATION_LIMIT);
+    ASSERT_EQ(moving.status, 0);
+    ASSERT_EQ(moving.error, 0) << "the solution closed";
+    tilt = MOVEMENT_TILT;
+    const HeadResponse tilted = respond(state, PIPE_EI, UNHURRIED_LIMIT);
+    ASSERT_EQ(tilted.error, 0);
+    expect_same_answer(moving, tilted);
+  }
+}
+
+// And it answers, to the bit, as the pile held at y - m in still rock, its
+// deflections moved by m: at the states where the iteration in still rock
+// closes on its own (elsewhere a still soil's iteration that does not close
+// is left to the cap's step halving, and the moving rock's safeguard makes
+// the difference).
+TEST_F(LateralPileInMovingRock, UniformMovementTranslatesTheAnswerInStillRock) {
+  const HeadState states[] = {CRAWLING_STATES[2], LATE_CLOSING_STATES[0], LATE_CLOSING_STATES[1]};
+  for (const HeadState& state : states) {
+    SCOPED_TRACE(state.name);
+    tilt = 0.0;
+    const HeadResponse moving = respond(state, PIPE_EI, ITERATION_LIMIT);
+    ASSERT_EQ(moving.error, 0) << "the solution closed";
+    HeadState held_still = state;
+    held_still.y -= state.movement;
+    still_soil = true;
+    const HeadResponse still = respond(held_still, PIPE_EI, ITERATION_LIMIT);
+    ASSERT_EQ(still.error, 0);
+    EXPECT_EQ(moving.force_y, still.force_y);
+    EXPECT_EQ(moving.force_z, still.force_z);
+    EXPECT_EQ(moving.moment_zz, still.moment_zz);
+    EXPECT_EQ(moving.moment_yy, still.moment_yy);
+    for (int row = 4; row <= INCREMENTS + 4; ++row) {
+      EXPECT_NEAR(moving.y(row), still.y(row) + state.movement, 1e-12 * state.movement) << "row " << row;
+      EXPECT_EQ(moving.z(row), still.z(row)) << "row " << row;
+    }
+    still_soil = false;
   }
 }
 
