@@ -120,10 +120,10 @@ void CAP_PASSIVE_FORCE_2D(double* passive, const double* u, int& status) {
 }
 
 void CAP_PASSIVE_RESULTANT(double* passive, const double* u, int& status) {
-  // The piles' cap pass reads the cap's movement at this u (user p-y
-  // curves), so it is set before the piles are evaluated.
+  // The piles' cap pass reads the cap's movement against its soil at this
+  // u (user p-y curves), so it is set before the piles are evaluated.
   auto& state = CapPassiveState;
-  const double uy = u[FY - 1], uz = u[FZ - 1];
+  const double uy = u[FY - 1] - state.soil_movement_y, uz = u[FZ - 1] - state.soil_movement_z;
   state.horizontal_movement = std::sqrt(uy * uy + uz * uz);
   Vector6 pile_forces;
   FVEC(pile_forces.data(), u, status);

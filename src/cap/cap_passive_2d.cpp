@@ -3,13 +3,14 @@
 // rows: zero at the mean ground line, rising linearly to the mean reaction
 // of the rows' first nodes at the cap bottom, cut to a trapezoid where the
 // ground line lies above the cap top; the pressure opposes the horizontal
-// movement. Method 1 is the embedded-cap element. The resistance is
+// movement against the soil. Method 1 is the embedded-cap element. The resistance is
 // (force X, force Y, moment Z) at the cap origin, depths positive downward.
 #include <cmath>
 
 #include "base/exact_sum.hpp"
 #include "cap/embedded_cap.hpp"
 #include "input/input.hpp"
+#include "model/analysis_control.hpp"
 #include "model/input_records.hpp"
 #include "model/model_store.hpp"
 #include "model/run_state.hpp"
@@ -50,9 +51,10 @@ void CAP_PASSIVE_BY_MEANS_2D(const double* u, double ground_line, double reactio
   passive.load = 0.0;
   passive.position = hd;
   if (!CAP_PASSIVE_BY_PILE_MEANS() || ground_line >= CAP_NOT_EMBEDDED) return;
-  // The soil resists a movement: a cap that does not move sideways meets no
-  // resistance, in neither direction.
-  if (!(std::fabs(u[1]) > NO_HORIZONTAL_MOVEMENT)) return;
+  // The soil resists a movement against it: a cap that does not move
+  // sideways against its soil meets no resistance, in neither direction.
+  const double against_soil = u[1] - CapPassiveState.soil_movement_y;
+  if (!(std::fabs(against_soil) > NO_HORIZONTAL_MOVEMENT)) return;
   const double thickness = CapGeometry.thickness_xx;
   const double p = reaction;
   const double a = std::fabs(ground_line);
@@ -60,7 +62,7 @@ void CAP_PASSIVE_BY_MEANS_2D(const double* u, double ground_line, double reactio
   const double p_top = a > thickness ? p * (a - thickness) / a : 0.0;  // pressure at the cap top
   const double force = HALF * (p + p_top) * d;
   const double moment = d * ((HALF * d - hd) * p_top + HALF * (p - p_top) * (d * THIRD - hd));
-  const double sign = u[1] >= 0.0 ? 1.0 : -1.0;
+  const double sign = against_soil >= 0.0 ? 1.0 : -1.0;
   passive.force(2) = -sign * force;
   passive.force(3) = sign * moment;
   passive.load = sign * force;

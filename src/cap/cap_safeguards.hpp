@@ -506,6 +506,19 @@ bool CAP_UNIFORM_SOIL_MOVEMENT(double profile[3], double sets[3]) {
   return size > 0.0;
 }
 
+// CAP_PASSIVE_AGAINST_MOVED_SOIL
+// The soil's movement that carries the cap now (s.moved, horizontal parts)
+// into CapPassiveState, against which an embedded cap resists; 0 after a
+// run (CAP_PASSIVE_AGAINST_STILL_SOIL).
+template <class D>
+void CAP_PASSIVE_AGAINST_MOVED_SOIL(const typename D::State& s) {
+  CapPassiveState.soil_movement_y = s.moved(2);
+  CapPassiveState.soil_movement_z = D::TRANSLATIONS >= 3 ? s.moved(D::TRANSLATIONS) : 0.0;
+}
+inline void CAP_PASSIVE_AGAINST_STILL_SOIL() {
+  CapPassiveState.soil_movement_y = CapPassiveState.soil_movement_z = 0.0;
+}
+
 // CAP_MOVE_WITH_SOIL
 // Where the soil moves every pile as one (CAP_UNIFORM_SOIL_MOVEMENT), the
 // cap is carried with the soil's movement as the movement is applied: at
@@ -520,6 +533,9 @@ bool CAP_UNIFORM_SOIL_MOVEMENT(double profile[3], double sets[3]) {
 // translation is kept as its part against the soil plus the carried part,
 // so the cap of a run with nothing else on it stands on the soil's movement
 // to the bit where the piles are vertical, and its piles carry nothing.
+// An embedded cap's resistance opposes the cap's movement against that same
+// soil (CapPassiveState.soil_movement_y/_z): the soil around the cap moves
+// with the soil around the piles.
 //   in,out: s.displacement, s.step_displacement, s.moved
 template <class D>
 void CAP_MOVE_WITH_SOIL(typename D::State& s) {
@@ -532,6 +548,7 @@ void CAP_MOVE_WITH_SOIL(typename D::State& s) {
     s.displacement(k) = (s.displacement(k) - s.moved(k)) + now;
     s.moved(k) = now;
   }
+  CAP_PASSIVE_AGAINST_MOVED_SOIL<D>(s);
 }
 
 // CapProgress

@@ -190,6 +190,9 @@ struct CapSolverState : CapRunArguments {
   double search_share = 1.0;  // of Newton's increment taken (CAP_SEARCH_LINE)
   bool search_stuck = false;  // no share lowered the residual
   int stuck_iterations = 0;   // iterations in a row that no share improved
+  // Whether the run has tried its whole load in one step after its first
+  // failed step (CAP_WHOLE_LOAD_AT_ONCE).
+  bool tried_whole_load = false;
   // The soil's movement carried into the cap (CAP_MOVE_WITH_SOIL): whether
   // the soil moves every pile as one (-1 not yet known), the cap's
   // translation (X, Y, Z) that carries the piles with it at the full

@@ -160,6 +160,7 @@ bool CAP_SAFEGUARD_RETRIES(CapAttemptEnd end) {
 // The note on the trace line of a plain attempt that the safeguarded
 // iteration tries again.
 constexpr const char* CAP_RETRY_NOTE = ", RETRIED BY THE SAFEGUARDED ITERATION";
+constexpr const char* CAP_WHOLE_LOAD_NOTE = ", THE WHOLE LOAD TRIED IN ONE STEP";
 
 // RUN_CAP_STEP_ATTEMPT
 // The Newton iterations of one step attempt: converged (the state is an
@@ -338,6 +339,53 @@ CapRunOutcome FINISH_CONVERGED_STEP(typename D::State& s) {
   return s.tcur <= 1.0 ? CapRunOutcome::STEPPING : CapRunOutcome::COMPLETED;
 }
 
+// CAP_BACK_TO_STEP_START
+// The cap back where the step started, the soil's share of its translation
+// with it, and what the dimension keeps of a failed attempt undone.
+template <class D>
+void CAP_BACK_TO_STEP_START(typename D::State& s) {
+  s.displacement = s.step_start_displacement;
+  s.moved = s.moved_at_step_start;
+  CAP_PASSIVE_AGAINST_MOVED_SOIL<D>(s);
+  D::on_failed_step(s);
+}
+
+// RUN_CAP_STEP
+// One load step from its start at TCUR: the plain iteration, and where it
+// fails in a way the safeguarded iteration answers (CAP_SAFEGUARD_RETRIES)
+// the step again from its start by that iteration; the trace's step line
+// is written before, the end of a retried attempt within.
+template <class D>
+CapAttempt RUN_CAP_STEP(typename D::State& s, CapAttemptEnd& end, int& status) {
+  CAP_START_STEP_ATTEMPT<D>(s);
+  CapAttempt attempt = RUN_CAP_STEP_ATTEMPT<D>(s, false, end, status);
+  if (attempt == CapAttempt::Failed && CAP_SAFEGUARD_RETRIES<D>(end)) {
+    WRITE_CAP_TRACE_STEP_END(s.step, s.iteration, std::string(CAP_ATTEMPT_END_NAME(end)) + CAP_RETRY_NOTE);
+    CAP_BACK_TO_STEP_START<D>(s);
+    CAP_START_STEP_ATTEMPT<D>(s);
+    attempt = RUN_CAP_STEP_ATTEMPT<D>(s, true, end, status);
+  }
+  return attempt;
+}
+
+// CAP_WHOLE_LOAD_AT_ONCE
+// Whether a failed step is tried once more with the whole rest of the load
+// before it is halved: the first step of a run that has not converged any
+// step, short of the full load, once a run. Where the answer lies at the
+// cusp of the soil curves at zero deflection (a load on a cap cast into
+// stiff clay without free water, which holds it within a millionth of an
+// inch: the response grows as y^(1/4)), the answers of small load steps lie
+// 4th powers of their fractions closer to the cusp, below what the pile
+// solutions resolve, and halving the step only takes the attempts further
+// into it; the whole load puts the answer where the pile solutions resolve
+// it. The curves hold no history, so the answer of the whole load does not
+// depend on the steps that reach it. A run whose first step converges
+// steps as before.
+template <class D>
+bool CAP_WHOLE_LOAD_AT_ONCE(const typename D::State& s) {
+  return !s.tried_whole_load && s.converged_fraction == 0.0 && s.tcur < 1.0;
+}
+
 // FINISH_FAILED_STEP
 // A failed step: halve DTCUR and retry from the last converged fraction plus
 // the halved step (never behind it, also after a shortened last step); when
@@ -348,9 +396,7 @@ CapRunOutcome FINISH_CONVERGED_STEP(typename D::State& s) {
 template <class D>
 CapRunOutcome FINISH_FAILED_STEP(typename D::State& s) {
   s.dtcur *= CAP_STEP_HALVING;
-  s.displacement = s.step_start_displacement;
-  s.moved = s.moved_at_step_start;
-  D::on_failed_step(s);
+  CAP_BACK_TO_STEP_START<D>(s);
   const double retry = s.converged_fraction + s.dtcur;
   if (AnalysisControl.min_step > s.dtcur || !(retry > s.converged_fraction)) {
     WRITE_CAP_ABANDON_WARNING();
@@ -373,6 +419,7 @@ void CAP_TAKE_RUN_LOADS(typename D::State& s, const double* cap_load, const doub
   }
   s.tcur = s.dtcur = AnalysisControl.initial_step;
   CAP_RESOLUTION<D>(s);
+  CAP_PASSIVE_AGAINST_STILL_SOIL();
 }
 
 // RUN_CAP_LOAD_STEPS
@@ -396,17 +443,23 @@ bool RUN_CAP_LOAD_STEPS(typename D::State& s, int& status) {
     ++s.step;
     if (D::BLANK_BEFORE_STEP) fio::write_list(UNIT_RUN_LOG);
     WRITE_CAP_TRACE_STEP(s.step, s.tcur, s.dtcur);
-    CAP_START_STEP_ATTEMPT<D>(s);
     CapAttemptEnd end = CapAttemptEnd::CONVERGED;
-    CapAttempt attempt = RUN_CAP_STEP_ATTEMPT<D>(s, false, end, status);
-    if (attempt == CapAttempt::Failed && CAP_SAFEGUARD_RETRIES<D>(end)) {
-      // The step again from its start, by the safeguarded iteration.
-      WRITE_CAP_TRACE_STEP_END(s.step, s.iteration, std::string(CAP_ATTEMPT_END_NAME(end)) + CAP_RETRY_NOTE);
-      s.displacement = s.step_start_displacement;
-      s.moved = s.moved_at_step_start;
-      D::on_failed_step(s);
-      CAP_START_STEP_ATTEMPT<D>(s);
-      attempt = RUN_CAP_STEP_ATTEMPT<D>(s, true, end, status);
+    CapAttempt attempt = RUN_CAP_STEP<D>(s, end, status);
+    if (attempt == CapAttempt::Failed && CAP_WHOLE_LOAD_AT_ONCE<D>(s)) {
+      // The rest of the load in one step, from the same start; the step as
+      // it was is halved if that fails too.
+      WRITE_CAP_TRACE_STEP_END(s.step, s.iteration, std::string(CAP_ATTEMPT_END_NAME(end)) + CAP_WHOLE_LOAD_NOTE);
+      const double tcur = s.tcur, dtcur = s.dtcur;
+      s.tried_whole_load = true;
+      CAP_BACK_TO_STEP_START<D>(s);
+      s.tcur = 1.0;
+      s.dtcur = 1.0 - s.converged_fraction;
+      WRITE_CAP_TRACE_STEP(s.step, s.tcur, s.dtcur);
+      attempt = RUN_CAP_STEP<D>(s, end, status);
+      if (attempt == CapAttempt::Failed) {
+        s.tcur = tcur;
+        s.dtcur = dtcur;
+      }
     }
     if (attempt == CapAttempt::Return) {
       s.outcome = CapRunOutcome::INTERRUPTED;
@@ -450,6 +503,10 @@ bool CAP_RETURN_TO_CONVERGED_STATE(typename D::State& s, int& status) {
 // seam with the state and the result roads; pass mode 0 on return.
 template <class D>
 void RUN_CAP_AND_REPORT(typename D::State& s, int& status, void (*hook)(const typename D::State&)) {
+  // Whatever evaluates piles after the run does it against still soil.
+  struct StillSoilAfterRun {
+    ~StillSoilAfterRun() { CAP_PASSIVE_AGAINST_STILL_SOIL(); }
+  } still_soil_after_run;
   if (!RUN_CAP_LOAD_STEPS<D>(s, status)) return;
   if (!CAP_RETURN_TO_CONVERGED_STATE<D>(s, status)) return;
   if (hook != nullptr) hook(s);

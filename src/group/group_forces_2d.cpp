@@ -77,8 +77,8 @@ void FVEC2D(double* resultant, const double* u, int& status) {
     for (int k = 1; k <= CAP_DOFS_2D; ++k) PileTable.head_force(row, k, 1) = 0.0;
   }
   // The rows' cap pass on user p-y curves reads the cap's own horizontal
-  // movement at this u.
-  CapPassiveState.horizontal_movement = std::fabs(cap_u(2));
+  // movement against its soil at this u.
+  CapPassiveState.horizontal_movement = std::fabs(cap_u(2) - CapPassiveState.soil_movement_y);
   RUN_PILE_LOOP(n_rows, status, [&cap_u](int row, PileEvaluation& evaluation, PileHeadWork& work) {
     Vector3 f_origin{};
     int own_status = STATUS_OK;

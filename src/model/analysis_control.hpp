@@ -134,10 +134,15 @@ extern CapEnvelopeRecord CapEnvelope;
 // The passive resistance of an embedded cap by the means of the piles, as
 // the last CAP_PASSIVE_RESULTANT left it. The p-y curves of piles with their
 // own user curves read the cap's horizontal movement here, and nowhere else.
+// The soil's movement that carries the cap where the soil moves every pile
+// as one (0 elsewhere): the cap's resistance opposes its movement against
+// that soil, as the piles' springs below it do.
 struct CapPassiveStateRecord {
   double mean_ground_line = 0.0;          // mean over the piles of the ground line below the head
   double mean_first_node_reaction = 0.0;  // mean soil reaction at the heads, with the cap width
-  double horizontal_movement = 0.0;       // sqrt(uY^2 + uZ^2) of the cap at the origin
+  double horizontal_movement = 0.0;       // of the cap at the origin against its soil
+  double soil_movement_y = 0.0;           // the soil's movement carrying the cap, along Y
+  double soil_movement_z = 0.0;           // and along Z (space)
 };
 extern CapPassiveStateRecord CapPassiveState;
 

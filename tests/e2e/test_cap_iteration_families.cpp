@@ -475,31 +475,38 @@ TEST_F(CapIterationFamilies, BatteredGroupMovingWithItsSoilStandsAcrossItsPiles)
 // the same group under the same load stands in still soil, moved by the
 // translation that carries its piles with their soil (the movement; across
 // the piles' axis for the battered group), turned alike: the soil's
-// movement only translates every pile's problem. Members in the stiff
-// clays, moving 1 and 10 in under 5 kips a pile.
+// movement only translates every pile's problem, and an embedded cap's
+// resistance opposes its movement against that soil. Members in the stiff
+// clays, moving 0.01 to 10 in under 5 kips a pile, plain and under an
+// embedded cap.
 TEST_F(CapIterationFamilies, LoadedGroupInUniformMovementIsItsTwinInStillSoilMoved) {
   struct Case {
     bool plane;
     Shape shape;
     const Clay* clay;
     double movement;
+    bool embedded;
   };
   const Case cases[] = {
-      {true, Shape::row_of_two_by_three, &DRY, 10.0}, {false, Shape::square_3x3, &DRY_FIRM, 10.0},
-      {true, Shape::square_3x3, &DRY_RISING, 1.0},    {false, Shape::row_of_two_by_three, &DRY, 1.0},
-      {true, Shape::battered_3x3, &DRY_FIRM, 10.0},   {false, Shape::battered_3x3, &DRY, 10.0},
+      {true, Shape::row_of_two_by_three, &DRY, 10.0, false}, {false, Shape::square_3x3, &DRY_FIRM, 10.0, false},
+      {true, Shape::square_3x3, &DRY_RISING, 1.0, false},    {false, Shape::row_of_two_by_three, &DRY, 1.0, false},
+      {true, Shape::battered_3x3, &DRY_FIRM, 10.0, false},   {false, Shape::battered_3x3, &DRY, 10.0, false},
+      {true, Shape::single, &DRY_FIRM, 0.01, true},          {false, Shape::single, &DRY, 10.0, true},
+      {false, Shape::single, &DRY_FIRM, 1.0, true},          {true, Shape::row_of_two_by_three, &DRY_FIRM, 1.0, true},
   };
   const double s = std::sin(BATTER_ONE_WAY * PI / 180.0), c = std::cos(BATTER_ONE_WAY * PI / 180.0);
   // The two runs converge apart, each to the cap's tolerance (1e-6) of its
   // own displacement, and TABLE L prints eight digits.
   constexpr double AGREEMENT = 2e-6;
-  for (const Case& k : FAMILY_MEMBERS(cases, [](const Case& x) { return std::string(x.plane ? "plane" : "space"); })) {
+  auto road = [](const Case& x) { return std::string(x.plane ? "plane" : "space") + (x.embedded ? " embedded" : ""); };
+  for (const Case& k : FAMILY_MEMBERS(cases, road)) {
     Member m;
     m.plane = k.plane;
     m.shape = k.shape;
     m.clay = k.clay;
     m.movement = k.movement;
     m.sideways = 5000.0;
+    m.embedded = k.embedded;
     SCOPED_TRACE(m.name());
     const FamilyRun moving = run_deck(deck_of(m));
     EXPECT_EQ(judge(moving, m), "");
@@ -517,6 +524,58 @@ TEST_F(CapIterationFamilies, LoadedGroupInUniformMovementIsItsTwinInStillSoilMov
       const bool rotation = k.plane ? j == 2 : j >= 3;
       const double scale = rotation ? 1e-3 : std::fabs(k.movement);
       EXPECT_NEAR(moving.rows[0].displacement[j], expected, AGREEMENT * scale) << j;
+    }
+  }
+}
+
+// A load on a pile under a cap cast into stiff clay without free water is
+// held within a millionth of an inch, where the response grows as y^(1/4):
+// the answers of the first load steps lie below what the pile solutions
+// resolve, and halving the steps went deeper. A run whose first step fails
+// tries the whole load in one step, and stands where a run that takes the
+// whole load at once stands, to the bit; a run whose steps converge stands
+// there within the cap's tolerance: the curves hold no history.
+TEST_F(CapIterationFamilies, FirstStepThatFailsTriesTheWholeLoad) {
+  struct Case {
+    bool plane;
+    const Clay* clay;
+    bool first_step_fails;
+  };
+  const Case cases[] = {{true, &DRY_FIRM, true}, {false, &DRY_FIRM, false}, {true, &DRY, false}};
+  // Of the largest translation or rotation of the answer.
+  constexpr double STEPS_AGREEMENT = 1e-5;
+  for (const Case& k : FAMILY_MEMBERS(cases, [](const Case& x) { return std::string(x.plane ? "plane" : "space"); })) {
+    Member m;
+    m.plane = k.plane;
+    m.clay = k.clay;
+    m.movement = 0.0;
+    m.sideways = 5000.0;
+    m.embedded = true;
+    SCOPED_TRACE(m.name());
+    const std::string deck = deck_of(m);
+    const FamilyRun stepped = run_deck(deck);
+    EXPECT_EQ(judge(stepped, m), "");
+    std::string whole_deck = deck;
+    const std::string steps = "1e-06 1e-07 0.25 0.01\n";
+    ASSERT_NE(whole_deck.find(steps), std::string::npos);
+    whole_deck.replace(whole_deck.find(steps), steps.size(), "1e-06 1e-07 1 0.01\n");
+    const FamilyRun whole = run_deck(whole_deck);
+    EXPECT_EQ(judge(whole, m), "");
+    ASSERT_EQ(stepped.rows.size(), 1u);
+    ASSERT_EQ(whole.rows.size(), 1u);
+    const bool tried = stepped.log.find("THE WHOLE LOAD TRIED IN ONE STEP") != std::string::npos;
+    EXPECT_EQ(tried, k.first_step_fails);
+    const Vector6& a = stepped.rows[0].displacement;
+    const Vector6& b = whole.rows[0].displacement;
+    // The plane prints (X, Y, rotation), space three translations first.
+    const std::size_t rotations = m.plane ? 2 : 3;
+    for (std::size_t j = 0; j < 6; ++j) {
+      if (tried) {
+        EXPECT_EQ(a[j], b[j]) << j;
+      } else {
+        const double scale = j < rotations ? largest(b, 0, rotations) : largest(b, rotations, 6);
+        EXPECT_NEAR(a[j], b[j], STEPS_AGREEMENT * scale) << j;
+      }
     }
   }
 }
