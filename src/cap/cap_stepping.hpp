@@ -147,13 +147,15 @@ void CAP_START_STEP_ATTEMPT(typename D::State& s) {
 // CAP_SAFEGUARD_RETRIES
 // Whether a step the plain iteration failed is tried again from its start
 // by the safeguarded iteration: where the plain iteration ended without
-// progress or thrown beyond the curves (from a flat tangent at the start of
-// a sigmoid or a cusp). The case's iteration limit holds for the step (an
-// attempt that meets it ends, as one whose tangent is singular or whose
-// piles cannot be solved).
+// progress, thrown beyond the curves or to where a pile cannot be solved
+// (from a flat tangent at the start of a sigmoid or a cusp, whose Newton
+// steps land farther away each time). The case's iteration limit holds for
+// the step (an attempt that meets it ends, as one whose tangent is
+// singular).
 template <class D>
 bool CAP_SAFEGUARD_RETRIES(CapAttemptEnd end) {
-  const bool retried = end == CapAttemptEnd::NO_PROGRESS || end == CapAttemptEnd::BEYOND_CURVES;
+  const bool retried = end == CapAttemptEnd::NO_PROGRESS || end == CapAttemptEnd::BEYOND_CURVES ||
+                       end == CapAttemptEnd::FAILED_EVALUATION;
   return retried && CAP_RESIDUAL_LEVER<D>() > 0.0;
 }
 
@@ -354,16 +356,21 @@ void CAP_BACK_TO_STEP_START(typename D::State& s) {
 // One load step from its start at TCUR: the plain iteration, and where it
 // fails in a way the safeguarded iteration answers (CAP_SAFEGUARD_RETRIES)
 // the step again from its start by that iteration; the trace's step line
-// is written before, the end of a retried attempt within.
+// is written before, the end of a retried attempt within. A retry that
+// fails too keeps the pile error word of a plain attempt whose piles could
+// not be solved (the safeguarded iteration keeps clear of such states, and
+// they are why the step failed), for the run's abandonment to name.
 template <class D>
 CapAttempt RUN_CAP_STEP(typename D::State& s, CapAttemptEnd& end, int& status) {
   CAP_START_STEP_ATTEMPT<D>(s);
   CapAttempt attempt = RUN_CAP_STEP_ATTEMPT<D>(s, false, end, status);
   if (attempt == CapAttempt::Failed && CAP_SAFEGUARD_RETRIES<D>(end)) {
     WRITE_CAP_TRACE_STEP_END(s.step, s.iteration, std::string(CAP_ATTEMPT_END_NAME(end)) + CAP_RETRY_NOTE);
+    const int plain_error = end == CapAttemptEnd::FAILED_EVALUATION ? PileErrorWord.code : PILE_ERR_NONE;
     CAP_BACK_TO_STEP_START<D>(s);
     CAP_START_STEP_ATTEMPT<D>(s);
     attempt = RUN_CAP_STEP_ATTEMPT<D>(s, true, end, status);
+    if (attempt == CapAttempt::Failed && PileErrorWord.code == PILE_ERR_NONE) PileErrorWord.code = plain_error;
   }
   return attempt;
 }
@@ -445,6 +452,7 @@ bool RUN_CAP_LOAD_STEPS(typename D::State& s, int& status) {
     WRITE_CAP_TRACE_STEP(s.step, s.tcur, s.dtcur);
     CapAttemptEnd end = CapAttemptEnd::CONVERGED;
     CapAttempt attempt = RUN_CAP_STEP<D>(s, end, status);
+    if (attempt == CapAttempt::Failed && s.tcur >= 1.0) s.tried_whole_load = true;
     if (attempt == CapAttempt::Failed && CAP_WHOLE_LOAD_AT_ONCE<D>(s)) {
       // The rest of the load in one step, from the same start; the step as
       // it was is halved if that fails too.

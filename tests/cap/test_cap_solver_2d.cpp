@@ -159,7 +159,9 @@ TEST_F(CapSolver2D, RetriedStepsNeverFallBehindTheConvergedFraction) {
   place_row(1, 0.0, -3.0);
   place_row(2, 0.0, 3.0);
   prepare();
-  const double load[3] = {0.0, 2.0, 0.0};
+  // A load well above the balance floor (10 lb), so that only the full
+  // displacement balances it.
+  const double load[3] = {0.0, 2.0e4, 0.0};
   const double full = solve(load).u[1];
   // Beyond 93 % of the load the rows report a lateral solution that does not close.
   Soil.no_closure_beyond = 0.93 * full;

@@ -654,21 +654,33 @@ TEST_F(CapIterationFamilies, MovementInCombinationsAndPointsComplete) {
       }
     }
   }
+  // Under 5 kips a pile, also under caps cast into the clay: the combination
+  // of 1.2 of the load with half of 10 in threw the plain iteration far
+  // enough that a pile could not be solved, and its step was halved into
+  // the cusp; the safeguarded iteration now tries it again.
   struct Points {
     Kind kind;
     bool plane;
     Shape shape;
+    const Clay* clay;
+    double movement;
+    bool embedded;
   };
-  const Points points[] = {{Kind::stiffness_points, true, Shape::single},
-                           {Kind::pushover_points, false, Shape::single},
-                           {Kind::stiffness_points, false, Shape::square_2x2}};
-  for (const Points& p : FAMILY_MEMBERS(points, [](const Points& k) { return std::string(kind_name(k.kind)); })) {
+  const Points points[] = {{Kind::stiffness_points, true, Shape::single, &DRY, 1.0, false},
+                           {Kind::pushover_points, false, Shape::single, &DRY, 1.0, false},
+                           {Kind::stiffness_points, false, Shape::square_2x2, &DRY, 1.0, false},
+                           {Kind::combinations, true, Shape::single, &DRY, 10.0, true},
+                           {Kind::stiffness_points, false, Shape::single, &DRY_FIRM, 1.0, true},
+                           {Kind::pushover_points, false, Shape::single, &DRY, 10.0, true}};
+  auto road = [](const Points& k) { return std::string(kind_name(k.kind)) + (k.embedded ? " embedded" : ""); };
+  for (const Points& p : FAMILY_MEMBERS(points, road)) {
     Member m;
     m.plane = p.plane;
     m.shape = p.shape;
-    m.clay = &DRY;
-    m.movement = 1.0;
+    m.clay = p.clay;
+    m.movement = p.movement;
     m.sideways = 5000.0;
+    m.embedded = p.embedded;
     m.kind = p.kind;
     SCOPED_TRACE(m.name());
     EXPECT_EQ(judge(run_deck(deck_of(m)), m), "");
