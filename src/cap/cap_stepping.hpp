@@ -149,13 +149,15 @@ void CAP_START_STEP_ATTEMPT(typename D::State& s) {
 // by the safeguarded iteration: where the plain iteration ended without
 // progress, thrown beyond the curves or to where a pile cannot be solved
 // (from a flat tangent at the start of a sigmoid or a cusp, whose Newton
-// steps land farther away each time). The case's iteration limit holds for
-// the step (an attempt that meets it ends, as one whose tangent is
-// singular).
+// steps land farther away each time). A pile that cannot be solved where
+// the step has met piles past the ends of their curves (s.outside_range)
+// marks the group's capacity, not a far iterate: that step is halved, as
+// before. The case's iteration limit holds for the step (an attempt that
+// meets it ends, as one whose tangent is singular).
 template <class D>
-bool CAP_SAFEGUARD_RETRIES(CapAttemptEnd end) {
+bool CAP_SAFEGUARD_RETRIES(const typename D::State& s, CapAttemptEnd end) {
   const bool retried = end == CapAttemptEnd::NO_PROGRESS || end == CapAttemptEnd::BEYOND_CURVES ||
-                       end == CapAttemptEnd::FAILED_EVALUATION;
+                       (end == CapAttemptEnd::FAILED_EVALUATION && s.outside_range == 0);
   return retried && CAP_RESIDUAL_LEVER<D>() > 0.0;
 }
 
@@ -364,7 +366,7 @@ template <class D>
 CapAttempt RUN_CAP_STEP(typename D::State& s, CapAttemptEnd& end, int& status) {
   CAP_START_STEP_ATTEMPT<D>(s);
   CapAttempt attempt = RUN_CAP_STEP_ATTEMPT<D>(s, false, end, status);
-  if (attempt == CapAttempt::Failed && CAP_SAFEGUARD_RETRIES<D>(end)) {
+  if (attempt == CapAttempt::Failed && CAP_SAFEGUARD_RETRIES<D>(s, end)) {
     WRITE_CAP_TRACE_STEP_END(s.step, s.iteration, std::string(CAP_ATTEMPT_END_NAME(end)) + CAP_RETRY_NOTE);
     const int plain_error = end == CapAttemptEnd::FAILED_EVALUATION ? PileErrorWord.code : PILE_ERR_NONE;
     CAP_BACK_TO_STEP_START<D>(s);
@@ -377,20 +379,20 @@ CapAttempt RUN_CAP_STEP(typename D::State& s, CapAttemptEnd& end, int& status) {
 
 // CAP_WHOLE_LOAD_AT_ONCE
 // Whether a failed step is tried once more with the whole rest of the load
-// before it is halved: the first step of a run that has not converged any
-// step, short of the full load, once a run. Where the answer lies at the
-// cusp of the soil curves at zero deflection (a load on a cap cast into
-// stiff clay without free water, which holds it within a millionth of an
-// inch: the response grows as y^(1/4)), the answers of small load steps lie
-// 4th powers of their fractions closer to the cusp, below what the pile
-// solutions resolve, and halving the step only takes the attempts further
-// into it; the whole load puts the answer where the pile solutions resolve
-// it. The curves hold no history, so the answer of the whole load does not
-// depend on the steps that reach it. A run whose first step converges
-// steps as before.
+// before it is halved: the run's first failed step short of the full load,
+// once a run (a failed step that took the whole load counts). Where the
+// answer lies at the cusp of the soil curves at zero deflection (a load on
+// a cap cast into stiff clay without free water, which holds it within a
+// millionth of an inch: the response grows as y^(1/4)), the answers of
+// small load steps lie 4th powers of their fractions closer to the cusp,
+// below what the pile solutions resolve, and halving the step only takes
+// the attempts further into it; the whole load puts the answer where the
+// pile solutions resolve it. The curves hold no history, so the answer of
+// the whole load does not depend on the steps that reach it. A run past
+// its capacity pays one attempt more before it ends.
 template <class D>
 bool CAP_WHOLE_LOAD_AT_ONCE(const typename D::State& s) {
-  return !s.tried_whole_load && s.converged_fraction == 0.0 && s.tcur < 1.0;
+  return !s.tried_whole_load && s.tcur < 1.0;
 }
 
 // FINISH_FAILED_STEP

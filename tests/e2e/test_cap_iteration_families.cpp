@@ -532,9 +532,10 @@ TEST_F(CapIterationFamilies, LoadedGroupInUniformMovementIsItsTwinInStillSoilMov
 // held within a millionth of an inch, where the response grows as y^(1/4):
 // the answers of the first load steps lie below what the pile solutions
 // resolve, and halving the steps went deeper. A run whose first step fails
-// tries the whole load in one step, and stands where a run that takes the
-// whole load at once stands, to the bit; a run whose steps converge stands
-// there within the cap's tolerance: the curves hold no history.
+// tries the whole load in one step (at its first failed step, whichever),
+// and stands where a run that takes the whole load at once stands, to the
+// bit; a run whose steps converge stands there within the cap's tolerance:
+// the curves hold no history.
 TEST_F(CapIterationFamilies, FirstStepThatFailsTriesTheWholeLoad) {
   struct Case {
     bool plane;
@@ -657,7 +658,8 @@ TEST_F(CapIterationFamilies, MovementInCombinationsAndPointsComplete) {
   // Under 5 kips a pile, also under caps cast into the clay: the combination
   // of 1.2 of the load with half of 10 in threw the plain iteration far
   // enough that a pile could not be solved, and its step was halved into
-  // the cusp; the safeguarded iteration now tries it again.
+  // the cusp; the safeguarded iteration now tries it again. A pinned
+  // battered group's point takes the whole load after its first failed step.
   struct Points {
     Kind kind;
     bool plane;
@@ -665,13 +667,16 @@ TEST_F(CapIterationFamilies, MovementInCombinationsAndPointsComplete) {
     const Clay* clay;
     double movement;
     bool embedded;
+    int head = CONN_FIXED_HEAD;
   };
   const Points points[] = {{Kind::stiffness_points, true, Shape::single, &DRY, 1.0, false},
                            {Kind::pushover_points, false, Shape::single, &DRY, 1.0, false},
                            {Kind::stiffness_points, false, Shape::square_2x2, &DRY, 1.0, false},
                            {Kind::combinations, true, Shape::single, &DRY, 10.0, true},
                            {Kind::stiffness_points, false, Shape::single, &DRY_FIRM, 1.0, true},
-                           {Kind::pushover_points, false, Shape::single, &DRY, 10.0, true}};
+                           {Kind::pushover_points, false, Shape::single, &DRY, 10.0, true},
+                           // Its point at half the load converged a quarter, then ended at 46.88 %.
+                           {Kind::stiffness_points, true, Shape::battered_3x3, &DRY, 0.01, true, CONN_PINNED_HEAD}};
   auto road = [](const Points& k) { return std::string(kind_name(k.kind)) + (k.embedded ? " embedded" : ""); };
   for (const Points& p : FAMILY_MEMBERS(points, road)) {
     Member m;
@@ -681,6 +686,7 @@ TEST_F(CapIterationFamilies, MovementInCombinationsAndPointsComplete) {
     m.movement = p.movement;
     m.sideways = 5000.0;
     m.embedded = p.embedded;
+    m.head = p.head;
     m.kind = p.kind;
     SCOPED_TRACE(m.name());
     EXPECT_EQ(judge(run_deck(deck_of(m)), m), "");
@@ -846,11 +852,13 @@ TEST_F(CapIterationFamilies, LoadsGivenAtAPointFindTheCasesAnswer) {
 // SWEEP_SHAPES and SWEEP_VARIANTS (digits) choose a part: shapes 0 single,
 // 1 two rows of three, 2 3 x 3, 3 3 x 3 battered one way; variants 0 plain,
 // 1 close spacing, 2 embedded cap. SWEEP_KIND (a digit) runs every member as
-// 1 combinations, 2 stiffness-estimation points or 3 pushover points.
+// 1 combinations, 2 stiffness-estimation points or 3 pushover points;
+// SWEEP_PINNED (any value) pins the piles' heads.
 TEST_F(CapIterationFamilies, DISABLED_Sweep) {
   const char* shapes_wanted = std::getenv("SWEEP_SHAPES");
   const char* variants_wanted = std::getenv("SWEEP_VARIANTS");
   const char* kind_wanted = std::getenv("SWEEP_KIND");
+  const bool pinned = std::getenv("SWEEP_PINNED") != nullptr;
   auto wanted = [](const char* list, int k) {
     return list == nullptr || std::string(list).find(static_cast<char>('0' + k)) != std::string::npos;
   };
@@ -874,6 +882,7 @@ TEST_F(CapIterationFamilies, DISABLED_Sweep) {
               m.sideways = sideways;
               m.pmult = variant == 1 && shape != Shape::single ? 1 : 0;
               m.embedded = variant == 2;
+              if (pinned) m.head = CONN_PINNED_HEAD;
               if (kind_wanted != nullptr) m.kind = static_cast<Kind>(std::atoi(kind_wanted));
               members.push_back(m);
             }
