@@ -236,6 +236,27 @@ TEST_F(PassiveByMeans2D, CapAtRestMeetsNoResistanceAndEitherSideIsTheMirror) {
   }
 }
 
+// In moving soil the cap resists its movement against the soil that carries
+// it: a cap standing on the movement meets nothing, and one lagging behind
+// it is pushed on as the cap at rest moving back would be held.
+TEST_F(PassiveByMeans2D, CapResistsItsMovementAgainstTheSoil) {
+  const double a = 10.0;
+  CapPassiveState.soil_movement_y = 2.0;
+  const double carried[3] = {0.0, 2.0, 0.0}, lagging[3] = {0.0, 2.0 - 0.01, 0.0};
+  CapPassive2D on, behind;
+  CAP_PASSIVE_BY_MEANS_2D(carried, -a, P, on);
+  CAP_PASSIVE_BY_MEANS_2D(lagging, -a, P, behind);
+  CapPassiveState.soil_movement_y = 0.0;
+  EXPECT_EQ(on.force(2), 0.0);
+  EXPECT_EQ(on.force(3), 0.0);
+  const double back[3] = {0.0, -0.01, 0.0};
+  CapPassive2D still;
+  CAP_PASSIVE_BY_MEANS_2D(back, -a, P, still);
+  EXPECT_GT(behind.force(2), 0.0);
+  EXPECT_EQ(behind.force(2), still.force(2));
+  EXPECT_EQ(behind.force(3), still.force(3));
+}
+
 // No resistance above the cap, nor for a cap of the other method; the
 // means' method named on the line of a larger option resists as option 1.
 TEST_F(PassiveByMeans2D, NoResistanceAboveTheCapOrForTheElementMethod) {

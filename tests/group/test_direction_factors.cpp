@@ -319,6 +319,30 @@ TEST_F(PileMeans, NoResistanceWithoutEmbedmentOrHorizontalMovement) {
   for (double v : k) EXPECT_EQ(v, 0.0);
 }
 
+// Where the soil carrying the cap moves, the cap resists its movement
+// against that soil: the resultant at u is the one at u less the soil's
+// movement in still soil, and a cap standing on the soil's movement (or
+// lagging it) meets none (or is pushed on).
+TEST_F(PileMeans, PressureOpposesTheMovementAgainstTheSoil) {
+  CapGeometry.thickness_xx = 20.0;
+  const double still[6] = {0.5, -0.3, 0.1, 0, 0, 0};
+  double expected[6], f[6];
+  int status = STATUS_OK;
+  CAP_PASSIVE_RESULTANT(expected, still, status);
+  CapPassiveState.soil_movement_y = 1.0;
+  CapPassiveState.soil_movement_z = 0.5;
+  const double moving[6] = {0.5, 0.7, 0.6, 0, 0, 0};
+  CAP_PASSIVE_RESULTANT(f, moving, status);
+  ASSERT_EQ(status, STATUS_OK);
+  for (int k = 0; k < 6; ++k) EXPECT_NEAR(f[k], expected[k], 1e-12 * std::fabs(expected[1])) << k;
+  EXPECT_GT(f[1], 0.0) << "a cap lagging its soil along Y is pushed on along +Y";
+  EXPECT_NEAR(Soil.movement_seen, std::hypot(0.3, 0.1), 1e-15);
+  const double carried[6] = {0.5, 1.0, 0.5, 0, 0, 0};
+  CAP_PASSIVE_RESULTANT(f, carried, status);
+  for (double v : f) EXPECT_EQ(v, 0.0);
+  CapPassiveState.soil_movement_y = CapPassiveState.soil_movement_z = 0.0;
+}
+
 // The user p-y curves of the piles' cap pass read the cap's movement during
 // the evaluation: it must be that of the displacement being evaluated, not
 // of the one before.
