@@ -205,6 +205,11 @@ struct CapSolverState : CapRunArguments {
   // or ended outside the range the model describes, in the attempts since
   // the last converged step.
   int outside_range = 0;
+  // The kind of range of the first evaluated state outside it since the last
+  // converged step (0: none): where the iteration first left the range, the
+  // way the load carries the piles, before any far iterate; the note of a
+  // run that ends short names it when there is one.
+  int first_outside_range = 0;
   // The bordered system of a point run (P = N + one multiplier per DOF):
   // the matrix, inverted in place, its right-hand side, the forces and given
   // displacements it was formed from, and its solution (dU, multipliers).

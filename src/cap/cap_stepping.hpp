@@ -209,6 +209,7 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
     const CapIteration prepared = D::prepare_iteration(s, status);
     if (prepared == CapIteration::Return) return CapAttempt::Return;
     if (prepared == CapIteration::Failed) return ended(CapAttemptEnd::FAILED_EVALUATION);
+    if (s.first_outside_range == 0) s.first_outside_range = static_cast<int>(CAP_STATE_RANGE());
     PILECAP_ASSERT(std::fabs(s.displacement(1) - (s.step_start_displacement(1) + s.step_displacement(1))) <=
                        1e-9 * (1.0 + std::fabs(s.displacement(1))),
                    "the cap displacement is the step's start plus the step's displacement");
@@ -336,7 +337,7 @@ CapRunOutcome FINISH_CONVERGED_STEP(typename D::State& s) {
   }
   D::on_converged_step(s);
   s.moved_at_step_start = s.moved;
-  s.outside_range = 0;
+  s.outside_range = s.first_outside_range = 0;
   s.converged_fraction = s.tcur;
   s.tcur += s.dtcur;
   if (s.tcur > 1.0 && s.converged_fraction < 1.0 - RunConstants.tiny) s.tcur = 1.0;
@@ -409,7 +410,8 @@ CapRunOutcome FINISH_FAILED_STEP(typename D::State& s) {
   const double retry = s.converged_fraction + s.dtcur;
   if (AnalysisControl.min_step > s.dtcur || !(retry > s.converged_fraction)) {
     WRITE_CAP_ABANDON_WARNING();
-    WRITE_CAP_RANGE_NOTE(s.outside_range, 100.0 * s.converged_fraction);
+    WRITE_CAP_RANGE_NOTE(s.first_outside_range != 0 && s.outside_range != 0 ? s.first_outside_range : s.outside_range,
+                         100.0 * s.converged_fraction);
     return s.step == 1 ? CapRunOutcome::NO_CONVERGENCE : CapRunOutcome::PARTIAL_LOAD;
   }
   s.tcur = std::min(retry, 1.0);

@@ -192,13 +192,22 @@ TEST_F(OverloadedGroups, NoAnswerBeyondWhatTheModelDescribes) {
   // The cheapest member of each road first: under the sanitizers it stands
   // for its road.
   const Member members[] = {
-      {false, Group::battered_2x2, PIN, &liquefied, 0.9}, {false, Group::vertical_2x2, FIX, &liquefied, 2.0},
-      {true, Group::outward_pair, PIN, &dry, 0.9},        {true, Group::outward_pair, PIN, &dry, 1.3},
-      {false, Group::battered_2x2, PIN, &liquefied, 1.3}, {false, Group::battered_2x2, FIX, &soft, 0.9},
-      {true, Group::bent_of_three, FIX, &liquefied, 0.9}, {true, Group::bent_of_three, FIX, &liquefied, 1.3},
-      {true, Group::bent_of_three, PIN, &soft, 2.0},      {false, Group::bent_of_three, FIX, &dry, 2.0},
-      {false, Group::outward_pair, FIX, &soft, 1.3},      {true, Group::vertical_2x2, FIX, &soft, 0.9},
+      {false, Group::battered_2x2, PIN, &liquefied, 0.9},
+      {false, Group::vertical_2x2, FIX, &liquefied, 2.0},
+      {true, Group::outward_pair, PIN, &dry, 0.9},
+      {true, Group::outward_pair, PIN, &dry, 1.3},
+      {false, Group::battered_2x2, PIN, &liquefied, 1.3},
+      {false, Group::battered_2x2, FIX, &soft, 0.9},
+      {true, Group::bent_of_three, FIX, &liquefied, 0.9},
+      {true, Group::bent_of_three, FIX, &liquefied, 1.3},
+      {true, Group::bent_of_three, PIN, &soft, 2.0},
+      {false, Group::bent_of_three, FIX, &dry, 2.0},
+      {false, Group::outward_pair, FIX, &soft, 1.3},
+      {true, Group::vertical_2x2, FIX, &soft, 0.9},
       {false, Group::vertical_2x2, FIX, &dry, 0.9},
+      // Regression: its last step's plain iteration was thrown up past the
+      // piles' pull-out ends, and the run said they fail in pull out.
+      {true, Group::outward_pair, PIN, &liquefied, 1.0},
   };
 
   // A road: the dimension, and whether the load is below capacity.
