@@ -43,7 +43,7 @@ void SOLVE_LATERAL_PILE_2D(int pile, double y_head, double rotation, double axia
   const int set = start.set, n = start.n;
   const double h = start.h;
   const LateralMovementShift shift =
-      start.soil_movement ? LATERAL_TAKE_OUT_UNIFORM_MOVEMENT(n, false, w) : LateralMovementShift{};
+      start.soil_movement ? LATERAL_TAKE_OUT_UNIFORM_MOVEMENT(pile, n, false, w) : LateralMovementShift{};
   const bool soil_movement = start.soil_movement && !shift.active;
   const double y_against_soil = y_head - shift.y;
   if (USES_OWN_PY_CURVES(pile)) {
@@ -95,9 +95,8 @@ void SOLVE_LATERAL_PILE_2D(int pile, double y_head, double rotation, double axia
   head_force = LATERAL_PLANE_RESULTS(w.deflection_y, w.ei_zz, w.load_y, n, h, w, w.slope_y, w.moment_zz, w.shear_y,
                                      w.reaction_y);
   head_moment = w.moment_zz(4);
-  LATERAL_PUT_BACK_MOVEMENT(shift, n, false, w);
+  if (!LATERAL_PUT_BACK_MOVEMENT(shift, pile, n, false, w, status)) return;
   if (AnalysisControl.pass_mode == 1 || AnalysisControl.pass_mode == 2) {
-    if (shift.active && !LATERAL_MOVING_SOIL_REACTIONS(pile, n, false, w, status)) return;
     LATERAL_PILE_RESULTS_2D(pile, w, axial_force, head_force, head_displacement, transform, axial_movement, axial_load);
   }
 }

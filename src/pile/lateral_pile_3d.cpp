@@ -31,7 +31,7 @@ void SOLVE_LATERAL_PILE_3D(int pile, double y_head, double rotation_y, double z_
   const int set = start.set, n = start.n;
   const double h = start.h;
   const LateralMovementShift shift =
-      start.soil_movement ? LATERAL_TAKE_OUT_UNIFORM_MOVEMENT(n, true, w) : LateralMovementShift{};
+      start.soil_movement ? LATERAL_TAKE_OUT_UNIFORM_MOVEMENT(pile, n, true, w) : LateralMovementShift{};
   const bool soil_movement = start.soil_movement && !shift.active;
 
   if (USES_OWN_PY_CURVES(pile)) {
@@ -105,9 +105,8 @@ void SOLVE_LATERAL_PILE_3D(int pile, double y_head, double rotation_y, double z_
   head_force_z = force_z;
   head_moment_zz = w.moment_zz(4);
   head_moment_yy = w.moment_yy(4);
-  LATERAL_PUT_BACK_MOVEMENT(shift, n, true, w);
+  if (!LATERAL_PUT_BACK_MOVEMENT(shift, pile, n, true, w, status)) return;
   if (AnalysisControl.pass_mode == 1 || AnalysisControl.pass_mode == 2) {
-    if (shift.active && !LATERAL_MOVING_SOIL_REACTIONS(pile, n, true, w, status)) return;
     LATERAL_PILE_RESULTS_3D(pile, w, axial_force, torque, force_y, force_z, head_displacement, rotation, axial_movement,
                             axial_load);
   }

@@ -550,39 +550,51 @@ double LATERAL_PLANE_RESULTS(const PileRowVector& y, const PileRowVector& ei, co
   return head_force;
 }
 
-LateralMovementShift LATERAL_TAKE_OUT_UNIFORM_MOVEMENT(int n, bool both_planes, LateralPileWork& w) {
+LateralMovementShift LATERAL_TAKE_OUT_UNIFORM_MOVEMENT(int pile, int n, bool both_planes, LateralPileWork& w) {
   LateralMovementShift shift;
-  const double y = w.soil_move_y(4), z = both_planes ? w.soil_move_z(4) : 0.0;
-  for (int row = 5; row <= n + 4; ++row) {
-    if (w.soil_move_y(row) != y) return shift;
-    if (both_planes && w.soil_move_z(row) != z) return shift;
+  const bool own_curves = USES_OWN_PY_CURVES(pile);
+  const double ground_line = PileTable.ground(pile) + PileTable.head_depth(pile);
+  bool found = false;
+  for (int row = 4; row <= n + 4; ++row) {
+    if (!own_curves && above_ground_line(PileNodes.depth(pile, row - NODE_ROW_OFFSET) - ground_line)) continue;
+    const double y = w.soil_move_y(row), z = both_planes ? w.soil_move_z(row) : 0.0;
+    if (!found) {
+      found = true;
+      shift.y = y;
+      shift.z = z;
+    } else if (y != shift.y || z != shift.z) {
+      return LateralMovementShift{};
+    }
   }
+  if (!found) return LateralMovementShift{};
   shift.active = true;
-  shift.y = y;
-  shift.z = z;
+  shift.move_y = w.soil_move_y;
+  shift.move_z = w.soil_move_z;
   for (int row = 4; row <= n + 4; ++row) w.soil_move_y(row) = w.soil_move_z(row) = 0.0;
   return shift;
 }
 
-void LATERAL_PUT_BACK_MOVEMENT(const LateralMovementShift& shift, int n, bool both_planes, LateralPileWork& w) {
-  if (!shift.active) return;
-  auto put_back = [&](double m, PileRowVector& deflection, PileRowVector& previous, PileRowVector& move,
-                      PileRowVector& load, const PileRowVector& dist_load, PileRowVector& reaction) {
+bool LATERAL_PUT_BACK_MOVEMENT(const LateralMovementShift& shift, int pile, int n, bool both_planes, LateralPileWork& w,
+                               int& status) {
+  if (!shift.active) return true;
+  auto put_back = [&](double m, const PileRowVector& moves, PileRowVector& deflection, PileRowVector& previous,
+                      PileRowVector& move, PileRowVector& load, const PileRowVector& dist_load,
+                      PileRowVector& reaction) {
     for (int row = 3; row <= n + 6; ++row) deflection(row) += m;
     for (int row = 4; row <= n + 4; ++row) {
       previous(row) += m;
-      move(row) = m;
-      load(row) = w.soil_modulus(row) * m + dist_load(row);
+      move(row) = moves(row);
+      load(row) = w.soil_modulus(row) * move(row) + dist_load(row);
       reaction(row) = w.soil_modulus(row) * deflection(row);
     }
   };
-  put_back(shift.y, w.deflection_y, w.previous_deflection_y, w.soil_move_y, w.load_y, w.dist_load_y, w.reaction_y);
+  put_back(shift.y, shift.move_y, w.deflection_y, w.previous_deflection_y, w.soil_move_y, w.load_y, w.dist_load_y,
+           w.reaction_y);
   if (both_planes) {
-    put_back(shift.z, w.deflection_z, w.previous_deflection_z, w.soil_move_z, w.load_z, w.dist_load_z, w.reaction_z);
+    put_back(shift.z, shift.move_z, w.deflection_z, w.previous_deflection_z, w.soil_move_z, w.load_z, w.dist_load_z,
+             w.reaction_z);
   }
-}
-
-bool LATERAL_MOVING_SOIL_REACTIONS(int pile, int n, bool both_planes, LateralPileWork& w, int& status) {
+  if (AnalysisControl.pass_mode != 1 && AnalysisControl.pass_mode != 2) return true;
   PileRowVector modulus;
   for (int row = 4; row <= n + 4; ++row) modulus(row) = w.soil_modulus(row);
   LATERAL_SPRING_DEFLECTIONS(n, w.previous_deflection_y, both_planes ? &w.previous_deflection_z : nullptr, true, w);

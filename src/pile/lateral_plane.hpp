@@ -106,41 +106,44 @@ void LATERAL_SPRING_DEFLECTIONS(int n, const PileRowVector& y, const PileRowVect
                                 LateralPileWork& w);
 
 // LateralMovementShift
-// A soil movement that is the same at every node of a pile, in each plane.
-// Such a movement only translates the pile's problem: with u = y - m the
-// beam's equations, its head and tip conditions and its springs read u
-// alone. The solution then runs on u against still soil, so that its
-// iteration and its springs see the pile's displacement against the soil
-// itself and not as the small difference of two large deflections, and
-// the pile moving with its soil is the pile standing still.
+// A soil movement that is the same at every node of a pile where a spring
+// can act, in each plane. Such a movement only translates the pile's
+// problem: with u = y - m the beam's equations, its head and tip conditions
+// and its springs read u alone (a node without a spring, above the ground
+// line, reads no movement at all). The solution then runs on u against
+// still soil, so that its iteration and its springs see the pile's
+// displacement against the soil itself and not as the small difference of
+// two large deflections, and the pile moving with its soil is the pile
+// standing still. The movement rows as they were are kept to be put back.
 struct LateralMovementShift {
   bool active = false;
   double y = 0.0;  // the movement in the y plane
   double z = 0.0;  // and in the z plane (3D)
+  PileRowVector move_y{}, move_z{};
 };
 
 // LATERAL_TAKE_OUT_UNIFORM_MOVEMENT
 // When the soil moves alike at every node (rows 4..n + 4) of each plane the
-// solution reads (the z plane only when both_planes), takes that movement
-// out of the soil rows (soil_move_y/_z := 0) and returns it active; else
-// returns it inactive and changes nothing.
-LateralMovementShift LATERAL_TAKE_OUT_UNIFORM_MOVEMENT(int n, bool both_planes, LateralPileWork& w);
+// solution reads (the z plane only when both_planes) where a spring can act
+// (any node of a pile on its own user curves; else every node but those
+// above the pile's ground line, which the p-y springs leave without soil),
+// takes the movement rows out (soil_move_y/_z := 0) and returns the
+// movement active, the rows kept; else returns it inactive and changes
+// nothing. A pile with no node in the soil is not shifted.
+LateralMovementShift LATERAL_TAKE_OUT_UNIFORM_MOVEMENT(int pile, int n, bool both_planes, LateralPileWork& w);
 
 // LATERAL_PUT_BACK_MOVEMENT
 // After a solution on u against still soil: the deflections (rows 3..n + 6)
 // and the previous deflections back to y = u + m, the movement rows back,
 // the loads of a moving soil (modulus x movement + distributed load) and the
-// reactions (modulus x y) as the solution on y leaves them. Nothing for an
-// inactive shift.
-void LATERAL_PUT_BACK_MOVEMENT(const LateralMovementShift& shift, int n, bool both_planes, LateralPileWork& w);
-
-// LATERAL_MOVING_SOIL_REACTIONS
-// The springs' reactions (soil_reaction, modulus_times_movement) of a moving
-// soil at the previous deflections, the input of the closing solve, as the
-// solution on y leaves them for its results; the moduli the solve used are
-// kept.
+// reactions (modulus x y) as the solution on y leaves them; and in the
+// results passes (pass mode 1 or 2) the springs' reactions (soil_reaction,
+// modulus_times_movement) at the previous deflections, the input of the
+// closing solve, the moduli the solve used kept. Nothing for an inactive
+// shift.
 //   returns false when the springs set the status word
-bool LATERAL_MOVING_SOIL_REACTIONS(int pile, int n, bool both_planes, LateralPileWork& w, int& status);
+bool LATERAL_PUT_BACK_MOVEMENT(const LateralMovementShift& shift, int pile, int n, bool both_planes, LateralPileWork& w,
+                               int& status);
 
 // The plain iteration's pace is judged over this many solves.
 constexpr int GUARD_PACE_SOLVES = 8;

@@ -117,14 +117,16 @@ struct Member {
   int pmult = 0;          // close-spacing factors (method)
   bool embedded = false;  // the cap cast into the clay, resisting by the piles' means
   Kind kind = Kind::case_run;
-  double length = 40.0;    // ft
-  double diameter = 24.0;  // in
+  double free_length = 0.0;  // ft the heads stand above the ground (a cap not cast into it)
+  double length = 40.0;      // ft
+  double diameter = 24.0;    // in
   std::string name() const {
     std::ostringstream out;
     out << (plane ? "plane " : "space ") << shape_name(shape) << (head == CONN_PINNED_HEAD ? " pinned" : " fixed")
         << ", " << length << " ft x " << diameter << " in, " << clay->name << ", moving " << movement << " in, "
         << sideways << " lb sideways and " << vertical << " lb down per pile" << (pmult ? ", close spacing" : "")
-        << (embedded ? ", embedded cap" : "") << ", " << kind_name(kind);
+        << (embedded ? ", embedded cap" : "") << (free_length > 0.0 ? ", heads above the ground" : "") << ", "
+        << kind_name(kind);
     return out.str();
   }
 };
@@ -189,6 +191,7 @@ Deck2D plane_deck(const Member& m) {
   d.print_option = 0;
   d.pmult_method = m.pmult;
   const int n = pile_count(d);
+  d.ground = m.free_length;
   if (m.embedded) {
     d.ground = -3.0;
     d.cap_passive_option = 1;
@@ -486,27 +489,39 @@ TEST_F(CapIterationFamilies, LoadedGroupInUniformMovementIsItsTwinInStillSoilMov
     const Clay* clay;
     double movement;
     bool embedded;
+    double free_length = 0.0;  // ft
   };
   const Case cases[] = {
-      {true, Shape::row_of_two_by_three, &DRY, 10.0, false}, {false, Shape::square_3x3, &DRY_FIRM, 10.0, false},
-      {true, Shape::square_3x3, &DRY_RISING, 1.0, false},    {false, Shape::row_of_two_by_three, &DRY, 1.0, false},
-      {true, Shape::battered_3x3, &DRY_FIRM, 10.0, false},   {false, Shape::battered_3x3, &DRY, 10.0, false},
-      {true, Shape::single, &DRY_FIRM, 0.01, true},          {false, Shape::single, &DRY, 10.0, true},
-      {false, Shape::single, &DRY_FIRM, 1.0, true},          {true, Shape::row_of_two_by_three, &DRY_FIRM, 1.0, true},
+      {true, Shape::row_of_two_by_three, &DRY, 10.0, false},
+      {false, Shape::square_3x3, &DRY_FIRM, 10.0, false},
+      {true, Shape::square_3x3, &DRY_RISING, 1.0, false},
+      {false, Shape::row_of_two_by_three, &DRY, 1.0, false},
+      {true, Shape::battered_3x3, &DRY_FIRM, 10.0, false},
+      {false, Shape::battered_3x3, &DRY, 10.0, false},
+      {true, Shape::single, &DRY_FIRM, 0.01, true},
+      {false, Shape::single, &DRY, 10.0, true},
+      {false, Shape::single, &DRY_FIRM, 1.0, true},
+      {true, Shape::row_of_two_by_three, &DRY_FIRM, 1.0, true},
+      // Heads 5 ft above the ground, where the soil does not move the piles.
+      {true, Shape::row_of_two_by_three, &DRY, 10.0, false, 5.0},
+      {false, Shape::square_3x3, &DRY_FIRM, 1.0, false, 5.0},
   };
   const double s = std::sin(BATTER_ONE_WAY * PI / 180.0), c = std::cos(BATTER_ONE_WAY * PI / 180.0);
   // The two runs converge apart, each to the cap's tolerance (1e-6) of its
   // own displacement, and TABLE L prints eight digits.
   constexpr double AGREEMENT = 2e-6;
-  auto road = [](const Case& x) { return std::string(x.plane ? "plane" : "space") + (x.embedded ? " embedded" : ""); };
+  auto road = [](const Case& x) {
+    return std::string(x.plane ? "plane" : "space") + (x.embedded ? " embedded" : "") +
+           (x.free_length > 0.0 ? " free" : "");
+  };
   for (const Case& k : FAMILY_MEMBERS(cases, road)) {
-    Member m;
-    m.plane = k.plane;
-    m.shape = k.shape;
-    m.clay = k.clay;
-    m.movement = k.movement;
-    m.sideways = 5000.0;
-    m.embedded = k.embedded;
+    const Member m{.plane = k.plane,
+                   .shape = k.shape,
+                   .clay = k.clay,
+                   .movement = k.movement,
+                   .sideways = 5000.0,
+                   .embedded = k.embedded,
+                   .free_length = k.free_length};
     SCOPED_TRACE(m.name());
     const FamilyRun moving = run_deck(deck_of(m));
     EXPECT_EQ(judge(moving, m), "");
@@ -546,12 +561,7 @@ TEST_F(CapIterationFamilies, FirstStepThatFailsTriesTheWholeLoad) {
   // Of the largest translation or rotation of the answer.
   constexpr double STEPS_AGREEMENT = 1e-5;
   for (const Case& k : FAMILY_MEMBERS(cases, [](const Case& x) { return std::string(x.plane ? "plane" : "space"); })) {
-    Member m;
-    m.plane = k.plane;
-    m.clay = k.clay;
-    m.movement = 0.0;
-    m.sideways = 5000.0;
-    m.embedded = true;
+    const Member m{.plane = k.plane, .clay = k.clay, .movement = 0.0, .sideways = 5000.0, .embedded = true};
     SCOPED_TRACE(m.name());
     const std::string deck = deck_of(m);
     const FamilyRun stepped = run_deck(deck);
@@ -679,15 +689,14 @@ TEST_F(CapIterationFamilies, MovementInCombinationsAndPointsComplete) {
                            {Kind::stiffness_points, true, Shape::battered_3x3, &DRY, 0.01, true, CONN_PINNED_HEAD}};
   auto road = [](const Points& k) { return std::string(kind_name(k.kind)) + (k.embedded ? " embedded" : ""); };
   for (const Points& p : FAMILY_MEMBERS(points, road)) {
-    Member m;
-    m.plane = p.plane;
-    m.shape = p.shape;
-    m.clay = p.clay;
-    m.movement = p.movement;
-    m.sideways = 5000.0;
-    m.embedded = p.embedded;
-    m.head = p.head;
-    m.kind = p.kind;
+    const Member m{.plane = p.plane,
+                   .shape = p.shape,
+                   .head = p.head,
+                   .clay = p.clay,
+                   .movement = p.movement,
+                   .sideways = 5000.0,
+                   .embedded = p.embedded,
+                   .kind = p.kind};
     SCOPED_TRACE(m.name());
     EXPECT_EQ(judge(run_deck(deck_of(m)), m), "");
   }
