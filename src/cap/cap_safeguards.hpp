@@ -513,7 +513,7 @@ bool CAP_UNIFORM_SOIL_MOVEMENT(double profile[3], double sets[3]) {
 template <class D>
 void CAP_PASSIVE_AGAINST_MOVED_SOIL(const typename D::State& s) {
   CapPassiveState.soil_movement_y = s.moved(2);
-  CapPassiveState.soil_movement_z = D::TRANSLATIONS >= 3 ? s.moved(D::TRANSLATIONS) : 0.0;
+  CapPassiveState.soil_movement_z = D::MODEL == MODEL_3D ? s.moved(3) : 0.0;
 }
 inline void CAP_PASSIVE_AGAINST_STILL_SOIL() {
   CapPassiveState.soil_movement_y = CapPassiveState.soil_movement_z = 0.0;

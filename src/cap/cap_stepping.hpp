@@ -379,9 +379,11 @@ CapAttempt RUN_CAP_STEP(typename D::State& s, CapAttemptEnd& end, int& status) {
 }
 
 // CAP_WHOLE_LOAD_AT_ONCE
-// Whether a failed step is tried once more with the whole rest of the load
-// before it is halved: the run's first failed step short of the full load,
-// once a run (a failed step that took the whole load counts). Where the
+// After a failed step: the whole rest of the load in one step from the
+// same start (RUN_CAP_STEP), before the step is halved; at the run's first
+// failed step short of the full load, once a run (a failed step that took
+// the whole load counts). A whole load that fails too leaves TCUR and DTCUR
+// as the failed step had them, for the halving. Where the
 // answer lies at the cusp of the soil curves at zero deflection (a load on
 // a cap cast into stiff clay without free water, which holds it within a
 // millionth of an inch: the response grows as y^(1/4)), the answers of
@@ -391,9 +393,24 @@ CapAttempt RUN_CAP_STEP(typename D::State& s, CapAttemptEnd& end, int& status) {
 // pile solutions resolve it. The curves hold no history, so the answer of
 // the whole load does not depend on the steps that reach it. A run past
 // its capacity pays one attempt more before it ends.
+//   returns the outcome of the whole load's attempt, or Failed without one
 template <class D>
-bool CAP_WHOLE_LOAD_AT_ONCE(const typename D::State& s) {
-  return !s.tried_whole_load && s.tcur < 1.0;
+CapAttempt CAP_WHOLE_LOAD_AT_ONCE(typename D::State& s, CapAttemptEnd& end, int& status) {
+  if (s.tried_whole_load) return CapAttempt::Failed;
+  s.tried_whole_load = true;
+  if (!(s.tcur < 1.0)) return CapAttempt::Failed;
+  WRITE_CAP_TRACE_STEP_END(s.step, s.iteration, std::string(CAP_ATTEMPT_END_NAME(end)) + CAP_WHOLE_LOAD_NOTE);
+  const double tcur = s.tcur, dtcur = s.dtcur;
+  CAP_BACK_TO_STEP_START<D>(s);
+  s.tcur = 1.0;
+  s.dtcur = 1.0 - s.converged_fraction;
+  WRITE_CAP_TRACE_STEP(s.step, s.tcur, s.dtcur);
+  const CapAttempt attempt = RUN_CAP_STEP<D>(s, end, status);
+  if (attempt == CapAttempt::Failed) {
+    s.tcur = tcur;
+    s.dtcur = dtcur;
+  }
+  return attempt;
 }
 
 // FINISH_FAILED_STEP
@@ -456,23 +473,7 @@ bool RUN_CAP_LOAD_STEPS(typename D::State& s, int& status) {
     WRITE_CAP_TRACE_STEP(s.step, s.tcur, s.dtcur);
     CapAttemptEnd end = CapAttemptEnd::CONVERGED;
     CapAttempt attempt = RUN_CAP_STEP<D>(s, end, status);
-    if (attempt == CapAttempt::Failed && s.tcur >= 1.0) s.tried_whole_load = true;
-    if (attempt == CapAttempt::Failed && CAP_WHOLE_LOAD_AT_ONCE<D>(s)) {
-      // The rest of the load in one step, from the same start; the step as
-      // it was is halved if that fails too.
-      WRITE_CAP_TRACE_STEP_END(s.step, s.iteration, std::string(CAP_ATTEMPT_END_NAME(end)) + CAP_WHOLE_LOAD_NOTE);
-      const double tcur = s.tcur, dtcur = s.dtcur;
-      s.tried_whole_load = true;
-      CAP_BACK_TO_STEP_START<D>(s);
-      s.tcur = 1.0;
-      s.dtcur = 1.0 - s.converged_fraction;
-      WRITE_CAP_TRACE_STEP(s.step, s.tcur, s.dtcur);
-      attempt = RUN_CAP_STEP<D>(s, end, status);
-      if (attempt == CapAttempt::Failed) {
-        s.tcur = tcur;
-        s.dtcur = dtcur;
-      }
-    }
+    if (attempt == CapAttempt::Failed) attempt = CAP_WHOLE_LOAD_AT_ONCE<D>(s, end, status);
     if (attempt == CapAttempt::Return) {
       s.outcome = CapRunOutcome::INTERRUPTED;
       return false;
