@@ -862,12 +862,14 @@ TEST_F(CapIterationFamilies, LoadsGivenAtAPointFindTheCasesAnswer) {
 // 1 two rows of three, 2 3 x 3, 3 3 x 3 battered one way; variants 0 plain,
 // 1 close spacing, 2 embedded cap. SWEEP_KIND (a digit) runs every member as
 // 1 combinations, 2 stiffness-estimation points or 3 pushover points;
-// SWEEP_PINNED (any value) pins the piles' heads.
+// SWEEP_PINNED (any value) pins the piles' heads; SWEEP_FREE (ft) stands
+// the heads of caps not cast into the clay that far above the ground.
 TEST_F(CapIterationFamilies, DISABLED_Sweep) {
   const char* shapes_wanted = std::getenv("SWEEP_SHAPES");
   const char* variants_wanted = std::getenv("SWEEP_VARIANTS");
   const char* kind_wanted = std::getenv("SWEEP_KIND");
   const bool pinned = std::getenv("SWEEP_PINNED") != nullptr;
+  const double free_length = std::getenv("SWEEP_FREE") != nullptr ? std::atof(std::getenv("SWEEP_FREE")) : 0.0;
   auto wanted = [](const char* list, int k) {
     return list == nullptr || std::string(list).find(static_cast<char>('0' + k)) != std::string::npos;
   };
@@ -892,6 +894,7 @@ TEST_F(CapIterationFamilies, DISABLED_Sweep) {
               m.pmult = variant == 1 && shape != Shape::single ? 1 : 0;
               m.embedded = variant == 2;
               if (pinned) m.head = CONN_PINNED_HEAD;
+              m.free_length = free_length;
               if (kind_wanted != nullptr) m.kind = static_cast<Kind>(std::atoi(kind_wanted));
               members.push_back(m);
             }
