@@ -28,6 +28,7 @@
 #include "tests/e2e/estimation_decks.hpp"
 #include "tests/e2e/run_folder.hpp"
 #include "tests/support/engine_state.hpp"
+#include "tests/support/family_members.hpp"
 #include "tools/run_report.hpp"
 
 namespace pilecap::testing {
@@ -261,6 +262,13 @@ TEST_F(PlateCapRuns, PileReactionsBalanceTheCapLoad) {
 TEST_F(PlateCapRuns, OverloadedPlateEndsBelowTheFullLoadWithBalancedPiles) {
   Deck3D d = four_piles();
   d.cases = {{.fx = 400000, .fy = 4000000, .my = 1.2e6, .initial_step = 0.5}};
+  // Under the sanitizers a coarser member walks the same road: piles in 20
+  // increments under a plate of 4 x 4 elements (the piles inside them).
+  PlateCap plate{};
+  if (SANITIZED_BUILD) {
+    d.increments = 20;
+    plate.divisions_1 = plate.divisions_2 = 4;
+  }
   const Vector load{400000, 4000000, 0, 0, 1.2e6, 0};
   auto percent_of = [](const RunFolder& folder) {
     const std::string codes = folder.read(RunFolder::RESULT_CODES_LINE);
@@ -274,7 +282,7 @@ TEST_F(PlateCapRuns, OverloadedPlateEndsBelowTheFullLoadWithBalancedPiles) {
                                 << rigid_folder.read(RunFolder::RUN_LOG_LINE);
 
   RunFolder folder("plate_overload");
-  run(folder, plate_deck(d, {}));
+  run(folder, plate_deck(d, plate));
   const double percent = percent_of(folder);
   ASSERT_GT(percent, 0.0) << folder.read(RunFolder::RUN_LOG_LINE);
   // Both end where a load step of the piles' last stand no longer converges;
@@ -315,10 +323,20 @@ int pile_warning_lines(const std::string& report) {
 // closure on piles under a vertical load).
 TEST_F(PlateCapRuns, OverloadedPlateCarriesTheWarningsOfItsConvergedStateAlone) {
   constexpr int PILES = 9;
-  const std::string plate_text = RunFolder::read_file(std::string(PILECAP_TEST_DATA) + "/plate_9_piles_overloaded.inp");
+  std::string plate_text = RunFolder::read_file(std::string(PILECAP_TEST_DATA) + "/plate_9_piles_overloaded.inp");
+  // Under the sanitizers a coarser member walks the same road: piles in 30
+  // increments under a plate of 3 x 3 elements.
+  if (SANITIZED_BUILD) {
+    const std::string increments = "100 60 1\n", plate_mesh = "0 0 6 6 3.6E6 0.2\n";
+    ASSERT_NE(plate_text.find(increments), std::string::npos);
+    ASSERT_NE(plate_text.find(plate_mesh), std::string::npos);
+    plate_text.replace(plate_text.find(increments), increments.size(), "30 60 1\n");
+    plate_text.replace(plate_text.find(plate_mesh), plate_mesh.size(), "0 0 3 3 3.6E6 0.2\n");
+  }
   // The rigid twin: the cap option 0 and no plate line.
   std::string rigid_text = plate_text;
-  const std::string plate_options = "1 3 0 1 0 0", plate_line = "0 0 6 6 3.6E6 0.2\n";
+  const std::string plate_options = "1 3 0 1 0 0",
+                    plate_line = SANITIZED_BUILD ? "0 0 3 3 3.6E6 0.2\n" : "0 0 6 6 3.6E6 0.2\n";
   ASSERT_NE(rigid_text.find(plate_options), std::string::npos);
   ASSERT_NE(rigid_text.find(plate_line), std::string::npos);
   rigid_text.replace(rigid_text.find(plate_options), plate_options.size(), "1 3 0 0 0 0");

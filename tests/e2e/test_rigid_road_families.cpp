@@ -484,7 +484,12 @@ std::vector<std::size_t> config_members() {
   return FAMILY_MEMBERS(places, [](std::size_t k) { return config_road(CONFIGS[k]); });
 }
 
+// The directions a group is loaded in. Under the sanitizers the centred load
+// and the load that moves every degree of freedom at once stand for the
+// rest, which take the same road through the solver (the symmetries that
+// need them are checked in Release).
 std::vector<Direction> directions(const Config& c) {
+  if (SANITIZED_BUILD) return {Direction::vertical, Direction::combined};
   return c.plane ? std::vector<Direction>(std::begin(PLANE_DIRECTIONS), std::end(PLANE_DIRECTIONS))
                  : std::vector<Direction>(std::begin(SPACE_DIRECTIONS), std::end(SPACE_DIRECTIONS));
 }
@@ -535,7 +540,7 @@ TEST_P(RigidRoadGroups, EveryDirectionFromWorkingLoadsToBeyondCapacity) {
         SCOPED_TRACE("centred vertical load");
         expect_reflection_symmetric(of(Direction::vertical), c);
       }
-      if (!c.plane && c.group != Group::pair) {
+      if (!SANITIZED_BUILD && !c.plane && c.group != Group::pair) {
         {
           SCOPED_TRACE("the load along Z against the load along Y turned");
           expect_symmetric(of(Direction::along_y), of(Direction::along_z), c, turned, [](double y, double z) {

@@ -20,6 +20,7 @@
 #include "tests/e2e/estimation_decks.hpp"
 #include "tests/e2e/run_folder.hpp"
 #include "tests/support/engine_state.hpp"
+#include "tests/support/family_members.hpp"
 
 namespace pilecap::testing {
 namespace {
@@ -341,6 +342,8 @@ TEST_F(StiffnessRuns, ReportsDoNotDependOnTheThreadCount) {
   auto deck = [](int threads) {
     Deck3D d = linear_group(DECK_ENGLISH, true);
     d.cases[0].threads = threads;
+    // Under the sanitizers coarser piles take the same road.
+    if (SANITIZED_BUILD) d.increments = 10;
     const Settings search{.basis = 1, .target_dof = 2, .target = 0.3, .tolerance = 1.0, .runs = 8};
     return stiffness_deck(deck_3d(d), {0.5, 1.0}, search);
   };

@@ -1,6 +1,6 @@
 // The members of a whole-run family that a build runs. Under AddressSanitizer
 // and UBSan (PILECAP_SANITIZE, which CMake hands the tests) a whole run costs
-// about forty times what it costs in Release, so a family keeps there one
+// about ten times what it costs in Release (at -O1), so a family keeps there one
 // member per distinct road, the way its run goes through the engine (plane
 // or space, rigid cap or plate, loads or moving soil, a pinned or fixed
 // head, a result road), and leaves the repetitions (other soils, sizes,
