@@ -17,18 +17,28 @@ namespace pilecap {
 
 namespace {
 
-// The initial deflection falls linearly from the head value to 0 at the tip;
-// the ratio i / n is a single-precision quotient.
-double initial_deflection(double y_head, int i, int n) {
-  const double ratio = static_cast<double>(static_cast<float>(i) / static_cast<float>(n));
-  return y_head * (1.0 - ratio);
-}
+// The ratio i / n of node i + 1 along the pile, a single-precision quotient.
+double node_ratio(int i, int n) { return static_cast<double>(static_cast<float>(i) / static_cast<float>(n)); }
+
+// The initial deflection falls linearly from the head value to 0 at the tip.
+double initial_deflection(double y_head, int i, int n) { return y_head * (1.0 - node_ratio(i, n)); }
 
 // Starting moduli of a row on the p-y springs: the subgrade estimate, then
 // the moduli of the springs at the initial deflections wherever they give one.
-bool initial_py_modulus(int pile, int n, double y_head, bool soil_movement, LateralPileWork& w, int& status) {
+// Against soil whose movement s varies along the pile the pile starts
+// straight from its head to its tip standing with its soil: u = y - s falls
+// from y_h - s at the head to 0 at the tip (in still soil, and where s is
+// one value, the head's deflection against the soil falling to 0).
+bool initial_py_modulus(int pile, int n, double y_head, bool soil_movement, const LateralMovementShift& shift,
+                        LateralPileWork& w, int& status) {
   INITIAL_SUBGRADE_MODULUS(pile, n, w);
-  for (int i = 0; i <= n; ++i) w.resultant_deflection(i + 1 + NODE_ROW_OFFSET) = initial_deflection(y_head, i, n);
+  const PileRowVector& s = shift.s_y;
+  for (int i = 0; i <= n; ++i) {
+    const int row = i + 1 + NODE_ROW_OFFSET;
+    w.resultant_deflection(row) =
+        shift.varies ? (y_head - s(row)) * (1.0 - node_ratio(i, n)) + (s(n + 4) - s(row)) * node_ratio(i, n)
+                     : initial_deflection(y_head - s(4), i, n);
+  }
   if (soil_movement) LATERAL_SPRING_DEFLECTIONS(n, w.resultant_deflection, nullptr, true, w);
   return LATERAL_SOIL_MODULI(pile, w.resultant_deflection, w, status);
 }
@@ -43,13 +53,13 @@ void SOLVE_LATERAL_PILE_2D(int pile, double y_head, double rotation, double axia
   const int set = start.set, n = start.n;
   const double h = start.h;
   const LateralMovementShift shift =
-      start.soil_movement ? LATERAL_TAKE_OUT_UNIFORM_MOVEMENT(pile, n, false, w) : LateralMovementShift{};
+      start.soil_movement ? LATERAL_TAKE_OUT_MOVEMENT(pile, n, false, w) : LateralMovementShift{};
   const bool soil_movement = start.soil_movement && !shift.active;
-  const double y_against_soil = y_head - shift.y;
+  const double y_against_soil = y_head - shift.s_y(4);
   if (USES_OWN_PY_CURVES(pile)) {
     // The first solve of a row on its own curves uses the node distances.
     for (int row = 4; row <= n + 4; ++row) w.soil_modulus(row) = (row - 4) * h;
-  } else if (!initial_py_modulus(pile, n, y_against_soil, soil_movement, w, status)) {
+  } else if (!initial_py_modulus(pile, n, y_head, soil_movement, shift, w, status)) {
     return;
   }
   LATERAL_AXIAL_FORCE_ROWS(pile, n, axial_force, axial_load, w);
@@ -64,17 +74,29 @@ void SOLVE_LATERAL_PILE_2D(int pile, double y_head, double rotation, double axia
   if (nonlinear_ei) NODE_FLEXURAL_RIGIDITY(pile, AXIS_ZZ, axial_force, w.ei_zz, w.deflection_y, w.hinge_zz);
 
   // The plane's rotation term is -r: the shared head rows give slope -term.
-  const LateralPlane plane{w.deflection_y,          w.previous_deflection_y,   w.ei_zz,        w.load_y,
-                           PileTable.conn_zz(pile), PileTable.spring_zz(pile), y_against_soil, -rotation};
+  const LateralPlane plane{w.deflection_y,
+                           w.previous_deflection_y,
+                           w.ei_zz,
+                           w.load_y,
+                           PileTable.conn_zz(pile),
+                           PileTable.spring_zz(pile),
+                           y_against_soil,
+                           -rotation,
+                           shift.active ? &shift.s_y : nullptr};
+  // The rigidity reads the curvature of y, not of u (LATERAL_BENDING_DEFLECTION).
+  PileRowVector bending_scratch;
+  auto bending = [&]() -> const PileRowVector& {
+    return LATERAL_BENDING_DEFLECTION(shift, w.deflection_y, shift.s_y, n, bending_scratch);
+  };
 
   LateralIterationGuard guard;
   for (int iteration = 1;; ++iteration) {
     if (nonlinear_ei && AnalysisControl.ei_previous == 1) {
-      NODE_FLEXURAL_RIGIDITY(pile, AXIS_ZZ, axial_force, w.ei_zz, w.deflection_y, w.hinge_zz);
+      NODE_FLEXURAL_RIGIDITY(pile, AXIS_ZZ, axial_force, w.ei_zz, bending(), w.hinge_zz);
     }
     SOLVE_LATERAL_PLANE(plane, n, h, w);
     if (nonlinear_ei && AnalysisControl.ei_previous == 0) {
-      NODE_FLEXURAL_RIGIDITY(pile, AXIS_ZZ, axial_force, w.ei_zz_saved, w.deflection_y, w.hinge_zz);
+      NODE_FLEXURAL_RIGIDITY(pile, AXIS_ZZ, axial_force, w.ei_zz_saved, bending(), w.hinge_zz);
     }
     if (iteration > 1 && LATERAL_DEFLECTIONS_CLOSED(n, w)) break;
     if (iteration + 1 > AnalysisControl.llp_max_iterations && !LATERAL_CRAWL_RESUMED(guard, iteration, w)) {
@@ -94,6 +116,7 @@ void SOLVE_LATERAL_PILE_2D(int pile, double y_head, double rotation, double axia
 
   head_force = LATERAL_PLANE_RESULTS(w.deflection_y, w.ei_zz, w.load_y, n, h, w, w.slope_y, w.moment_zz, w.shear_y,
                                      w.reaction_y);
+  LATERAL_SHIFT_RESULTS(shift, shift.s_y, w.ei_zz, n, h, w, w.slope_y, w.moment_zz, w.shear_y);
   head_moment = w.moment_zz(4);
   if (!LATERAL_PUT_BACK_MOVEMENT(shift, pile, n, false, w, status)) return;
   if (AnalysisControl.pass_mode == 1 || AnalysisControl.pass_mode == 2) {

@@ -31,7 +31,7 @@ void SOLVE_LATERAL_PILE_3D(int pile, double y_head, double rotation_y, double z_
   const int set = start.set, n = start.n;
   const double h = start.h;
   const LateralMovementShift shift =
-      start.soil_movement ? LATERAL_TAKE_OUT_UNIFORM_MOVEMENT(pile, n, true, w) : LateralMovementShift{};
+      start.soil_movement ? LATERAL_TAKE_OUT_MOVEMENT(pile, n, true, w) : LateralMovementShift{};
   const bool soil_movement = start.soil_movement && !shift.active;
 
   if (USES_OWN_PY_CURVES(pile)) {
@@ -58,21 +58,43 @@ void SOLVE_LATERAL_PILE_3D(int pile, double y_head, double rotation_y, double z_
     }
   }
 
-  const LateralPlane plane_y{w.deflection_y,          w.previous_deflection_y,   w.ei_zz,          w.load_y,
-                             PileTable.conn_zz(pile), PileTable.spring_zz(pile), y_head - shift.y, rotation_y};
-  const LateralPlane plane_z{w.deflection_z,          w.previous_deflection_z,   w.ei_yy,          w.load_z,
-                             PileTable.conn_yy(pile), PileTable.spring_yy(pile), z_head - shift.z, rotation_z};
+  const LateralPlane plane_y{w.deflection_y,
+                             w.previous_deflection_y,
+                             w.ei_zz,
+                             w.load_y,
+                             PileTable.conn_zz(pile),
+                             PileTable.spring_zz(pile),
+                             y_head - shift.s_y(4),
+                             rotation_y,
+                             shift.active ? &shift.s_y : nullptr};
+  const LateralPlane plane_z{w.deflection_z,
+                             w.previous_deflection_z,
+                             w.ei_yy,
+                             w.load_z,
+                             PileTable.conn_yy(pile),
+                             PileTable.spring_yy(pile),
+                             z_head - shift.s_z(4),
+                             rotation_z,
+                             shift.active ? &shift.s_z : nullptr};
+  // The rigidities read the curvature of y, not of u (LATERAL_BENDING_DEFLECTION).
+  PileRowVector bending_scratch_y, bending_scratch_z;
+  auto bending_y = [&]() -> const PileRowVector& {
+    return LATERAL_BENDING_DEFLECTION(shift, w.deflection_y, shift.s_y, n, bending_scratch_y);
+  };
+  auto bending_z = [&]() -> const PileRowVector& {
+    return LATERAL_BENDING_DEFLECTION(shift, w.deflection_z, shift.s_z, n, bending_scratch_z);
+  };
 
   LateralIterationGuard guard;
   for (int iteration = 1;; ++iteration) {
     if (nonlinear_ei && AnalysisControl.ei_previous == 1) {
-      NODE_FLEXURAL_RIGIDITY(pile, AXIS_ZZ, axial_force, w.ei_zz, w.deflection_y, w.hinge_zz);
-      NODE_FLEXURAL_RIGIDITY(pile, AXIS_YY, axial_force, w.ei_yy, w.deflection_z, w.hinge_yy);
+      NODE_FLEXURAL_RIGIDITY(pile, AXIS_ZZ, axial_force, w.ei_zz, bending_y(), w.hinge_zz);
+      NODE_FLEXURAL_RIGIDITY(pile, AXIS_YY, axial_force, w.ei_yy, bending_z(), w.hinge_yy);
     }
     SOLVE_LATERAL_PLANES(plane_y, plane_z, n, h, w);
     if (nonlinear_ei && AnalysisControl.ei_previous == 0) {
-      NODE_FLEXURAL_RIGIDITY(pile, AXIS_ZZ, axial_force, w.ei_zz_saved, w.deflection_y, w.hinge_zz);
-      NODE_FLEXURAL_RIGIDITY(pile, AXIS_YY, axial_force, w.ei_yy_saved, w.deflection_z, w.hinge_yy);
+      NODE_FLEXURAL_RIGIDITY(pile, AXIS_ZZ, axial_force, w.ei_zz_saved, bending_y(), w.hinge_zz);
+      NODE_FLEXURAL_RIGIDITY(pile, AXIS_YY, axial_force, w.ei_yy_saved, bending_z(), w.hinge_yy);
     }
     if (iteration > 1 && LATERAL_DEFLECTIONS_CLOSED(n, w)) break;
     if (iteration + 1 > AnalysisControl.llp_max_iterations && !LATERAL_CRAWL_RESUMED(guard, iteration, w)) {
@@ -101,6 +123,8 @@ void SOLVE_LATERAL_PILE_3D(int pile, double y_head, double rotation_y, double z_
                                                w.shear_y, w.reaction_y);
   const double force_z = LATERAL_PLANE_RESULTS(w.deflection_z, w.ei_yy, w.load_z, n, h, w, w.slope_z, w.moment_yy,
                                                w.shear_z, w.reaction_z);
+  LATERAL_SHIFT_RESULTS(shift, shift.s_y, w.ei_zz, n, h, w, w.slope_y, w.moment_zz, w.shear_y);
+  LATERAL_SHIFT_RESULTS(shift, shift.s_z, w.ei_yy, n, h, w, w.slope_z, w.moment_yy, w.shear_z);
   head_force_y = force_y;
   head_force_z = force_z;
   head_moment_zz = w.moment_zz(4);

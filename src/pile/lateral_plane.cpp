@@ -51,6 +51,22 @@ void set_head_rows(const LateralPlane& plane, double h, const Recursion& r) {
     r.b(3) = (h * k - 2 * ei4) / denominator;
     r.c(3) = (2 * k * h * h * rotation + 4 * ei4 * y_h) / denominator;
   }
+  if (plane.shift == nullptr) return;
+  // Against moving soil: y(3) and y(5) are u + s there, y_h the head's
+  // deflection against the soil; s's first and second differences at the
+  // head shift the fictitious row (pin: y'' = 0, fix: y' = -rotation, spring:
+  // both weighted as the spring weighs them).
+  const PileRowVector& s = *plane.shift;
+  const double d1 = s(5) - s(3);
+  const double d2 = (s(3) - s(4)) + (s(5) - s(4));
+  if (d1 == 0.0 && d2 == 0.0) return;
+  if (plane.connection == CONN_PIN) {
+    r.c(3) -= d2;
+  } else if (plane.connection == CONN_FIX) {
+    r.c(3) += d1;
+  } else {
+    r.c(3) += (h * k * d1 - 2 * ei4 * d2) / (2 * ei4 + h * k);
+  }
 }
 
 // The start of a solve: the previous deflections kept, the head rows.
@@ -68,6 +84,7 @@ class ForwardSweep {
   ForwardSweep(const LateralPlane& plane, const Recursion& r)
       : ei_(plane.ei.data()),
         load_(plane.load.data()),
+        shift_(plane.shift != nullptr ? plane.shift->data() : nullptr),
         a_(r.a.data()),
         b_(r.b.data()),
         c_(r.c.data()),
@@ -88,7 +105,7 @@ class ForwardSweep {
     const double g = d == 0.0 ? 0.0 : -1.0 / d;
     const double a_i = g * (qh2 - 2 * b - 2 * c + e * b1_);
     const double b_i = g * c;
-    const double c_i = g * (a * c2_ + e * c1_ - load_[k] * h4);
+    const double c_i = g * (a * c2_ + e * c1_ - (load_[k] * h4 - shifted(k, a, b, c, qh2)));
     a_[k] = a_i;
     b_[k] = b_i;
     c_[k] = c_i;
@@ -103,8 +120,19 @@ class ForwardSweep {
   }
 
  private:
+  // The beam's own row of s (EI s'''' + N s'', times h^4) at the array
+  // index k of row i, by s's second differences at rows i - 1, i, i + 1, so
+  // that it is exactly 0 where s is one value.
+  double shifted(std::size_t k, double a, double b, double c, double qh2) const {
+    if (shift_ == nullptr) return 0.0;
+    auto second = [&](std::size_t at) { return (shift_[at - 1] - shift_[at]) + (shift_[at + 1] - shift_[at]); };
+    const double before = second(k - 1), here = second(k), after = second(k + 1);
+    return a * before - 2 * b * here + c * after + qh2 * here;
+  }
+
   const double* ei_;
   const double* load_;
+  const double* shift_;  // s of a plane against moving soil, or null
   double* a_;
   double* b_;
   double* c_;
@@ -159,11 +187,19 @@ void tip_rows(const LateralPlane& plane, int n, double h, const Recursion& r, co
   // Zero moment: y(t-1) - 2 y(t) + u = 0.
   const double m_u = y_t1.alpha - 2 * y_t.alpha + 1.0;
   const double m_v = y_t1.beta - 2 * y_t.beta;
-  const double m_r = -(y_t1.gamma - 2 * y_t.gamma);
+  // Against moving soil s's own moment and shear at the tip move to the
+  // known side, as differences (exactly 0 where s is one value).
+  double shift_moment = 0.0, shift_shear = 0.0;
+  if (plane.shift != nullptr) {
+    const PileRowVector& m = *plane.shift;
+    shift_moment = (m(t - 1) - m(t)) + (m(t + 1) - m(t));
+    shift_shear = (m(t + 2) - m(t - 2)) + s * (m(t + 1) - m(t - 1));
+  }
+  const double m_r = -(y_t1.gamma - 2 * y_t.gamma) - shift_moment;
   // Zero shear: v + s u - s y(t-1) - y(t-2) = 0.
   const double s_u = s - s * y_t1.alpha - y_t2.alpha;
   const double s_v = 1.0 - s * y_t1.beta - y_t2.beta;
-  const double s_r = s * y_t1.gamma + y_t2.gamma;
+  const double s_r = s * y_t1.gamma + y_t2.gamma - shift_shear;
   const double det = m_u * s_v - m_v * s_u;
   if (det == 0.0) {
     y(t + 1) = y(t + 2) = 0.0;
@@ -532,6 +568,18 @@ bool LATERAL_CRAWL_RESUMED(LateralIterationGuard& guard, int& iteration, Lateral
   return true;
 }
 
+namespace {
+
+// The shear of rows 4..n + 4 from a plane's slope and moment: the axial
+// force's share N y' less the moment's derivative.
+void shear_rows(const PileRowVector& slope, const PileRowVector& moment, int n, double h, const LateralPileWork& w,
+                PileRowVector& shear) {
+  shear(4) = w.axial_force(4) * slope(4) - (moment(5) - moment(4)) / h;
+  for (int k = 5; k <= n + 4; ++k) shear(k) = w.axial_force(k) * slope(k) - (moment(k + 1) - moment(k - 1)) / (2 * h);
+}
+
+}  // namespace
+
 double LATERAL_PLANE_RESULTS(const PileRowVector& y, const PileRowVector& ei, const PileRowVector& load, int n,
                              double h, const LateralPileWork& w, PileRowVector& slope, PileRowVector& moment,
                              PileRowVector& shear, PileRowVector& reaction) {
@@ -539,8 +587,7 @@ double LATERAL_PLANE_RESULTS(const PileRowVector& y, const PileRowVector& ei, co
     slope(k) = (y(k + 1) - y(k - 1)) / (2 * h);
     moment(k) = -ei(k) * (y(k - 1) - 2 * y(k) + y(k + 1)) / (h * h);
   }
-  shear(4) = w.axial_force(4) * slope(4) - (moment(5) - moment(4)) / h;
-  for (int k = 5; k <= n + 4; ++k) shear(k) = w.axial_force(k) * slope(k) - (moment(k + 1) - moment(k - 1)) / (2 * h);
+  shear_rows(slope, moment, n, h, w, shear);
   double head_force = 0.0;
   for (int k = 4; k <= n + 4; ++k) {
     reaction(k) = w.soil_modulus(k) * y(k);
@@ -550,23 +597,30 @@ double LATERAL_PLANE_RESULTS(const PileRowVector& y, const PileRowVector& ei, co
   return head_force;
 }
 
-LateralMovementShift LATERAL_TAKE_OUT_UNIFORM_MOVEMENT(int pile, int n, bool both_planes, LateralPileWork& w) {
+LateralMovementShift LATERAL_TAKE_OUT_MOVEMENT(int pile, int n, bool both_planes, LateralPileWork& w) {
   LateralMovementShift shift;
   const bool own_curves = USES_OWN_PY_CURVES(pile);
   const double ground_line = PileTable.ground(pile) + PileTable.head_depth(pile);
-  bool found = false;
-  for (int row = 4; row <= n + 4; ++row) {
-    if (!own_curves && above_ground_line(PileNodes.depth(pile, row - NODE_ROW_OFFSET) - ground_line)) continue;
-    const double y = w.soil_move_y(row), z = both_planes ? w.soil_move_z(row) : 0.0;
-    if (!found) {
-      found = true;
-      shift.y = y;
-      shift.z = z;
-    } else if (y != shift.y || z != shift.z) {
-      return LateralMovementShift{};
-    }
+  auto spring_acts = [&](int row) {
+    return own_curves || !above_ground_line(PileNodes.depth(pile, row - NODE_ROW_OFFSET) - ground_line);
+  };
+  int first = 0;  // the first row a spring acts on
+  for (int row = 4; row <= n + 4 && first == 0; ++row) {
+    if (spring_acts(row)) first = row;
   }
-  if (!found) return LateralMovementShift{};
+  if (first == 0) return shift;
+  auto fill = [&](const PileRowVector& move, PileRowVector& shifted) {
+    double last = move(first);
+    for (int row = 4; row <= n + 4; ++row) {
+      if (row >= first && spring_acts(row)) last = move(row);
+      shifted(row) = last;
+    }
+    shifted(3) = shifted(4);
+    shifted(n + 5) = shifted(n + 6) = shifted(n + 4);
+    for (int row = 3; row <= n + 6; ++row) shift.varies = shift.varies || shifted(row) != shifted(4);
+  };
+  fill(w.soil_move_y, shift.s_y);
+  if (both_planes) fill(w.soil_move_z, shift.s_z);
   shift.active = true;
   shift.move_y = w.soil_move_y;
   shift.move_z = w.soil_move_z;
@@ -577,21 +631,21 @@ LateralMovementShift LATERAL_TAKE_OUT_UNIFORM_MOVEMENT(int pile, int n, bool bot
 bool LATERAL_PUT_BACK_MOVEMENT(const LateralMovementShift& shift, int pile, int n, bool both_planes, LateralPileWork& w,
                                int& status) {
   if (!shift.active) return true;
-  auto put_back = [&](double m, const PileRowVector& moves, PileRowVector& deflection, PileRowVector& previous,
-                      PileRowVector& move, PileRowVector& load, const PileRowVector& dist_load,
+  auto put_back = [&](const PileRowVector& m, const PileRowVector& moves, PileRowVector& deflection,
+                      PileRowVector& previous, PileRowVector& move, PileRowVector& load, const PileRowVector& dist_load,
                       PileRowVector& reaction) {
-    for (int row = 3; row <= n + 6; ++row) deflection(row) += m;
+    for (int row = 3; row <= n + 6; ++row) deflection(row) += m(row);
     for (int row = 4; row <= n + 4; ++row) {
-      previous(row) += m;
+      previous(row) += m(row);
       move(row) = moves(row);
       load(row) = w.soil_modulus(row) * move(row) + dist_load(row);
       reaction(row) = w.soil_modulus(row) * deflection(row);
     }
   };
-  put_back(shift.y, shift.move_y, w.deflection_y, w.previous_deflection_y, w.soil_move_y, w.load_y, w.dist_load_y,
+  put_back(shift.s_y, shift.move_y, w.deflection_y, w.previous_deflection_y, w.soil_move_y, w.load_y, w.dist_load_y,
            w.reaction_y);
   if (both_planes) {
-    put_back(shift.z, shift.move_z, w.deflection_z, w.previous_deflection_z, w.soil_move_z, w.load_z, w.dist_load_z,
+    put_back(shift.s_z, shift.move_z, w.deflection_z, w.previous_deflection_z, w.soil_move_z, w.load_z, w.dist_load_z,
              w.reaction_z);
   }
   if (AnalysisControl.pass_mode != 1 && AnalysisControl.pass_mode != 2) return true;
@@ -601,6 +655,24 @@ bool LATERAL_PUT_BACK_MOVEMENT(const LateralMovementShift& shift, int pile, int 
   const bool ok = LATERAL_SOIL_MODULI(pile, w.resultant_deflection, w, status);
   for (int row = 4; row <= n + 4; ++row) w.soil_modulus(row) = modulus(row);
   return ok;
+}
+
+void LATERAL_SHIFT_RESULTS(const LateralMovementShift& shift, const PileRowVector& s, const PileRowVector& ei, int n,
+                           double h, const LateralPileWork& w, PileRowVector& slope, PileRowVector& moment,
+                           PileRowVector& shear) {
+  if (!shift.active || !shift.varies) return;
+  for (int k = 4; k <= n + 5; ++k) {
+    slope(k) += (s(k + 1) - s(k - 1)) / (2 * h);
+    moment(k) -= ei(k) * ((s(k - 1) - s(k)) + (s(k + 1) - s(k))) / (h * h);
+  }
+  shear_rows(slope, moment, n, h, w, shear);
+}
+
+const PileRowVector& LATERAL_BENDING_DEFLECTION(const LateralMovementShift& shift, const PileRowVector& u,
+                                                const PileRowVector& s, int n, PileRowVector& scratch) {
+  if (!shift.active || !shift.varies) return u;
+  for (int row = 1; row <= n + 7; ++row) scratch(row) = u(row) + (row >= 3 && row <= n + 6 ? s(row) : 0.0);
+  return scratch;
 }
 
 void REPORT_LATERAL_NO_CLOSURE(int pile) {

@@ -16,7 +16,10 @@ namespace pilecap {
 
 // One bending plane of a solve: its deflections, rigidities, loads and head
 // condition. A fixed head has slope dy/dx = -rotation; a spring head obeys
-// EI y'' = k (y' + rotation) at the head row.
+// EI y'' = k (y' + rotation) at the head row. A plane solved against its
+// moving soil (shift set) solves for u = y - s: its deflections are u, its
+// head deflection is the head's against the soil (y_h - s at row 4), and the
+// beam's own equations of s enter as known terms (LateralMovementShift).
 struct LateralPlane {
   PileRowVector& deflection;
   PileRowVector& previous;
@@ -26,6 +29,7 @@ struct LateralPlane {
   double spring;
   double head_deflection;
   double rotation;
+  const PileRowVector* shift = nullptr;  // s, rows 3..n + 6; null: y itself
 };
 
 // LateralSolveStart
@@ -106,35 +110,41 @@ void LATERAL_SPRING_DEFLECTIONS(int n, const PileRowVector& y, const PileRowVect
                                 LateralPileWork& w);
 
 // LateralMovementShift
-// A soil movement that is the same at every node of a pile where a spring
-// can act, in each plane. Such a movement only translates the pile's
-// problem: with u = y - m the beam's equations, its head and tip conditions
-// and its springs read u alone (a node without a spring, above the ground
-// line, reads no movement at all). The solution then runs on u against
-// still soil, so that its iteration and its springs see the pile's
-// displacement against the soil itself and not as the small difference of
-// two large deflections, and the pile moving with its soil is the pile
-// standing still. The movement rows as they were are kept to be put back.
+// The soil's movement a pile is solved against. With u = y - s, where s is
+// the movement at every node a spring acts on, the springs read u alone and
+// the pile's displacement against its soil is the unknown itself, not the
+// small difference of two large deflections: a pile moving with its soil is
+// a pile standing still, and a pile in soil that moves almost alike is
+// almost that. The beam is linear, so its equations in u are those in y
+// with the beam's own response to s moved to the known side: the finite-
+// difference rows of EI s'''' and N s'' as loads, and the head and tip
+// conditions shifted by s's differences there, all exact in the scheme.
+// Written as differences of s they are exactly 0 where s is one value, so a
+// uniform movement is the still-soil problem to the bit. At nodes where no
+// spring acts (above a p-y pile's ground line) and at the fictitious rows s
+// continues the nearest spring node's movement, which adds no term the
+// scheme does not need. The movement rows as they were are kept to be put
+// back.
 struct LateralMovementShift {
   bool active = false;
-  double y = 0.0;  // the movement in the y plane
-  double z = 0.0;  // and in the z plane (3D)
-  PileRowVector move_y{}, move_z{};
+  bool varies = false;               // s is not one value over rows 3..n + 6
+  PileRowVector s_y{}, s_z{};        // s in each plane (z in 3D), rows 3..n + 6
+  PileRowVector move_y{}, move_z{};  // the movement rows as they were
 };
 
-// LATERAL_TAKE_OUT_UNIFORM_MOVEMENT
-// When the soil moves alike at every node (rows 4..n + 4) of each plane the
-// solution reads (the z plane only when both_planes) where a spring can act
+// LATERAL_TAKE_OUT_MOVEMENT
+// For a pile with soil movement and at least one node a spring acts on
 // (any node of a pile on its own user curves; else every node but those
-// above the pile's ground line, which the p-y springs leave without soil),
-// takes the movement rows out (soil_move_y/_z := 0) and returns the
-// movement active, the rows kept; else returns it inactive and changes
-// nothing. A pile with no node in the soil is not shifted.
-LateralMovementShift LATERAL_TAKE_OUT_UNIFORM_MOVEMENT(int pile, int n, bool both_planes, LateralPileWork& w);
+// above the pile's ground line, which the p-y springs leave without soil):
+// the shift s of each plane the solution reads (the z plane only when
+// both_planes), the movement rows taken out (soil_move_y/_z := 0) and the
+// shift returned active, the rows kept. Else returns it inactive and
+// changes nothing.
+LateralMovementShift LATERAL_TAKE_OUT_MOVEMENT(int pile, int n, bool both_planes, LateralPileWork& w);
 
 // LATERAL_PUT_BACK_MOVEMENT
 // After a solution on u against still soil: the deflections (rows 3..n + 6)
-// and the previous deflections back to y = u + m, the movement rows back,
+// and the previous deflections back to y = u + s, the movement rows back,
 // the loads of a moving soil (modulus x movement + distributed load) and the
 // reactions (modulus x y) as the solution on y leaves them; and in the
 // results passes (pass mode 1 or 2) the springs' reactions (soil_reaction,
@@ -144,6 +154,22 @@ LateralMovementShift LATERAL_TAKE_OUT_UNIFORM_MOVEMENT(int pile, int n, bool bot
 //   returns false when the springs set the status word
 bool LATERAL_PUT_BACK_MOVEMENT(const LateralMovementShift& shift, int pile, int n, bool both_planes, LateralPileWork& w,
                                int& status);
+
+// LATERAL_SHIFT_RESULTS
+// The slope, moment and shear of a plane's results (LATERAL_PLANE_RESULTS
+// on u) made those of y = u + s: s's own slope and moment added, the shear
+// formed again from them. Nothing where s is one value, whose slope and
+// moment are 0, so those results keep their bits.
+void LATERAL_SHIFT_RESULTS(const LateralMovementShift& shift, const PileRowVector& s, const PileRowVector& ei, int n,
+                           double h, const LateralPileWork& w, PileRowVector& slope, PileRowVector& moment,
+                           PileRowVector& shear);
+
+// LATERAL_BENDING_DEFLECTION
+// The deflection whose curvature the moment-curvature rigidity reads: u
+// itself where s is one value (its curvature is u's), else y = u + s in
+// scratch, rows 1..n + 7.
+const PileRowVector& LATERAL_BENDING_DEFLECTION(const LateralMovementShift& shift, const PileRowVector& u,
+                                                const PileRowVector& s, int n, PileRowVector& scratch);
 
 // The plain iteration's pace is judged over this many solves.
 constexpr int GUARD_PACE_SOLVES = 8;

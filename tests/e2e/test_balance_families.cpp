@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -165,6 +166,13 @@ Measured run_and_judge(const std::string& name, const std::string& deck, bool pl
                        const std::vector<PrintedHead>& heads) {
   SCOPED_TRACE(name);
   const auto start = std::chrono::steady_clock::now();
+  // PILECAP_BALANCE_DUMP names a folder that receives each deck, to be run
+  // through pilecap-run by hand.
+  if (const char* dump = std::getenv("PILECAP_BALANCE_DUMP"); dump != nullptr) {
+    std::string file = name;
+    for (char& c : file) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    std::ofstream(std::string(dump) + "/" + file + ".inp") << deck;
+  }
   RunFolder folder("balance_family");
   folder.write_names();
   folder.put(RunFolder::INPUT_LINE, deck);

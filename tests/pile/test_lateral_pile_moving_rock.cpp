@@ -11,6 +11,8 @@
 // is the problem in still rock translated.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 #include "tests/pile/pile_fixture.hpp"
 
@@ -189,7 +191,8 @@ constexpr double SLOW_STOP_REACH = 1e-4;
 constexpr double HEAD_AGREEMENT = 1e-6;
 
 // Head states inches from the soil, movements from 1 to 10 in, at which the
-// plain secant iteration crawls and would be left open at 200 iterations.
+// plain secant iteration crawled (and was left open at 200 iterations) when
+// it ran on y rather than on the displacement against the soil.
 const HeadState CRAWLING_STATES[] = {
     {"plane, rock moving 2.5 in, held 21.8 in and turned 0.09 rad", true, 2.5, 21.8, -0.090242, 0.0, 0.0},
     {"plane, rock moving 5 in, held 16.5 in behind its start", true, 5.0, -16.5, 0.1, 0.0, 0.0},
@@ -203,8 +206,8 @@ const HeadState CRAWLING_STATES[] = {
     {"space, rock moving 10 in, held 29.4 in along y and 14.7 in along z", false, 10.0, 29.4, 0.05, 14.7, -0.025},
 };
 
-// Head states at which the plain iteration is seen to crawl early on, then
-// speeds up and closes within the limit (at iterations 133, 167 and 131).
+// Head states at which the plain iteration on y was seen to crawl early on,
+// then sped up and closed within the limit (at iterations 133, 167 and 131).
 const HeadState LATE_CLOSING_STATES[] = {
     {"plane, rock moving 2.5 in, held 29.4 in ahead", true, 2.5, 29.4, -0.125, 0.0, 0.0},
     {"plane, rock moving 10 in, held 16.5 in behind its start", true, 10.0, -16.5, 0.125, 0.0, 0.0},
@@ -243,12 +246,18 @@ TEST_F(LateralPileInMovingRock, FlexiblePileHeldFarFromItsSoilCloses) {
   EXPECT_LE(std::fabs(r.force_y), DIAMETER * STRENGTH / 2.0 * LENGTH);
 }
 
-// Every crawling state closes within the limit on a fixed point of the
-// secant iteration, its head force within the rock's limit b s_u L, and on
-// the answer the plain iteration reaches when given the iterations it needs.
-TEST_F(LateralPileInMovingRock, CrawlingSolutionsCloseOnTheAnswerOfTheUnhurriedIteration) {
+// Every hard state closes within the limit on a fixed point of the secant
+// iteration, its head force within the rock's limit b s_u L, and on the
+// answer the plain iteration reaches when given the iterations it needs.
+// Where the plain iteration closes within the limit it keeps every bit (the
+// watch over its pace changes nothing); where it would not, the safeguard
+// closes it, and at least one of these states needs the safeguard.
+TEST_F(LateralPileInMovingRock, HardStatesCloseOnTheAnswerOfTheUnhurriedIteration) {
   const double held = DIAMETER * STRENGTH / 2.0 * LENGTH;
-  for (const HeadState& state : CRAWLING_STATES) {
+  std::vector<HeadState> states(std::begin(CRAWLING_STATES), std::end(CRAWLING_STATES));
+  states.insert(states.end(), std::begin(LATE_CLOSING_STATES), std::end(LATE_CLOSING_STATES));
+  int safeguarded = 0;
+  for (const HeadState& state : states) {
     SCOPED_TRACE(state.name);
     const HeadResponse r = respond(state, PIPE_EI, ITERATION_LIMIT);
     ASSERT_EQ(r.status, 0);
@@ -257,23 +266,10 @@ TEST_F(LateralPileInMovingRock, CrawlingSolutionsCloseOnTheAnswerOfTheUnhurriedI
     EXPECT_LE(std::hypot(r.force_y, r.force_z), held);
     const HeadResponse unhurried = respond(state, PIPE_EI, UNHURRIED_LIMIT);
     ASSERT_EQ(unhurried.error, 0);
-    // Had the plain iteration closed within the limit, the two would be the same bits.
-    EXPECT_FALSE(same_bits(r, unhurried)) << "the plain iteration alone is left open at the limit";
+    if (!same_bits(r, unhurried)) ++safeguarded;
     expect_same_answer(r, unhurried);
   }
-}
-
-// A plain iteration that closes within the limit keeps every bit, even where
-// it was seen to crawl on the way: the same answer as with iterations to spare.
-TEST_F(LateralPileInMovingRock, PlainIterationThatClosesAfterACrawlKeepsItsBits) {
-  for (const HeadState& state : LATE_CLOSING_STATES) {
-    SCOPED_TRACE(state.name);
-    const HeadResponse r = respond(state, PIPE_EI, ITERATION_LIMIT);
-    ASSERT_EQ(r.status, 0);
-    ASSERT_EQ(r.error, 0) << "the solution closed";
-    const HeadResponse unhurried = respond(state, PIPE_EI, UNHURRIED_LIMIT);
-    EXPECT_TRUE(same_bits(r, unhurried));
-  }
+  EXPECT_GT(safeguarded, 0) << "no state needs the safeguard: these states no longer test it";
 }
 
 // A movement alike at every node only translates the problem. The pile held
@@ -291,6 +287,45 @@ TEST_F(LateralPileInMovingRock, UniformMovementClosesOnTheMovingRocksAnswer) {
     const HeadResponse tilted = respond(state, PIPE_EI, UNHURRIED_LIMIT);
     ASSERT_EQ(tilted.error, 0);
     expect_same_answer(moving, tilted);
+  }
+}
+
+// A movement that falls linearly with depth, met by the pile's head at the
+// soil's own place and slope: y = m solves the beam (a straight line has no
+// moment or shear), its head and tip conditions and the springs (which then
+// carry nothing), exactly in the finite-difference scheme. Every node stands
+// on its soil, and the head takes no force and no moment, however stiff the
+// rock at its cusp, in either form.
+TEST_F(LateralPileInMovingRock, PileMeetingALinearMovementStandsOnItsSoil) {
+  const double held = DIAMETER * STRENGTH / 2.0 * LENGTH;
+  struct Case {
+    const char* name;
+    bool plane;
+    double movement, tilt;
+  };
+  const Case cases[] = {
+      {"plane, 10 in at the ground line falling by half to the layer's bottom", true, 10.0, 0.5},
+      {"plane, 2.5 in rising by a tenth", true, 2.5, -0.1},
+      {"space, 10 in falling by half", false, 10.0, 0.5},
+      {"space, 1 in falling by 1e-4 of itself", false, 1.0, 1e-4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tilt = c.tilt;
+    const double slope = -c.movement * c.tilt / LAYER_BOTTOM;  // dm/dx, the soil's slope along the pile
+    // The plane's fixed head takes its slope as the rotation, the space's as
+    // minus the rotation of its y plane.
+    const HeadState state{c.name, c.plane, c.movement, c.movement, c.plane ? slope : -slope, 0.0, 0.0};
+    const HeadResponse r = respond(state, PIPE_EI, ITERATION_LIMIT);
+    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(r.error, 0) << "the solution closed";
+    for (int row = 4; row <= INCREMENTS + 4; ++row) {
+      const double x = (row - 4) * LENGTH / INCREMENTS;
+      EXPECT_NEAR(r.y(row), c.movement + slope * x, 1e-9 * c.movement) << "row " << row;
+      EXPECT_EQ(r.z(row), 0.0) << "row " << row;
+    }
+    EXPECT_NEAR(r.force_y, 0.0, 1e-9 * held);
+    EXPECT_NEAR(r.moment_zz, 0.0, 1e-9 * held * LENGTH);
   }
 }
 
