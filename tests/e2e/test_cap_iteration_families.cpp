@@ -106,6 +106,36 @@ const char* kind_name(Kind k) {
   return "";
 }
 
+// A near-uniform twin of a uniform movement: the same problem to any
+// engineer, its movement along the piles changed by a hair. The profile's
+// deep point (400 ft) scaled by 1 + 1e-4 or 1 + 1e-3, its ground point by
+// 1 - 1e-3, the movement falling by 1e-3 of itself over the pile's length,
+// or stepping by 1e-4 of itself at the pile's mid-depth.
+enum class Twin { uniform, deep_1e4, deep_1e3, ground_1e3, slope, mid_step };
+const Twin NEAR_UNIFORM_TWINS[] = {Twin::deep_1e4, Twin::deep_1e3, Twin::ground_1e3, Twin::slope, Twin::mid_step};
+
+const char* twin_name(Twin t) {
+  switch (t) {
+    case Twin::uniform:
+      return "";
+    case Twin::deep_1e4:
+      return ", deep point x (1 + 1e-4)";
+    case Twin::deep_1e3:
+      return ", deep point x (1 + 1e-3)";
+    case Twin::ground_1e3:
+      return ", ground point x (1 - 1e-3)";
+    case Twin::slope:
+      return ", falling by 1e-3 over the pile";
+    case Twin::mid_step:
+      return ", stepping by 1e-4 at mid-depth";
+  }
+  return "";
+}
+
+// The largest share of the movement by which a twin's movement along the
+// pile departs from the uniform one.
+constexpr double TWIN_LARGEST_CHANGE = 1e-3;
+
 struct Member {
   bool plane = true;
   Shape shape = Shape::single;
@@ -120,13 +150,14 @@ struct Member {
   double free_length = 0.0;  // ft the heads stand above the ground (a cap not cast into it)
   double length = 40.0;      // ft
   double diameter = 24.0;    // in
+  Twin twin = Twin::uniform;
   std::string name() const {
     std::ostringstream out;
     out << (plane ? "plane " : "space ") << shape_name(shape) << (head == CONN_PINNED_HEAD ? " pinned" : " fixed")
         << ", " << length << " ft x " << diameter << " in, " << clay->name << ", moving " << movement << " in, "
         << sideways << " lb sideways and " << vertical << " lb down per pile" << (pmult ? ", close spacing" : "")
         << (embedded ? ", embedded cap" : "") << (free_length > 0.0 ? ", heads above the ground" : "") << ", "
-        << kind_name(kind);
+        << kind_name(kind) << twin_name(twin);
     return out.str();
   }
 };
@@ -205,7 +236,28 @@ Deck2D plane_deck(const Member& m) {
     d.cases.push_back({.threads = 1, .initial_step = 0.25});
     d.combinations = {{{{1, 0.9}, {2, -1.0}}}, {{{1, 1.0}, {2, 1.0}}}, {{{1, 1.2}, {2, 0.5}}}};
   } else if (m.movement != 0.0) {
-    d.movement_profile = {{d.ground, m.movement, 0.0}, {400.0, m.movement, 0.0}};
+    const double v = m.movement, top = d.ground, middle = d.ground + 0.5 * m.length;
+    switch (m.twin) {
+      case Twin::uniform:
+        d.movement_profile = {{top, v, 0.0}, {400.0, v, 0.0}};
+        break;
+      case Twin::deep_1e4:
+        d.movement_profile = {{top, v, 0.0}, {400.0, v * (1 + 1e-4), 0.0}};
+        break;
+      case Twin::deep_1e3:
+        d.movement_profile = {{top, v, 0.0}, {400.0, v * (1 + 1e-3), 0.0}};
+        break;
+      case Twin::ground_1e3:
+        d.movement_profile = {{top, v * (1 - 1e-3), 0.0}, {400.0, v, 0.0}};
+        break;
+      case Twin::slope:
+        d.movement_profile = {{top, v, 0.0}, {top + m.length, v * (1 - 1e-3), 0.0}, {400.0, v * (1 - 1e-3), 0.0}};
+        break;
+      case Twin::mid_step:
+        d.movement_profile = {
+            {top, v, 0.0}, {middle, v, 0.0}, {middle + 0.01, v * (1 + 1e-4), 0.0}, {400.0, v * (1 + 1e-4), 0.0}};
+        break;
+    }
   }
   return d;
 }
@@ -855,6 +907,52 @@ TEST_F(CapIterationFamilies, LoadsGivenAtAPointFindTheCasesAnswer) {
   }
 }
 
+// Every near-uniform twin of a uniform movement completes, balances and
+// stands where its uniform twin stands, within the change its movement
+// makes along the piles (plus the cap's tolerance): the same problem to any
+// engineer. The groups in dry stiff clay moving 10 in under 5 kips a pile,
+// and in firm dry stiff clay moving 1 in with nothing else on the cap, in
+// the plane and in space, of every shape of the families (the battered 3 x 3
+// among them).
+TEST_F(CapIterationFamilies, NearUniformMovementStandsWhereTheUniformStands) {
+  std::vector<Member> members;
+  for (const bool plane : {true, false}) {
+    for (const Shape shape : {Shape::single, Shape::row_of_two_by_three, Shape::square_3x3, Shape::battered_3x3}) {
+      for (const bool loaded : {true, false}) {
+        Member m;
+        m.plane = plane;
+        m.shape = shape;
+        m.clay = loaded ? &DRY : &DRY_FIRM;
+        m.movement = loaded ? 10.0 : 1.0;
+        m.sideways = loaded ? 5000.0 : 0.0;
+        members.push_back(m);
+      }
+    }
+  }
+  // The twins take the one road of a pile against a movement that varies;
+  // under the sanitizers one member of each dimension stands for the shapes.
+  for (const Member& uniform : FAMILY_MEMBERS(members, [](const Member& m) { return std::to_string(m.plane); })) {
+    SCOPED_TRACE(uniform.name());
+    const FamilyRun u = run_deck(deck_of(uniform));
+    ASSERT_EQ(judge(u, uniform), "");
+    ASSERT_EQ(u.rows.size(), 1u);
+    for (const Twin twin : NEAR_UNIFORM_TWINS) {
+      Member m = uniform;
+      m.twin = twin;
+      SCOPED_TRACE(m.name());
+      const FamilyRun r = run_deck(deck_of(m));
+      EXPECT_EQ(judge(r, m), "");
+      if (r.rows.size() != 1u) continue;
+      const double reach = 2 * TWIN_LARGEST_CHANGE * m.movement;
+      for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_NEAR(r.rows[0].displacement[k], u.rows[0].displacement[k], reach) << "translation " << k + 1;
+        EXPECT_NEAR(r.rows[0].displacement[k + 3], u.rows[0].displacement[k + 3], reach / (m.length * 12.0))
+            << "rotation " << k + 1;
+      }
+    }
+  }
+}
+
 // A measurement, not run by default: the whole cross product of the
 // families, each member's outcome and time printed. Run it with
 // --gtest_also_run_disabled_tests and a filter on its name.
@@ -863,13 +961,16 @@ TEST_F(CapIterationFamilies, LoadsGivenAtAPointFindTheCasesAnswer) {
 // 1 close spacing, 2 embedded cap. SWEEP_KIND (a digit) runs every member as
 // 1 combinations, 2 stiffness-estimation points or 3 pushover points;
 // SWEEP_PINNED (any value) pins the piles' heads; SWEEP_FREE (ft) stands
-// the heads of caps not cast into the clay that far above the ground.
+// the heads of caps not cast into the clay that far above the ground;
+// SWEEP_TWINS (digits of Twin, 0 the uniform movement) runs the members'
+// near-uniform twins (without it, the uniform members alone).
 TEST_F(CapIterationFamilies, DISABLED_Sweep) {
   const char* shapes_wanted = std::getenv("SWEEP_SHAPES");
   const char* variants_wanted = std::getenv("SWEEP_VARIANTS");
   const char* kind_wanted = std::getenv("SWEEP_KIND");
   const bool pinned = std::getenv("SWEEP_PINNED") != nullptr;
   const double free_length = std::getenv("SWEEP_FREE") != nullptr ? std::atof(std::getenv("SWEEP_FREE")) : 0.0;
+  const char* twins_wanted = std::getenv("SWEEP_TWINS");
   auto wanted = [](const char* list, int k) {
     return list == nullptr || std::string(list).find(static_cast<char>('0' + k)) != std::string::npos;
   };
@@ -896,7 +997,11 @@ TEST_F(CapIterationFamilies, DISABLED_Sweep) {
               if (pinned) m.head = CONN_PINNED_HEAD;
               m.free_length = free_length;
               if (kind_wanted != nullptr) m.kind = static_cast<Kind>(std::atoi(kind_wanted));
-              members.push_back(m);
+              for (int twin = 0; twin <= static_cast<int>(Twin::mid_step); ++twin) {
+                if (twins_wanted == nullptr ? twin != 0 : !wanted(twins_wanted, twin)) continue;
+                m.twin = static_cast<Twin>(twin);
+                members.push_back(m);
+              }
             }
           }
         }
