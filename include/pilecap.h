@@ -27,9 +27,18 @@
  *
  * THREADS. The engine runs its parallel parts on at most the OpenMP thread
  * limit of the calling thread. Set the runtime's wait (OMP_WAIT_POLICY=PASSIVE
- * or GOMP_SPINCOUNT=1000) in the environment before the library is loaded,
- * and ignore SIGXFSZ, so that a write beyond the file size limit fails
- * instead of ending the process.
+ * or GOMP_SPINCOUNT=1000) in the environment before the library is loaded:
+ * the OpenMP runtime reads it once, as it loads. A host linked with
+ * -lpilecap loads both as the process starts, before main, so the variable
+ * must be in the environment the process starts with (set by the shell or
+ * the program that starts it); setenv in main is too late. A host that opens
+ * the library at run time (dlopen) may set it in main before the dlopen, as
+ * pilecap-run does. Without it idle threads spin for milliseconds at every
+ * barrier, and the engine then keeps itself to the processors other work
+ * leaves free (one thread on a busy machine).
+ *
+ * Ignore SIGXFSZ, so that a write beyond the file size limit fails instead of
+ * ending the process.
  */
 #ifndef PILECAP_H
 #define PILECAP_H
@@ -59,7 +68,10 @@ extern "C" {
 #define PILECAP_RUN_UNDER_WAY 49
 
 /* ------------------------------------------------------ LINES OF Names.dat
- * Lines 1 to 4 are read and not used; each of lines 5 to 28 names one file. */
+ * Lines 1 to 4 are read and not used: any text, an empty line too, but each
+ * must be there (pilecap-run writes "pilecap-run" on each). Each of lines 5
+ * to 28 names one file. A "Names.dat" of fewer than 28 lines ends the run
+ * before anything is read or written: there is no run log to say so. */
 #define PILECAP_NAMES_FILE "Names.dat"
 #define PILECAP_NAMES_LINES 28
 #define PILECAP_NAME_MAX 256
@@ -143,7 +155,9 @@ PILECAP_EXPORT int DUVIZU(void);
  * record, on the thread that called DUVIZU: its kind (PILECAP_RUN_...), its
  * number (1-based), its load at the cap origin (6 values: FX, FY, FZ, MX, MY,
  * MZ, in the units of the reports; zero for a case whose loads are given at
- * a point) and the labels of those units ("KIP", "KIP-IN"). */
+ * a point) and the labels of those units ("KIP", "KIP-IN"). The order is the
+ * reports' (forces along X, Y, Z, then moments about X, Y, Z), not the input
+ * deck's FX, FY, MZ, FZ, MY, MX: load_at_origin[2] is FZ and [5] is MZ. */
 typedef void (*pilecap_run_start_hook)(int run_kind, int index, const double* load_at_origin, const char* force_label,
                                        const char* moment_label);
 

@@ -3,7 +3,8 @@
 // plate gives it, as a final print pass, and the run's per-pile output is
 // written by the same writers as after a rigid-cap run (pile-top
 // displacements and reactions, tables along the piles by the print option,
-// plastic hinges, the per-pile summary rows and summary tables). The cap
+// the per-pile summary rows and summary tables; no hinge table, which only
+// pushover points print). The cap
 // itself has no single displacement at the origin: its displacements,
 // moments and shears are the plate's, in the plate's own listing, which the
 // results report and the summary name in one line. Head vectors are in

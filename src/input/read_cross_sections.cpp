@@ -132,6 +132,41 @@ bool section_end_usable(InputReader& in, double area, double perimeter, double i
          within_bound(in, shear_modulus, MAX_MODULUS, "THE SHEAR MODULUS G");
 }
 
+// The flag of an elastic section's moment capacities: 0 the section stays
+// elastic, 1 its capacities are given and it is elastic-perfectly plastic
+// (with option 9 above 0). The bending of any other value was undefined: a
+// negative one yielded every node at once.
+constexpr int CAPACITIES_NOT_GIVEN = 0;
+constexpr int CAPACITIES_GIVEN = 1;
+
+bool capacity_flag_usable(InputReader& in, int flag) {
+  if (flag == CAPACITIES_NOT_GIVEN || flag == CAPACITIES_GIVEN) return true;
+  in.reject(std::to_string(flag),
+            "THE FLAG OF THE MOMENT CAPACITIES IS 0 (NOT GIVEN) OR 1 (GIVEN: "
+            "ELASTIC-PERFECTLY PLASTIC)");
+  return false;
+}
+
+// One end of an elastic section whose capacities are given (flag 1): the
+// plastic moment its bending is held to, and the yield curvature M / EI the
+// law turns at, need a capacity above 0 about each axis the model bends
+// about (z-z alone in the plane). One of 0 gave the pile no bending
+// stiffness once it yielded, a negative one a moment against the curvature.
+bool moment_capacities_usable(InputReader& in, int flag, double capacity_zz, double capacity_yy) {
+  if (flag != CAPACITIES_GIVEN) return true;
+  const std::pair<double, const char*> capacities[] = {{capacity_zz, "Z-Z"}, {capacity_yy, "Y-Y"}};
+  const int n_axes = RunOptions.dimension == MODEL_2D ? 1 : 2;
+  for (int k = 0; k < n_axes; ++k) {
+    const auto& [capacity, axis] = capacities[k];
+    if (capacity > 0.0) continue;
+    in.reject(number_text(capacity), std::string("THE MOMENT CAPACITY ABOUT ") + axis +
+                                         " OF A SECTION WHOSE CAPACITIES ARE GIVEN (FLAG 1: "
+                                         "ELASTIC-PERFECTLY PLASTIC) IS ABOVE 0");
+    return false;
+  }
+  return true;
+}
+
 bool read_elastic_section(InputReader& in, int c) {
   auto& x = CrossSection;
   double unused_real = 0.0;
@@ -145,7 +180,9 @@ bool read_elastic_section(InputReader& in, int c) {
   InputLines.cross_section(c) = in.line();
   if (!modulus_usable(in, x.modulus(c)) ||
       !section_end_usable(in, x.area(c), x.perimeter(c), x.inertia_zz(c), x.inertia_yy(c), x.gj(c), x.modulus(c),
-                          x.shear_modulus(c))) {
+                          x.shear_modulus(c)) ||
+      !capacity_flag_usable(in, x.moment_capacity_given(c)) ||
+      !moment_capacities_usable(in, x.moment_capacity_given(c), x.mn_zz(c), x.mn_yy(c))) {
     return false;
   }
   if (x.tapered(c) > 0) {
@@ -156,7 +193,8 @@ bool read_elastic_section(InputReader& in, int c) {
                  x.perimeter_bottom(c), x.mn_yy_bottom(c), x.vn_yy_bottom(c)) ||
         !modulus_usable(in, x.modulus_bottom(c)) ||
         !section_end_usable(in, x.area_bottom(c), x.perimeter_bottom(c), x.inertia_zz_bottom(c), x.inertia_yy_bottom(c),
-                            x.gj_bottom(c), x.modulus_bottom(c), x.shear_modulus_bottom(c))) {
+                            x.gj_bottom(c), x.modulus_bottom(c), x.shear_modulus_bottom(c)) ||
+        !moment_capacities_usable(in, x.moment_capacity_given(c), x.mn_zz_bottom(c), x.mn_yy_bottom(c))) {
       return false;
     }
   } else {

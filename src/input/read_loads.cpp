@@ -141,6 +141,16 @@ bool read_value_list(InputReader& in, int& n, Array2<double, R, C>& values, int 
   return in.read_counting({{0, C}}, n) && read_counted_values(in, n, values, i, item, lines);
 }
 
+// The components of a load line and of the prescribed point, in input order.
+constexpr const char* COMPONENT_NAMES[INPUT_DOFS] = {"FX", "FY", "MZ", "FZ", "MY", "MX"};
+constexpr int PLANE_COMPONENTS = 3;         // FX, FY and MZ: the plane model carries no other
+constexpr int DISPLACEMENT_PRESCRIBED = 0;  // the flag of a point's component; any other prescribes its load
+
+// Why a component out of the plane of a 2D model is left out.
+std::string out_of_plane_reason(const char* name) {
+  return std::string(name) + " OUT OF THE PLANE OF A 2D MODEL, WHICH CARRIES FX, FY AND MZ ONLY: LEFT OUT";
+}
+
 bool read_concentrated_loads(InputReader& in, int i) {
   auto& c = LoadCase;
   auto& load = ConcentratedLoad;
@@ -158,20 +168,57 @@ bool read_concentrated_loads(InputReader& in, int i) {
       const std::pair<double, const char*> out_of_plane[] = {
           {load.force_z(i, j), "FZ"}, {load.moment_y(i, j), "MY"}, {load.moment_x(i, j), "MX"}};
       for (const auto& [value, name] : out_of_plane) {
-        if (value != 0.0) {
-          in.warn_at(in.line(), number_text(value),
-                     std::string(name) + " OUT OF THE PLANE OF A 2D MODEL, WHICH CARRIES FX, FY AND MZ ONLY: LEFT OUT");
-        }
+        if (value != 0.0) in.warn_at(in.line(), number_text(value), out_of_plane_reason(name));
       }
     }
   }
   return true;
 }
 
+// The value of a prescribed-point pair that the analysis does not read: a
+// component's flag keeps the displacement (0) or the load (any other value)
+// of its pair and drops the other, and the plane model drops FZ, MY and MX
+// whole. A value given there is most often a deck that lists the
+// displacements on one line and the loads on the next, where the pairs
+// interleave them; it is named with its line. The two lines of pairs end at
+// lines line_a and line_b.
+void note_unread_pair_values(InputReader& in, int i, int line_a, int line_b) {
+  const auto& d = SpecifiedDofData;
+  const bool plane = PLANE_MODEL(RunOptions.dimension);
+  // Pair k is values 2k - 1 (displacement) and 2k (load) of row_a and row_b in turn.
+  auto value = [&](int n) { return n <= INPUT_DOFS ? d.row_a(i, n) : d.row_b(i, n - INPUT_DOFS); };
+  for (int component = 1; component <= INPUT_DOFS; ++component) {
+    const int first = 2 * component - 1;
+    const int line = first <= INPUT_DOFS ? line_a : line_b;
+    const double displacement = value(first), load = value(first + 1);
+    const char* name = COMPONENT_NAMES[component - 1];
+    if (plane && component > PLANE_COMPONENTS) {
+      if (displacement != 0.0 || load != 0.0) {
+        in.warn_at(line, number_text(displacement != 0.0 ? displacement : load), out_of_plane_reason(name));
+      }
+      continue;
+    }
+    const int flag = d.flags(i, component);
+    const bool load_kept = flag != DISPLACEMENT_PRESCRIBED;
+    const double dropped = load_kept ? displacement : load;
+    if (dropped == 0.0) continue;
+    in.warn_at(line, number_text(dropped),
+               std::string(load_kept ? "THE DISPLACEMENT" : "THE LOAD") + " OF " + name + " IS NOT READ: ITS FLAG " +
+                   std::to_string(flag) + " PRESCRIBES ITS " + (load_kept ? "LOAD" : "DISPLACEMENT") +
+                   " (THE PAIRS ARE (DISPLACEMENT, LOAD) PER COMPONENT, FX FY MZ ON THE FIRST LINE, FZ MY MX ON "
+                   "THE NEXT)");
+  }
+}
+
 bool read_specified_dofs(InputReader& in, int i) {
   auto& d = SpecifiedDofData;
-  return in.read(row(d.flags, i, 1, INPUT_DOFS)) && in.read(row(d.row_a, i, 1, INPUT_DOFS)) &&
-         in.read(row(d.row_b, i, 1, INPUT_DOFS)) && in.read(row(d.point, i, 1, POINT_COORDINATES));
+  if (!in.read(row(d.flags, i, 1, INPUT_DOFS)) || !in.read(row(d.row_a, i, 1, INPUT_DOFS))) return false;
+  const int line_a = in.line();
+  if (!in.read(row(d.row_b, i, 1, INPUT_DOFS))) return false;
+  const int line_b = in.line();
+  if (!in.read(row(d.point, i, 1, POINT_COORDINATES))) return false;
+  note_unread_pair_values(in, i, line_a, line_b);
+  return true;
 }
 
 // The settings that end the point list of a cap-stiffness case (more than

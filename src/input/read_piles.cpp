@@ -9,6 +9,7 @@
 #include "base/unit_labels.hpp"
 #include "input/input_reader.hpp"
 #include "input/physical_bounds.hpp"
+#include "model/conversions.hpp"
 
 namespace pilecap::input_detail {
 
@@ -152,6 +153,41 @@ bool head_usable(InputReader& in, int r) {
   return true;
 }
 
+// Relative margin within which a head on the edge of a plate cap lies on it:
+// the mesh's edges are sums of its divisions, rounded.
+constexpr double PLATE_EDGE_TOLERANCE = 1e-9;
+constexpr int PILE_3D_HEAD_Y = 9;  // CorY, then CorZ
+constexpr int PILE_3D_HEAD_Z = 10;
+
+// The plate of a plate cap (option 4 above 0) takes each pile at the point
+// of its head: a head outside the plate lies in none of its elements, and
+// the plate cannot carry the pile. The plate spans the cap's length along Y
+// and its width along Z, moved by the offsets a (along Y) and b (along -Z),
+// which are in inches or metres where the cap and the heads are in feet or
+// metres. Pile r of a 3D model was just read, its head on the last line.
+bool head_under_plate(InputReader& in, int r) {
+  if (RunOptions.dimension != MODEL_3D || RunOptions.cap_model == CAP_MODEL_RIGID) return true;
+  const auto& cap = CapGeometry;
+  const auto& plate = CapPlateInput;
+  const double y = PileArrangementInput.real_3d(r, PILE_3D_HEAD_Y), z = PileArrangementInput.real_3d(r, PILE_3D_HEAD_Z);
+  const double a = FEET_FROM_INCHES(plate.center_x), b = FEET_FROM_INCHES(plate.center_y);
+  const double y_low = a - cap.length_yy / 2.0, y_high = a + cap.length_yy / 2.0;
+  const double z_low = -b - cap.width_zz / 2.0, z_high = -b + cap.width_zz / 2.0;
+  const double margin = PLATE_EDGE_TOLERANCE * std::fmax(cap.length_yy, cap.width_zz);
+  if (y >= y_low - margin && y <= y_high + margin && z >= z_low - margin && z <= z_high + margin) return true;
+  // Built by appending: g++ 12 warns falsely (-Wrestrict) on a long chain
+  // of string concatenations.
+  const std::string unit = LABEL_TEXT(UnitLabels.length_large());
+  std::string reason = "THE HEAD OF PILE ";
+  reason.append(std::to_string(r)).append(" AT Y ").append(number_text(y)).append(", Z ").append(number_text(z));
+  reason.append(" ").append(unit).append(" LIES OFF THE PLATE OF THE CAP (OPTION 4 IS ");
+  reason.append(std::to_string(RunOptions.cap_model)).append("), WHICH SPANS Y FROM ").append(number_text(y_low));
+  reason.append(" TO ").append(number_text(y_high)).append(" AND Z FROM ").append(number_text(z_low));
+  reason.append(" TO ").append(number_text(z_high)).append(" ").append(unit);
+  in.reject_at(SECTION_PILE_ARRANGEMENT, in.line(), number_text(y) + " " + number_text(z), reason);
+  return false;
+}
+
 // An embedded cap thicker than the piles under it are long stands more in
 // the soil than they do: possible, but more often a cap thickness typed in
 // the wrong unit. Property set s was just read; the piles are known.
@@ -243,7 +279,8 @@ void read_pile_arrangement(InputReader& in) {
       return;
     }
     if (!py_set_usable(in, ints(r, PY_SET_COLUMN)) || !factors_usable(in, r) || !head_usable(in, r) ||
-        (dimension == MODEL_2D ? !row_geometry_usable(in, r) : !pile_direction_usable(in, r))) {
+        (dimension == MODEL_2D ? !row_geometry_usable(in, r)
+                               : !pile_direction_usable(in, r) || !head_under_plate(in, r))) {
       return;
     }
   }

@@ -80,9 +80,14 @@ void section_2(const DeckSwitches& s, DeckWriter& d, Values& v) {
   }
   if (s.cap_model > 0) {
     auto* c = &CapPlateInput;
-    d.read({R(v.r(), FIELD(c->center_x)), R(v.r(), FIELD(c->center_y)), I(v.i(), FIELD(c->divisions_1)),
+    const double a = v.r(), b = v.r();
+    d.read({R(a, FIELD(c->center_x)), R(b, FIELD(c->center_y)), I(v.i(), FIELD(c->divisions_1)),
             I(v.i(), FIELD(c->divisions_2)), R(v.r(), FIELD(c->young_modulus)),
             R(0.5 / v.r(), FIELD(c->poisson_ratio))});
+    // The offsets are in inches (metres) and move the plate along Y and -Z.
+    const double offset_per_site_unit = s.units == 2 ? 1.0 : 12.0;
+    v.plate_centre_y = a / offset_per_site_unit;
+    v.plate_centre_z = -b / offset_per_site_unit;
   }
 }
 
@@ -258,8 +263,17 @@ Items with_batter(Items items, int r) {
 // pile into the ground.
 constexpr std::size_t BETA_ITEM = 4;
 constexpr double BETA_BASE = 60.0;
+constexpr std::size_t HEAD_Y_ITEM = 1, HEAD_Z_ITEM = 2;
 Items with_beta(Items items, int r) {
   items[BETA_ITEM].r = BETA_BASE + 0.1 * r;
+  return items;
+}
+
+// A plate cap takes every pile at its head: the heads stand at its centre.
+Items on_plate(Items items, const DeckSwitches& s, const Values& v) {
+  if (s.cap_model == 0) return items;
+  items[HEAD_Y_ITEM].r = v.plate_centre_y;
+  items[HEAD_Z_ITEM].r = v.plate_centre_z;
   return items;
 }
 
@@ -279,7 +293,7 @@ void section_7_and_8(const DeckSwitches& s, DeckWriter& d, Values& v) {
     for (int r = 1; r <= s.n_piles; ++r) {
       d.read(with_connections(table_row(v, a->int_3d, r, 1, 10, "int_3d"), r, 2, s.optional_sections));
       d.read(table_row(v, a->real_3d, r, 1, 7, "real_3d"));
-      d.read(with_beta(table_row(v, a->real_3d, r, 8, 7, "real_3d"), r));
+      d.read(on_plate(with_beta(table_row(v, a->real_3d, r, 8, 7, "real_3d"), r), s, v));
     }
   }
   auto* p = &PropertySetInput;

@@ -10,6 +10,9 @@ namespace pilecap::testing {
 struct Values {
   long long next_int = 11;
   double next_real = 0.5;
+  // The centre of a plate cap in the deck's site units, where the piles'
+  // heads stand (the plate takes each pile at its head).
+  double plate_centre_y = 0.0, plate_centre_z = 0.0;
   long long i() { return next_int++; }
   double r() {
     next_real += 1.25;

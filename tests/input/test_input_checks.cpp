@@ -112,6 +112,18 @@ const std::string STEP_LINE = "1.0E-5 1.0E-5 0.25 0.01\n";
 const std::string PILE_FACTORS = "0 0 1 1 1 1 1\n";
 const std::string PILE_PLACE = "0 0 0 0 90 0 0\n";
 const std::string PLATE_LINE = "0 0 6 6 3.6E6 0.2\n";
+const std::string PIPE_PROPERTIES_END = " 0 0 29E6 0 75.4 0 0 0 0\n";
+const std::string FLEXIBLE_CAP_PILE_3 = "0 4 -4 0 90 0 0\n";
+// The single pile's case with its loads at a point: line 4 of the case asks
+// for it, and the four point lines follow the list of point values.
+const std::string SINGLE_PILE_CASE_FLAGS = "LATERAL 20 KIPS\n1 0 0 0 0 0 0 0\n";
+const std::string SINGLE_PILE_POINT_CASE = "LATERAL 20 KIPS\n1 0 0 0 0 0 0 1\n";
+const std::string SINGLE_PILE_LOAD_AND_LISTS = "100000 20000 0 0 0 0 0 0 0\n0\n0\n";
+std::string with_point_lines(const std::string& flags, const std::string& first, const std::string& second) {
+  return SINGLE_PILE_LOAD_AND_LISTS + flags + "\n" + first + "\n" + second + "\n0 0 0\n";
+}
+const std::string BENT_CASE_1_FLAGS = "SUPERSTRUCTURE\n0 0 0 0 0 0 0 0\n";
+const std::string BENT_LOAD_AND_LISTS = "1800000 0 0 0 0 0 0 0 0\n0\n0\n";
 const std::string USER_PY_SECTION =
     "USER P-Y CURVES\n1\n7 2\n0\n2\n0 0\n100 1\n40\n2\n0 0\n100 1\nGENERATED LOAD-SETTLEMENT CURVES\n";
 
@@ -646,6 +658,76 @@ const std::vector<CheckCase>& cases() {
        "ONE LINE OF 9 VALUES, TOOK THEM FROM LINES 18 TO 21, SO THE LINES AFTER IT WERE READ OUT OF PLACE UNTIL "
        "INPUT SECTION 3 (LOAD CASES), LINE 23: A RECORD IS DUE, NOT THE SECTION HEADER 'LOAD COMBINATIONS', ENTRY 1 "
        "OF THE 1 LOAD CASES COUNTED AT LINE 8, A VALUE IS MISSING ABOVE IT"},
+      // A section held to its moment capacities (flag 1, elastic-perfectly
+      // plastic) has capacities above 0 about the axes the model bends about.
+      {"moment capacity -1.5E6 with its flag 1",
+       "single_pile.inp",
+       {{PIPE_PROPERTIES_END, " -1.5E6 0 29E6 0 75.4 1 1.5E6 0 0\n"}},
+       "11.6E6 36.9 2549 2549 0 5.91E10 -1.5E6 0 29E6 0 75.4 1 1.5E6 0 0",
+       "INPUT SECTION 9 (CROSS SECTIONS), LINE @: '-1500000' (THE MOMENT CAPACITY ABOUT Z-Z OF A SECTION WHOSE "
+       "CAPACITIES ARE GIVEN (FLAG 1: ELASTIC-PERFECTLY PLASTIC) IS ABOVE 0)"},
+      {"moment capacity about y-y 0 with its flag 1",
+       "single_pile.inp",
+       {{PIPE_PROPERTIES_END, " 1.5E6 0 29E6 0 75.4 1 0 0 0\n"}},
+       "11.6E6 36.9 2549 2549 0 5.91E10 1.5E6 0 29E6 0 75.4 1 0 0 0",
+       "INPUT SECTION 9 (CROSS SECTIONS), LINE @: '0' (THE MOMENT CAPACITY ABOUT Y-Y OF A SECTION WHOSE "
+       "CAPACITIES ARE GIVEN (FLAG 1: ELASTIC-PERFECTLY PLASTIC) IS ABOVE 0)"},
+      {"tapered section of no capacity at its bottom",
+       "single_pile.inp",
+       {{PIPE_PROPERTIES_END,
+         " 1.5E6 0 29E6 0 75.4 1 1.5E6 0 1\n24 23 0 0 0 0 0 0\n"
+         "11.6E6 36.9 2549 2549 0 5.91E10 0 0 29E6 0 75.4 1.5E6 0\n"}},
+       "11.6E6 36.9 2549 2549 0 5.91E10 0 0 29E6 0 75.4 1.5E6 0",
+       "INPUT SECTION 9 (CROSS SECTIONS), LINE @: '0' (THE MOMENT CAPACITY ABOUT Z-Z OF A SECTION WHOSE "
+       "CAPACITIES ARE GIVEN (FLAG 1: ELASTIC-PERFECTLY PLASTIC) IS ABOVE 0)"},
+      {"moment-capacity flag -1",
+       "single_pile.inp",
+       {{PIPE_PROPERTIES_END, " 1.5E6 0 29E6 0 75.4 -1 1.5E6 0 0\n"}},
+       "11.6E6 36.9 2549 2549 0 5.91E10 1.5E6 0 29E6 0 75.4 -1 1.5E6 0 0",
+       "INPUT SECTION 9 (CROSS SECTIONS), LINE @: '-1' (THE FLAG OF THE MOMENT CAPACITIES IS 0 (NOT GIVEN) OR 1 "
+       "(GIVEN: ELASTIC-PERFECTLY PLASTIC))"},
+      // The plate of a plate cap takes each pile at its head.
+      {"pile head 1 ft off a centred plate",
+       "flexible_cap.inp",
+       {{FLEXIBLE_CAP_PILE_3, "0 7 -4 0 90 0 0\n"}},
+       "0 7 -4 0 90 0 0",
+       "INPUT SECTION 7 (PILE ARRANGEMENT), LINE @: '7 -4' (THE HEAD OF PILE 3 AT Y 7, Z -4 FT LIES OFF THE PLATE "
+       "OF THE CAP (OPTION 4 IS 1), WHICH SPANS Y FROM -6 TO 6 AND Z FROM -6 TO 6 FT)"},
+      // Offset b = 12 in moves the plate 1 ft along -Z.
+      {"pile head off a plate moved by its offset",
+       "flexible_cap.inp",
+       {{PLATE_LINE, "0 12 6 6 3.6E6 0.2\n"}, {FLEXIBLE_CAP_PILE_3, "0 4 5.5 0 90 0 0\n"}},
+       "0 4 5.5 0 90 0 0",
+       "INPUT SECTION 7 (PILE ARRANGEMENT), LINE @: '4 5.5' (THE HEAD OF PILE 3 AT Y 4, Z 5.5 FT LIES OFF THE PLATE "
+       "OF THE CAP (OPTION 4 IS 1), WHICH SPANS Y FROM -6 TO 6 AND Z FROM -7 TO 5 FT)"},
+      // A value of a prescribed-point pair that its component's flag leaves
+      // unread: the displacements and the loads typed on lines of their own.
+      {"point displacements and loads on lines of their own",
+       "single_pile.inp",
+       {{SINGLE_PILE_CASE_FLAGS, SINGLE_PILE_POINT_CASE},
+        {SINGLE_PILE_LOAD_AND_LISTS, with_point_lines("1 1 0 1 1 1", "0 0 0 0 0 0", "100000 20000 0 0 0 0")}},
+       "100000 20000 0 0 0 0",
+       "     ** WARNING **  INPUT SECTION 3 (LOAD CASES), LINE @: '1e+05' (THE DISPLACEMENT OF FZ IS NOT READ: ITS "
+       "FLAG 1 PRESCRIBES ITS LOAD (THE PAIRS ARE (DISPLACEMENT, LOAD) PER COMPONENT, FX FY MZ ON THE FIRST LINE, FZ "
+       "MY MX ON THE NEXT))",
+       true},
+      {"a moment at a point whose rotation is prescribed",
+       "single_pile.inp",
+       {{SINGLE_PILE_CASE_FLAGS, SINGLE_PILE_POINT_CASE},
+        {SINGLE_PILE_LOAD_AND_LISTS, with_point_lines("1 1 0 1 1 1", "0 100000 0 20000 0 5000", "0 0 0 0 0 0")}},
+       "0 100000 0 20000 0 5000",
+       "     ** WARNING **  INPUT SECTION 3 (LOAD CASES), LINE @: '5000' (THE LOAD OF MZ IS NOT READ: ITS FLAG 0 "
+       "PRESCRIBES ITS DISPLACEMENT (THE PAIRS ARE (DISPLACEMENT, LOAD) PER COMPONENT, FX FY MZ ON THE FIRST LINE, FZ "
+       "MY MX ON THE NEXT))",
+       true},
+      {"point load along Z on a plane model",
+       "bent_2d.inp",
+       {{BENT_CASE_1_FLAGS, "SUPERSTRUCTURE\n0 0 0 0 0 0 0 1\n"},
+        {BENT_LOAD_AND_LISTS, BENT_LOAD_AND_LISTS + "1 1 1 1 1 1\n0 1800000 0 0 0 0\n0 40000 0 0 0 0\n0 0 0\n"}},
+       "0 40000 0 0 0 0",
+       "     ** WARNING **  INPUT SECTION 3 (LOAD CASES), LINE @: '40000' (FZ OUT OF THE PLANE OF A 2D MODEL, WHICH "
+       "CARRIES FX, FY AND MZ ONLY: LEFT OUT)",
+       true},
       // A load out of the plane of a 2D model is left out, and said so.
       {"moment about Y on a plane model",
        "bent_2d.inp",
@@ -768,7 +850,23 @@ TEST_F(InputCheckTest, PossibleFoundationsAreAccepted) {
   unused_parameters.replace(unused_parameters.find("\n1 6\n"), 5, "\n1 0 6 -1 -1 -1\n");
   std::string exponents = example("single_pile.inp");
   exponents.replace(exponents.find("1.0E-5 1.0E-5 0.25 0.01"), 23, "1.0D-5 1e-5 0.25 1.0E-02");
+  // The pairs interleaved as they are read, and a section of the plane held
+  // to its capacity about z-z, which takes none about y-y.
+  std::string interleaved_pairs = example("single_pile.inp");
+  interleaved_pairs.replace(interleaved_pairs.find(SINGLE_PILE_CASE_FLAGS), SINGLE_PILE_CASE_FLAGS.size(),
+                            SINGLE_PILE_POINT_CASE);
+  interleaved_pairs.replace(interleaved_pairs.find(SINGLE_PILE_LOAD_AND_LISTS), SINGLE_PILE_LOAD_AND_LISTS.size(),
+                            with_point_lines("1 1 0 1 1 1", "0 100000 0 20000 0 0", "0 0 0 0 0 0"));
+  std::string plane_capacity = bent;
+  plane_capacity.replace(plane_capacity.find(PIPE_PROPERTIES_END), PIPE_PROPERTIES_END.size(),
+                         " 1.5E6 0 29E6 0 75.4 1 0 0 0\n");
+  std::string pile_on_plate_edge = example("flexible_cap.inp");
+  pile_on_plate_edge.replace(pile_on_plate_edge.find(FLEXIBLE_CAP_PILE_3), FLEXIBLE_CAP_PILE_3.size(),
+                             "0 6 -6 0 90 0 0\n");
   const std::pair<const char*, std::string> decks[] = {
+      {"prescribed-point pairs interleaved", interleaved_pairs},
+      {"plane section held to its capacity about z-z", plane_capacity},
+      {"pile head on a corner of the plate", pile_on_plate_edge},
       {"two rows at one place", two_rows_at_one_place},
       {"softening user p-y curve", softening},
       {"parameters of a soil model that takes none", unused_parameters},
