@@ -196,11 +196,11 @@ const std::vector<CheckCase>& cases() {
        "0.50",
        "INPUT SECTION 3 (LOAD CASES), LINE @: '0.5' (THE TARGET SEARCH MAKES AT LEAST 1 RUN PER POINT)"},
       // Point factors print in fields of F10.4: beyond them, asterisks.
-      {"stiffness point factor 1e5",
+      {"stiffness point factor 123456",
        "stiffness_3d.inp",
-       {{STIFFNESS_LIST, "14\n0.5\n1.0E5\n1\n2\n0\n0.2\n0\n0\n0\n0\n1.0\n8\n0\n1\n"}},
-       "1.0E5",
-       "INPUT SECTION 3 (LOAD CASES), LINE @: '100000' (A POINT FACTOR IS -9999.9999 TO 99999.9999, WHAT ITS FACTOR "
+       {{STIFFNESS_LIST, "14\n0.5\n123456\n1\n2\n0\n0.2\n0\n0\n0\n0\n1.0\n8\n0\n1\n"}},
+       "123456",
+       "INPUT SECTION 3 (LOAD CASES), LINE @: '123456' (A POINT FACTOR IS -9999.9999 TO 99999.9999, WHAT ITS FACTOR "
        "FIELDS PRINT)"},
       {"pushover factor -12000",
        "pushover_3d.inp",
