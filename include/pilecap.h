@@ -128,13 +128,18 @@ extern "C" {
  *       level whose load is zero)
  *    9  "     9 ANALYSIS NOT PERFORMED" (the reason is the last "NOTE:" line
  *       of the run's block in the run log)
- *    10 "    10 ANALYSIS COMPLETED" (a step of a stiffness search) */
+ *    10 "    10 ANALYSIS COMPLETED" (a step of a stiffness search)
+ *    11 "    11 TARGET DEFLECTION NOT REACHED" (the last run of a stiffness
+ *       point whose search ended outside its tolerance: the point has no
+ *       stiffness matrix and "-1" before its "N:" on the computation
+ *       report; the case's other runs keep their own codes) */
 #define PILECAP_RESULT_COMPLETED 1
 #define PILECAP_RESULT_PARTIAL_LOAD 2
 #define PILECAP_RESULT_NO_CONVERGENCE 3
 #define PILECAP_RESULT_ZERO_CAP_FORCE 5
 #define PILECAP_RESULT_NOT_PERFORMED 9
 #define PILECAP_RESULT_SEARCH_STEP 10
+#define PILECAP_RESULT_TARGET_NOT_REACHED 11
 
 /* ----------------------------------------------------------------- ENTRIES */
 

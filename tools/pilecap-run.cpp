@@ -191,8 +191,9 @@ Exit status:
   2  the command line was wrong, INPUT or OUTDIR could not be used, or
      another run is writing into OUTDIR
   3  the analysis ended, but a load case or combination stopped at part of
-     its load or was not analysed, a pushover point stopped part way, or
-     a stop request ended the run
+     its load or was not analysed, a pushover point stopped part way, a
+     stiffness point did not reach its target deflection, or a stop
+     request ended the run
   129, 130, 143  the run was interrupted by SIGHUP, SIGINT or SIGTERM
      (128 + signal)
 )";

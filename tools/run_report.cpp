@@ -25,6 +25,7 @@ constexpr int CODE_NO_CAP_CONVERGENCE = 3;
 constexpr int CODE_ZERO_CAP_FORCE = 5;
 constexpr int CODE_NOT_PERFORMED = 9;
 constexpr int CODE_ESTIMATION_COMPLETED = 10;
+constexpr int CODE_TARGET_NOT_REACHED = 11;
 
 // A walk over missed progress records never takes more steps than the
 // largest case and combination counts allow.
@@ -327,7 +328,11 @@ std::vector<RunOutcome> read_run_outcomes(const std::vector<std::string>& result
       int code = 0;
       std::string_view message;
       if (code_line(text, code, message)) {
-        if (pending == RunLine::PushoverPoint) {
+        if (code == CODE_TARGET_NOT_REACHED) {
+          // A stiffness point whose search missed its target, counted
+          // beside the outcome of the case's runs.
+          ++runs.back().missed_targets;
+        } else if (pending == RunLine::PushoverPoint) {
           count_pushover_point(runs.back(), code);
         } else {
           record_code(runs.back(), code, message);
@@ -408,12 +413,17 @@ std::string describe(const RunOutcome& run) {
   if (run.failed_points > 0) {
     text.append(", " + std::to_string(run.failed_points) + " of its " + points + " without convergence");
   }
+  if (run.missed_targets > 0) {
+    text.append(", target deflection not reached at ")
+        .append(counted(run.missed_targets, "stiffness point", "stiffness points"));
+  }
   if (run.pile_warnings == 0) return text.append(", no pile warnings");
   return text.append(", ").append(counted(run.pile_warnings, "pile warning", "pile warnings"));
 }
 
 bool fully_completed(const RunOutcome& run) {
-  return run.outcome == Outcome::Completed && run.partial_points == 0 && run.failed_points == 0;
+  return run.outcome == Outcome::Completed && run.partial_points == 0 && run.failed_points == 0 &&
+         run.missed_targets == 0;
 }
 
 bool analysis_stopped(const std::vector<std::string>& message) {

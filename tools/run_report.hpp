@@ -32,6 +32,9 @@ struct RunOutcome {
   int pushover_points = 0;
   int partial_points = 0;
   int failed_points = 0;
+  // Stiffness points whose target search ended outside its tolerance
+  // (result code 11); the case is then not fully completed.
+  int missed_targets = 0;
   // The last solver run of the case began (its naming line is in the
   // result-code file) but wrote no result code: the engine left it.
   bool unfinished = false;
@@ -53,7 +56,8 @@ void settle_unreached_runs(std::vector<RunOutcome>& runs, const std::vector<std:
 //   load case 2 "WIND ALONG Y": partial at 62.50 % of the load, 3 pile warnings
 std::string describe(const RunOutcome& run);
 
-// True when every run completed and no pushover point fell short.
+// True when every run completed, no pushover point fell short and every
+// stiffness point reached its target.
 bool fully_completed(const RunOutcome& run);
 
 // True when a final message says that a stop request ended the analysis.

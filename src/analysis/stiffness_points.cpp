@@ -7,9 +7,11 @@
 // the setting) within the tolerance, each next factor predicted from the
 // (displacement, factor) pairs of the runs made so far. A point whose last
 // run wrote its equivalent springs ends with the stiffness at the origin
-// (CAPTSTF). The settings follow the n point factors in the case's list of
+// (CAPTSTF); one whose runs ended outside the tolerance says so and has
+// none. The settings follow the n point factors in the case's list of
 // N values (positions s + 1 .. s + 12, s = N - 12, or s = N for a list of
 // twelve values or fewer). DOFs and positions are 1-based.
+#include <cmath>
 #include <span>
 #include <string>
 
@@ -62,6 +64,14 @@ constexpr const char* RUN_LOAD_LAYOUT = "(/,5X,\"LOAD : \",6E13.5)";
 //      ** WARNING **  TARGET SEARCH STOPPED: TWO RUNS GAVE THE SAME DISPLACEMENT
 constexpr const char* SEARCH_STALLED_LAYOUT =
     "(/,5X,\"** WARNING **  \",\"TARGET SEARCH STOPPED: TWO RUNS GAVE THE SAME DISPLACEMENT\")";
+//      ** WARNING **  TARGET NOT REACHED: ERROR     75.20 %, TOLERANCE    1.00 %, NO STIFFNESS AT THIS POINT
+constexpr const char* TARGET_MISSED_LAYOUT =
+    "(5X,\"** WARNING **  \",\"TARGET NOT REACHED: ERROR\",F10.2,\" %, TOLERANCE\",F8.2,\" %, NO STIFFNESS AT THIS "
+    "POINT\")";
+constexpr double PERCENT = 100.0;
+//      ** WARNING **  TARGET SEARCH STOPPED: ITS LOAD FACTOR STANDS AT THE LIMIT OF THE FACTOR FIELDS
+constexpr const char* FACTOR_LIMIT_LAYOUT =
+    "(/,5X,\"** WARNING **  \",\"TARGET SEARCH STOPPED: ITS LOAD FACTOR STANDS AT THE LIMIT OF THE FACTOR FIELDS\")";
 //      NOTE: NO EQUIVALENT SPRINGS WERE WRITTEN, NO STIFFNESS AT THIS POINT
 constexpr const char* NO_SPRINGS_LAYOUT =
     "(5X,\"NOTE: NO EQUIVALENT SPRINGS WERE WRITTEN, NO STIFFNESS AT THIS POINT\")";
@@ -157,8 +167,9 @@ void run_factor_point(int c, const Settings& s, const Array1<double, CAP_DOFS>& 
       scale_run_load(point_load, t.new_factor, t.target_dof_only == 1 ? t.target_dof : 0, v.working_load);
       // The pair table has room for this run's pair and no further one.
       if (t.pair_count + 1 >= MAX_TARGET_PAIRS) last = true;
-      if (t.prediction_failed == 1) {
-        fio::write(UNIT_RUN_LOG, SEARCH_STALLED_LAYOUT);
+      if (t.prediction_failed != 0) {
+        fio::write(UNIT_RUN_LOG,
+                   t.prediction_failed == PREDICTION_AT_FACTOR_LIMIT ? FACTOR_LIMIT_LAYOUT : SEARCH_STALLED_LAYOUT);
         last = true;
       }
       fio::write(UNIT_RUN_LOG, RUN_LOG_LAYOUT, t.pair_count, t.new_factor);
@@ -190,6 +201,21 @@ void end_factor_point(int p, double f, const Settings& s, const RunVectors& v, i
   const TargetDeflectionSearchRecord& t = TargetDeflectionSearch;
   if (t.state < 0) {
     fio::write(UNIT_COMPUTATION_REPORT, FAILED_POINT_LAYOUT, p, f);
+    return;
+  }
+  // Its runs ended outside the tolerance: the target beside what the last
+  // run computed, and no stiffness of a displacement nobody asked for.
+  if (t.target_missed == 1) {
+    fio::write(UNIT_COMPUTATION_REPORT, FAILED_POINT_LAYOUT, p, f);
+    fio::write(UNIT_SUMMARY, POINT_REPORT_LAYOUT, p, f);
+    const double error = PERCENT * std::fabs((t.computed - t.target) / t.target);
+    for (int unit : {UNIT_RESULTS_REPORT, UNIT_SUMMARY}) {
+      PRINT_TARGET_VS_COMPUTED(unit, s.offset, RUN_MODEL_ROAD().dimension, t.computed, t.target,
+                               AnalysisControl.point_factors.data());
+    }
+    for (int unit : {UNIT_RESULTS_REPORT, UNIT_SUMMARY, UNIT_RUN_LOG}) {
+      fio::write(unit, TARGET_MISSED_LAYOUT, error, t.tolerance_percent);
+    }
     return;
   }
   // A run that ended on the full output wrote no springs: nothing to form.
@@ -233,6 +259,9 @@ void RUN_STIFFNESS_POINTS(int c, RunVectors& v, int& status) {
     t.active = 1;
     t.tolerance_percent = s.basis == BASIS_TARGET_DEFLECTION ? s.tolerance_percent : TOTAL_LOAD_TOLERANCE;
     t.pair_count = p > 1 ? 1 : 0;
+    t.retained_runs = 0;
+    t.target_missed = 0;
+    t.prediction_failed = 0;  // a stall of the point before must not end this one
     if (p > 1) {
       t.pair_displacement(1) = t.carried_pair(1);
       t.pair_factor(1) = t.carried_pair(2);

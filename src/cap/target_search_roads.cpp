@@ -1,7 +1,8 @@
 // The road of a solved run of a stiffness-estimation factor point, for
 // either cap solver: the run's displacement in the target DOF is judged
 // against the point's target (a search run outside the tolerance ends
-// here, so that the points loop predicts another factor); otherwise the
+// here, so that the points loop predicts another factor, and so does the
+// point's last run, which leaves the point without stiffness); otherwise the
 // tangent of the last converged step goes to the equivalent-spring file as
 // the stiffness at the origin, a print pass with pass mode 2 leaves every
 // pile's secant springs in EquivalentStiffness and the writers add them to
@@ -45,8 +46,9 @@ constexpr const char* LAST_RUN_LINE_LAYOUT =
 constexpr const char* MATRIX_TITLE_LAYOUT = "(5X,\"* EQV. STIFFNESS MATRIX AT ORIGIN *\")";
 
 // The run's displacement in the target DOF against the target; false when
-// a search run lies outside the tolerance or the run computed no step (its
-// result code written).
+// a search run lies outside the tolerance (the last run of the point too:
+// its point missed the target) or the run computed no step (its result
+// code written).
 bool target_met(const double* u, int ndof, CapRunOutcome outcome, double converged_fraction) {
   TargetDeflectionSearchRecord& t = TargetDeflectionSearch;
   // A run that computed no step has no solution to judge.
@@ -70,6 +72,12 @@ bool target_met(const double* u, int ndof, CapRunOutcome outcome, double converg
       break;
     case LAST_RUN:
       fio::write(UNIT_RUN_LOG, LAST_RUN_LINE_LAYOUT, t.computed, t.target, PERCENT * error);
+      // The search has no run left: its point did not reach the target.
+      if (error > t.tolerance_percent / PERCENT) {
+        t.target_missed = 1;
+        WRITE_RESULT_CODE(RESULT_TARGET_NOT_REACHED);
+        return false;
+      }
       break;
     case SINGLE_RUN:
       t.state = 0;

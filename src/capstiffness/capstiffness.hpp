@@ -143,6 +143,11 @@ constexpr int BASIS_TARGET_DEFLECTION = 1;
 // The settings that follow the point factors of a stiffness case's list.
 constexpr int STIFFNESS_SETTINGS_COUNT = 12;
 constexpr int MAX_TARGET_PAIRS = 20;
+// Why a prediction gave no new factor: the pairs it would follow have equal
+// displacements, or the factor stands at the limit of the factor fields
+// where the newest run was made already.
+constexpr int PREDICTION_SAME_DISPLACEMENT = 1;
+constexpr int PREDICTION_AT_FACTOR_LIMIT = 2;
 
 // The search for the load factor of a factor point whose cap displacement
 // in one DOF meets a target, and the outcome of each run of the point.
@@ -153,7 +158,13 @@ struct TargetDeflectionSearchRecord {
   int target_dof_only = 0;  // 1: only the target DOF's load is factored
   int pair_count = 0;
   int springs_written = 0;    // the last run wrote its equivalent springs
-  int prediction_failed = 0;  // the last prediction found two runs of equal displacement
+  int prediction_failed = 0;  // the last prediction gave no new factor (PREDICTION_ codes), else 0
+  int target_missed = 0;      // the point's last run ended outside the tolerance of its target
+  // The end of the bracket that the last predictions kept while the other
+  // end moved (its pair), and for how many predictions in a row (0: none);
+  // the driver clears the count when a point starts.
+  int retained_runs = 0;
+  double retained_displacement = 0.0, retained_factor = 0.0;
   double tolerance_percent = 0.0;
   double target = 0.0;        // target displacement of the point
   double new_factor = 0.0;    // load factor of the next run
@@ -169,12 +180,21 @@ extern TargetDeflectionSearchRecord TargetDeflectionSearch;
 // the runs made so far: 0 with no pair; with one, the factor scaled to the
 // target (1 when the displacement is below 1e-4); otherwise the newest pair
 // is sorted into the table by factor and the factor follows by linear
-// interpolation between the pairs that bracket the target (extrapolation
-// through the first or last two). Two bracketing runs of equal
+// interpolation between the neighbouring pairs whose displacements bracket
+// the target (false position), or by extrapolation through the two pairs at
+// the end of the table nearer the target when none do. The displacement may
+// grow or fall with the factor. A bracket end kept by two predictions in a
+// row has its distance from the target halved at each further one (the
+// Illinois rule), so that a curved load path cannot hold one end for ever
+// while the other creeps towards the target; when that end lies more than
+// four times as far out in factor (of the same sign) the bracket is halved
+// at its geometric middle instead. Two pairs of equal
 // displacement give no factor: the newest run's factor is kept and
-// prediction_failed is set.
+// prediction_failed is set. The factor stays within what the reports'
+// factor fields print (POINT_FACTOR_MIN to POINT_FACTOR_MAX); a factor held
+// at that limit where the newest run was made sets prediction_failed too.
 //   Reads/Writes: TargetDeflectionSearch (pairs reordered, new_factor,
-//                 prediction_failed)
+//                 prediction_failed, the retained bracket end)
 void PREDICT_TARGET_LOAD_FACTOR();
 
 // PRINT_CAP_STIFFNESS_HEADER

@@ -2,11 +2,15 @@
 // its target-deflection search. The heading gives the basis and the units
 // of the printed terms; each solved factor point prints its number and
 // factor, the target line and the equivalent load and cap displacement at
-// the origin. The search predicts the next factor by linear interpolation
-// in a table of (displacement, factor) pairs kept sorted by factor. DOFs
+// the origin. The search predicts the next factor by false position in a
+// table of (displacement, factor) pairs kept sorted by factor, with the
+// Illinois rule against a bracket end that stays (Dowell and Jarratt,
+// BIT 11, 1971) and a bisection of a wide bracket in the logarithm of the
+// factor. DOFs
 // are 1-based in the cap order (3D: X, Y, Z, rotations about X, Y, Z; 2D:
 // X, Y, rotation Z); the point list is 1-based, point_values[q - 1] holding
 // position q.
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -27,6 +31,12 @@ namespace {
 
 // A single pair scales its factor only when its displacement is above this.
 constexpr double SINGLE_PAIR_MIN_DISPLACEMENT = 1e-4;
+// Halvings of a kept bracket end's residual stop here (2^-60 of it is
+// far below any tolerance; further ones would only reach denormals).
+constexpr int MAX_RESIDUAL_HALVINGS = 60;
+// A bracket kept at one end whose factors differ by more than this ratio
+// is halved at its geometric middle rather than by false position.
+constexpr double BISECTION_FACTOR_RATIO = 4.0;
 
 //      * PILE CAP STIFFNESS ESTIMATION *
 constexpr const char* TITLE_REPORT_LAYOUT = "(/,/,5X,\"* PILE CAP STIFFNESS ESTIMATION *\")";
@@ -168,6 +178,29 @@ void sort_newest_pair(TargetDeflectionSearchRecord& t, int n) {
   t.pair_factor(j) = f;
 }
 
+// The factor clamped to the range the factor fields print.
+double printable_factor(double factor) { return std::clamp(factor, POINT_FACTOR_MIN, POINT_FACTOR_MAX); }
+
+// The pairs a (and a + 1) of the table (sorted by factor, n >= 2) to
+// predict from. True with the first neighbours whose displacements lie on
+// either side of the target (or one on it), whichever way the displacement
+// runs with the factor; false when the target lies beyond every pair: then
+// the two pairs at the end of the table whose displacement is nearer the
+// target, the last two on a tie.
+bool find_bracket(const TargetDeflectionSearchRecord& t, int n, int& a) {
+  for (int k = 2; k <= n; ++k) {
+    const double below = t.pair_displacement(k - 1) - t.target, above = t.pair_displacement(k) - t.target;
+    if ((below < 0.0 && above >= 0.0) || (below > 0.0 && above <= 0.0)) {
+      a = k - 1;
+      return true;
+    }
+  }
+  const double first = std::fabs(t.pair_displacement(1) - t.target),
+               last = std::fabs(t.pair_displacement(n) - t.target);
+  a = last <= first ? n - 1 : 1;
+  return false;
+}
+
 }  // namespace
 
 void PREDICT_TARGET_LOAD_FACTOR() {
@@ -176,40 +209,66 @@ void PREDICT_TARGET_LOAD_FACTOR() {
   const int n = t.pair_count < MAX_TARGET_PAIRS ? t.pair_count : MAX_TARGET_PAIRS;
   if (n <= 0) {
     t.new_factor = 0.0;
+    t.retained_runs = 0;
     return;
   }
   if (n == 1) {
     const double d = t.pair_displacement(1);
-    t.new_factor = std::fabs(d) > SINGLE_PAIR_MIN_DISPLACEMENT ? t.target * t.pair_factor(1) / d : 1.0;
+    t.new_factor =
+        printable_factor(std::fabs(d) > SINGLE_PAIR_MIN_DISPLACEMENT ? t.target * t.pair_factor(1) / d : 1.0);
     return;
   }
-  const double newest_factor = t.pair_factor(n);
+  const double newest_factor = t.pair_factor(n), newest_displacement = t.pair_displacement(n);
   sort_newest_pair(t, n);
-  int a = 0, b = 0;
-  if (t.pair_displacement(1) >= t.target) {
-    a = 1;
-    b = 2;
-  } else if (t.target >= t.pair_displacement(n)) {
-    a = n - 1;
-    b = n;
-  } else {
-    for (int k = 2; k <= n; ++k) {
-      if (t.pair_displacement(k) >= t.target) {
-        a = k - 1;
-        b = k;
-        break;
-      }
-    }
-  }
+  int a = 0;
+  const bool bracketed = find_bracket(t, n, a);
+  const int b = a + 1;
   const double span = t.pair_displacement(b) - t.pair_displacement(a);
   // Runs of equal displacement say nothing about the factor the target
   // needs: the search stays at the newest run's factor.
   if (span == 0.0) {
     t.new_factor = newest_factor;
-    t.prediction_failed = 1;
+    t.prediction_failed = PREDICTION_SAME_DISPLACEMENT;
+    t.retained_runs = 0;
     return;
   }
-  t.new_factor = t.pair_factor(a) + (t.target - t.pair_displacement(a)) * (t.pair_factor(b) - t.pair_factor(a)) / span;
+  const auto newest_at = [&](int k) {
+    return t.pair_factor(k) == newest_factor && t.pair_displacement(k) == newest_displacement;
+  };
+  // The end the newest run did not replace, when it replaced one.
+  int retained = 0;
+  if (bracketed && newest_at(a) != newest_at(b)) retained = newest_at(a) ? b : a;
+  if (retained == 0) {
+    t.retained_runs = 0;
+  } else if (t.retained_runs > 0 && t.pair_factor(retained) == t.retained_factor &&
+             t.pair_displacement(retained) == t.retained_displacement) {
+    ++t.retained_runs;
+  } else {
+    t.retained_runs = 1;
+    t.retained_factor = t.pair_factor(retained);
+    t.retained_displacement = t.pair_displacement(retained);
+  }
+  double factor = 0.0;
+  const double low = std::min(std::fabs(t.pair_factor(a)), std::fabs(t.pair_factor(b)));
+  const double high = std::max(std::fabs(t.pair_factor(a)), std::fabs(t.pair_factor(b)));
+  if (t.retained_runs < 2) {
+    factor = t.pair_factor(a) + (t.target - t.pair_displacement(a)) * (t.pair_factor(b) - t.pair_factor(a)) / span;
+  } else if (t.pair_factor(a) * t.pair_factor(b) > 0.0 && high > BISECTION_FACTOR_RATIO * low) {
+    // A wide bracket of one sign (the far end thrown out by an
+    // extrapolation): its geometric middle halves it in the logarithm of
+    // the load, where a pile's load path is close to a power law.
+    factor = std::copysign(std::sqrt(low * high), t.pair_factor(a));
+  } else {
+    // The kept end counts half as far from the target for every further
+    // prediction that keeps it (its residual scaled by 2^-(runs - 1)).
+    double residual_a = t.pair_displacement(a) - t.target, residual_b = t.pair_displacement(b) - t.target;
+    double& kept = retained == a ? residual_a : residual_b;
+    kept = std::ldexp(kept, -std::min(t.retained_runs - 1, MAX_RESIDUAL_HALVINGS));
+    factor = t.pair_factor(a) - residual_a * (t.pair_factor(b) - t.pair_factor(a)) / (residual_b - residual_a);
+  }
+  t.new_factor = printable_factor(factor);
+  // Beyond the fields the search cannot go: the run there is made already.
+  if (t.new_factor != factor && t.new_factor == newest_factor) t.prediction_failed = PREDICTION_AT_FACTOR_LIMIT;
 }
 
 void PRINT_CAP_STIFFNESS_HEADER(int basis, int dimension) {

@@ -258,6 +258,33 @@ bool stiffness_settings_usable(InputReader& in, int i, const Array1<int, MAX_CAS
   return true;
 }
 
+// The factors of a case's points print in fields of F10.4 wherever the
+// points are listed (and the target search tries its loads within them): a
+// factor beyond them is refused at its line. Values 1 .. n of list case i.
+template <int C>
+bool point_factors_printable(InputReader& in, int i, int n, const Array2<double, MAX_LOAD_CASES, C>& values,
+                             const Array1<int, C>& lines) {
+  for (int k = 1; k <= n; ++k) {
+    const double value = values(i, k);
+    if (value < POINT_FACTOR_MIN || value > POINT_FACTOR_MAX) {
+      in.reject_at(SECTION_LOAD_CASES, lines(k), number_text(value),
+                   "A POINT FACTOR IS -9999.9999 TO 99999.9999, WHAT ITS FACTOR FIELDS PRINT");
+      return false;
+    }
+  }
+  return true;
+}
+
+// The point factors of case i: every value of a flexibility estimation's
+// list (its load levels), those before the settings of a stiffness
+// estimation's; a plain case does not use its list.
+bool case_point_factors_printable(InputReader& in, int i, const Array1<int, MAX_CASE_POINTS>& lines) {
+  const int kind = LoadCase.analysis_kind(i), n = LoadCase.num_points(i);
+  if (kind <= ANALYSIS_KIND_PLAIN) return true;
+  const int factors = kind >= ANALYSIS_KIND_CAP_STIFFNESS && n > STIFFNESS_SETTINGS ? n - STIFFNESS_SETTINGS : n;
+  return point_factors_printable(in, i, factors, LoadCase.point_factors, lines);
+}
+
 // The eight flags of an incremental analysis switch each quantity between
 // kept constant (1) and growing with the load factor (0).
 bool incremental_flags_usable(InputReader& in, int i) {
@@ -302,7 +329,7 @@ bool read_load_case(InputReader& in, int i) {
       !read_assignments(in, i, c.num_dist_loads(i), LoadAssignment.distributed, lines.distributed,
                         "DISTRIBUTED LOAD ENTRIES") ||
       !read_value_list(in, c.num_points(i), c.point_factors, i, "POINTS OF A LOAD CASE", &point_lines) ||
-      !stiffness_settings_usable(in, i, point_lines)) {
+      !stiffness_settings_usable(in, i, point_lines) || !case_point_factors_printable(in, i, point_lines)) {
     return false;
   }
   if (flag == POINT_LOADS_GIVEN && !read_specified_dofs(in, i)) return false;
@@ -313,7 +340,10 @@ bool read_load_case(InputReader& in, int i) {
     in.reject(std::to_string(c.count2(i)), "PUSHOVER FACTOR COUNT BELOW 0");
     return false;
   }
-  return read_counted_values(in, c.count2(i), c.pushover_factors, i, "PUSHOVER LOAD FACTORS") &&
+  Array1<int, MAX_CASE_POINTS> pushover_lines{};
+  return read_counted_values(in, c.count2(i), c.pushover_factors, i, "PUSHOVER LOAD FACTORS", &pushover_lines) &&
+         (c.pushover(i) != PUSHOVER_ON ||
+          point_factors_printable(in, i, c.count2(i), c.pushover_factors, pushover_lines)) &&
          in.read(row(c.dof_flags, i, 1, CASE_DOF_FLAGS)) && incremental_flags_usable(in, i) &&
          read_assignments(in, i, c.num_soil_moves(i), LoadAssignment.soil_movement, lines.soil_movement,
                           "SOIL MOVEMENT ENTRIES");

@@ -52,6 +52,11 @@ constexpr int STIFFNESS_TARGET_SLOT(int dimension, int dof) {
   if (dof < 1 || dof > CAP_DOFS) return 0;
   return dimension == MODEL_2D && dof == CAP_DOFS_2D ? CAP_DOFS : dof;
 }
+// The factors of a case's points (flexibility levels, stiffness points and
+// the loads their target searches try, pushover points) print in fields of
+// F10.4 and F12.5: these are the widest values both hold.
+constexpr double POINT_FACTOR_MIN = -9999.9999;
+constexpr double POINT_FACTOR_MAX = 99999.9999;
 constexpr int MAX_POINT_VALUES = 25;  // values of a case's point list
 constexpr int CASE_COMPONENT_FLAGS = 8;
 

@@ -17,6 +17,7 @@ constexpr const char* SKIPPED_ZERO_FORCE_LAYOUT = "(\"    5 ANALYSIS SKIPPPED AP
 //      9 ANALYSIS NOT PERFORMED   (the code one column further right)
 constexpr const char* NOT_PERFORMED_LAYOUT = "(\"     9 ANALYSIS NOT PERFORMED\")";
 constexpr const char* ESTIMATION_COMPLETED_LAYOUT = "(\"    10 ANALYSIS COMPLETED\")";
+constexpr const char* TARGET_NOT_REACHED_LAYOUT = "(\"    11 TARGET DEFLECTION NOT REACHED\")";
 
 }  // namespace
 
@@ -39,6 +40,9 @@ void WRITE_RESULT_CODE(int code, double percent) {
       break;
     case RESULT_ESTIMATION_COMPLETED:
       fio::write(UNIT_RESULT_CODES, ESTIMATION_COMPLETED_LAYOUT);
+      break;
+    case RESULT_TARGET_NOT_REACHED:
+      fio::write(UNIT_RESULT_CODES, TARGET_NOT_REACHED_LAYOUT);
       break;
     default:
       break;

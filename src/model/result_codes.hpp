@@ -13,6 +13,9 @@ constexpr int RESULT_NO_CAP_CONVERGENCE = 3;
 constexpr int RESULT_SKIPPED_ZERO_CAP_FORCE = 5;
 constexpr int RESULT_NOT_PERFORMED = 9;
 constexpr int RESULT_ESTIMATION_COMPLETED = 10;
+// The last run of a stiffness point's target search, converged but outside
+// the search's tolerance of the target: the point has no stiffness.
+constexpr int RESULT_TARGET_NOT_REACHED = 11;
 
 // WRITE_RESULT_CODE
 // Writes the line of one result code on the result-code file.

@@ -2,12 +2,14 @@
 // the heading and point report of a stiffness estimation as exact text.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "base/fio.hpp"
 #include "base/unit_labels.hpp"
 #include "capstiffness/capstiffness.hpp"
+#include "model/analysis_control.hpp"
 #include "model/input_records.hpp"
 #include "model/run_state.hpp"
 #include "tests/support/engine_state.hpp"
@@ -66,6 +68,59 @@ TEST_F(TargetPrediction, NewestPairIsSortedInByFactor) {
     EXPECT_EQ(TargetDeflectionSearch.pair_displacement(k), displacements[k - 1]) << k;
   }
   EXPECT_NEAR(TargetDeflectionSearch.new_factor, 1.2 + 0.1 * 0.3 / 0.3, 1e-12);
+}
+
+// A displacement that falls as the factor grows (a load along -Y, a
+// positive target) is bracketed as well as one that grows.
+TEST_F(TargetPrediction, BracketWhicheverWayTheDisplacementRuns) {
+  // (Taking the first two pairs because the first lies above the target
+  // would extrapolate to 2.5, past the bracket, at every run.)
+  store({{0.0, 0.0}, {-0.1, 1.0}, {-0.4, 2.0}}, -0.25);
+  PREDICT_TARGET_LOAD_FACTOR();
+  EXPECT_DOUBLE_EQ(TargetDeflectionSearch.new_factor, 1.5);
+  // Beyond every pair: through the end nearer the target.
+  store({{0.0, 0.0}, {-0.1, 1.0}}, -0.25);
+  PREDICT_TARGET_LOAD_FACTOR();
+  EXPECT_DOUBLE_EQ(TargetDeflectionSearch.new_factor, 2.5);
+}
+
+// On a convex path d = F^2 / 100 (target 1 at F = 10) from the bracket
+// (1, 0.01)-(40, 16) false position keeps the far end for ever; the search
+// here halves that bracket in the logarithm while it is wide, then takes
+// Illinois steps, and meets the target to 1e-6 within 12 predictions.
+TEST_F(TargetPrediction, KeptBracketEndDoesNotStallTheSearch) {
+  auto path = [](double f) { return f * f / 100.0; };
+  store({{0.0, 0.0}, {path(1.0), 1.0}, {path(40.0), 40.0}}, 1.0);
+  std::vector<double> factors;
+  for (int run = 0; run < 12 && TargetDeflectionSearch.pair_count < MAX_TARGET_PAIRS; ++run) {
+    PREDICT_TARGET_LOAD_FACTOR();
+    const double f = TargetDeflectionSearch.new_factor;
+    factors.push_back(f);
+    if (std::fabs(path(f) - 1.0) < 1e-6) break;
+    const int n = ++TargetDeflectionSearch.pair_count;
+    TargetDeflectionSearch.pair_displacement(n) = path(f);
+    TargetDeflectionSearch.pair_factor(n) = f;
+  }
+  ASSERT_FALSE(factors.empty());
+  // The first prediction is plain false position inside the bracket.
+  EXPECT_DOUBLE_EQ(factors[0], 1.0 + 0.99 * 39.0 / 15.99);
+  EXPECT_NEAR(path(factors.back()), 1.0, 1e-6) << factors.size() << " predictions";
+}
+
+// The factor stays within what its fields print; held at the limit where
+// the newest run was made, the prediction says the search can go no further.
+TEST_F(TargetPrediction, FactorStaysWithinItsFields) {
+  store({{0.0, 0.0}, {1e-6, 1.0}}, 1.0);
+  PREDICT_TARGET_LOAD_FACTOR();
+  EXPECT_EQ(TargetDeflectionSearch.new_factor, POINT_FACTOR_MAX);
+  EXPECT_EQ(TargetDeflectionSearch.prediction_failed, 0);
+  store({{0.0, 0.0}, {1e-6, 1.0}, {2e-6, POINT_FACTOR_MAX}}, 1.0);
+  PREDICT_TARGET_LOAD_FACTOR();
+  EXPECT_EQ(TargetDeflectionSearch.new_factor, POINT_FACTOR_MAX);
+  EXPECT_EQ(TargetDeflectionSearch.prediction_failed, PREDICTION_AT_FACTOR_LIMIT);
+  store({{0.0, 0.0}, {1e-6, -1.0}}, 1.0);
+  PREDICT_TARGET_LOAD_FACTOR();
+  EXPECT_EQ(TargetDeflectionSearch.new_factor, POINT_FACTOR_MIN);
 }
 
 class StiffnessReports : public EngineTest {

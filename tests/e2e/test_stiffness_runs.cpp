@@ -325,17 +325,21 @@ TEST_F(StiffnessRuns, SearchOfOneRunFormsNoStiffness) {
 }
 
 // A search that cannot meet a tolerance of 1e-90 per cent ends at the
-// latest when its table of 20 pairs is full, with its stiffness formed at the
-// last run.
+// latest when its table of 20 pairs is full; its point did not reach the
+// target and says so: no stiffness, the "-1" mark, result code 11.
 TEST_F(StiffnessRuns, SearchEndsWhenItsPairTableIsFull) {
   RunFolder folder("stiffness_pair_table");
   const Settings search{.basis = 1, .target_dof = 2, .target = 0.05, .tolerance = 1e-90, .runs = 40};
   run(folder, stiffness_deck(deck_3d(linear_group(DECK_ENGLISH, true)), {1.0}, search));
-  const int runs = count_text(folder.read(RunFolder::RESULT_CODES_LINE), "STIFFNESS ESTIMATION, ITER :");
+  const std::string codes = folder.read(RunFolder::RESULT_CODES_LINE);
+  const int runs = count_text(codes, "STIFFNESS ESTIMATION, ITER :");
   EXPECT_LE(runs, 20);
   const std::string log = folder.read(RunFolder::RUN_LOG_LINE);
   EXPECT_EQ(count_text(log, "MAX. ITER. REACHED") + count_text(log, "TARGET SEARCH STOPPED"), 1) << log;
-  EXPECT_EQ(secant_stiffness(folder).size(), 1u);
+  EXPECT_EQ(count_text(codes, "    11 TARGET DEFLECTION NOT REACHED\n"), 1) << codes;
+  EXPECT_NE(folder.read(RunFolder::COMPUTATION_LINE).find("       -1   N:    1  FACTOR :    1.0000\n"),
+            std::string::npos);
+  EXPECT_TRUE(secant_stiffness(folder).empty());
 }
 
 TEST_F(StiffnessRuns, ReportsDoNotDependOnTheThreadCount) {
@@ -344,7 +348,7 @@ TEST_F(StiffnessRuns, ReportsDoNotDependOnTheThreadCount) {
     d.cases[0].threads = threads;
     // Under the sanitizers coarser piles take the same road.
     if (SANITIZED_BUILD) d.increments = 10;
-    const Settings search{.basis = 1, .target_dof = 2, .target = 0.3, .tolerance = 1.0, .runs = 8};
+    const Settings search{.basis = 1, .target_dof = 2, .target = 0.3, .tolerance = 1.0, .runs = 10};
     return stiffness_deck(deck_3d(d), {0.5, 1.0}, search);
   };
   const std::vector<int> files = {RunFolder::RESULTS_LINE,      RunFolder::SUMMARY_LINE,     RunFolder::RUN_LOG_LINE,

@@ -207,6 +207,19 @@ const std::vector<CheckCase>& cases() {
        {{STIFFNESS_LIST, stiffness_list("1", "2", "0.2", "1.0", "0.50")}},
        "0.50",
        "INPUT SECTION 3 (LOAD CASES), LINE @: '0.5' (THE TARGET SEARCH MAKES AT LEAST 1 RUN PER POINT)"},
+      // Point factors print in fields of F10.4: beyond them, asterisks.
+      {"stiffness point factor 123456",
+       "stiffness_3d.inp",
+       {{STIFFNESS_LIST, "14\n0.5\n123456\n1\n2\n0\n0.2\n0\n0\n0\n0\n1.0\n8\n0\n1\n"}},
+       "123456",
+       "INPUT SECTION 3 (LOAD CASES), LINE @: '123456' (A POINT FACTOR IS -9999.9999 TO 99999.9999, WHAT ITS FACTOR "
+       "FIELDS PRINT)"},
+      {"pushover factor -12000",
+       "pushover_3d.inp",
+       {{"\n3\n0.5\n1.0\n1.5\n", "\n3\n0.5\n-12000\n1.5\n"}},
+       "-12000",
+       "INPUT SECTION 3 (LOAD CASES), LINE @: '-12000' (A POINT FACTOR IS -9999.9999 TO 99999.9999, WHAT ITS FACTOR "
+       "FIELDS PRINT)"},
       // The value itself, not the DOF that names it.
       {"target displacement 0",
        "stiffness_3d.inp",

@@ -197,6 +197,36 @@ TEST(RunOutcomes, StoppedRunPushoverPointsAndRefusalReasons) {
   }
 }
 
+// A stiffness point whose search ended outside its tolerance (code 11) is
+// named in the case's line and keeps the case from counting as completed;
+// the case's own runs keep their outcome.
+TEST(RunOutcomes, TargetNotReachedIsNamedAndNotCompleted) {
+  const std::vector<std::string> codes = {
+      "LOAD CASES RESULTS ",
+      "LOAD CASE :     1",
+      "      STIFFNESS ESTIMATION, POINT :    1/   2 FACTOR :      1.00000",
+      "      STIFFNESS ESTIMATION, ITER :     0 FACTOR :      0.00000",
+      "    10 ANALYSIS COMPLETED",
+      "      STIFFNESS ESTIMATION, ITER :     1 FACTOR :      1.00000",
+      "    11 TARGET DEFLECTION NOT REACHED",
+      "      STIFFNESS ESTIMATION, POINT :    2/   2 FACTOR :      2.00000",
+      "      STIFFNESS ESTIMATION, ITER :     1 FACTOR :      1.00000",
+      "    1 ANALYSIS COMPLETED",
+      "      ANALYSIS DUE TO TOTAL LOAD",
+      "    1 ANALYSIS COMPLETED",
+      "LOAD CASE :     2",
+      "      ANALYSIS DUE TO TOTAL LOAD",
+      "    1 ANALYSIS COMPLETED",
+  };
+  const auto runs = read_run_outcomes(codes, {"     LOAD CASE :     1", "     CASE NAME : SEARCHED"});
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(
+      describe(runs[0]),
+      "load case 1 \"SEARCHED\": completed, target deflection not reached at 1 stiffness point, no pile warnings");
+  EXPECT_FALSE(fully_completed(runs[0]));
+  EXPECT_TRUE(fully_completed(runs[1]));
+}
+
 TEST(RunOutcomes, StopAndInputWarningsInTheRunLog) {
   EXPECT_TRUE(analysis_stopped({"*** ANALYSIS STOPPED BY USER ***"}));
   EXPECT_FALSE(analysis_stopped({"ANALYSIS COMPLETED"}));
