@@ -141,6 +141,20 @@ extern "C" {
 #define PILECAP_RESULT_SEARCH_STEP 10
 #define PILECAP_RESULT_TARGET_NOT_REACHED 11
 
+/* The outcome of a case is the code of its own run (under "ANALYSIS DUE TO
+ * TOTAL LOAD", or the one code of a plain case or combination). The codes of
+ * its pushover points, of the last run of each stiffness estimation point
+ * and of each flexibility level tell how those went, apart from it; code 5
+ * marks a degree of freedom a flexibility estimation skipped because the
+ * case puts no load on it, not a failure.
+ *
+ * The status file (line 13) holds the newest progress record only. Its
+ * solver records name the step, the share of the load being tried (TCUR) and
+ * the iteration; " STEP:    n TCUR: ... COMPLETED" follows every step
+ * attempt with the share reached, and " STEP:    n COMPLETED" ends every
+ * stepping, a case stopped part way or without a converged step too. It
+ * says where a run is, never how it ended: read that here. */
+
 /* ----------------------------------------------------------------- ENTRIES */
 
 /* DUVIZU

@@ -10,7 +10,8 @@
 // in a folder); a write the file system refused is named with its reason.
 // Exit status: 0 every run completed, 1 the engine ended with an error
 // status or a write failed, 2 a usage or file problem (also a folder in use),
-// 3 a run partial or not analysed (also after a stop request), 128 + the
+// 3 a run partial or not analysed, a point or level of it short of its load
+// (also after a stop request), 128 + the
 // signal number after SIGINT, SIGTERM or SIGHUP.
 // It sets the parallel runtime's wait before it loads the engine (libpilecap.so
 // beside it), so that idle threads do not spin (see set_runtime_environment).
@@ -138,15 +139,18 @@ describes the input deck, docs/outputs.md the reports.
 While the engine runs, a line is printed as each load case and combination
 starts, with its load at the origin (FX FY MZ FZ MY MX in the units of the
 reports; zeros for a case whose loads are given at a point), and ends; within
-a case, where its solver is (load step, share of the load, iteration): on a
-terminal one line rewritten in place, otherwise a line every 10 seconds.
+a case, where its solver is (load step, the share of the load reached and the
+share being tried, iteration): on a terminal one line rewritten in place,
+otherwise a line every 10 seconds.
 Warnings on the input (a line holding more values than are read, as 100,000
 typed for 100000) follow the run; they do not change the exit status. At the
 end one line per load case and combination gives its outcome (completed;
 partial at N % of the load; not analysed, and why; stopped by request, with no
-results reported when the stop came inside its load steps), the pushover
-points that stopped part way, the number of pile warnings, and then the final
-message of the run log.
+results reported when the stop came inside its load steps), the degrees of
+freedom a flexibility estimation skipped for want of load, the levels of a
+flexibility estimation and the points of a stiffness estimation or a pushover
+that stopped part way, the number of pile warnings, and then the final message
+of the run log.
 
 A run is stopped by writing 1 into NAME.stop.txt, or by Ctrl-C (SIGINT),
 SIGTERM or SIGHUP (a closed terminal): the first one asks the engine to stop
@@ -191,9 +195,9 @@ Exit status:
   2  the command line was wrong, INPUT or OUTDIR could not be used, or
      another run is writing into OUTDIR
   3  the analysis ended, but a load case or combination stopped at part of
-     its load or was not analysed, a pushover point stopped part way, a
-     stiffness point did not reach its target deflection, or a stop
-     request ended the run
+     its load or was not analysed, a pushover point, a stiffness estimation
+     point or a flexibility level stopped part way, a stiffness point did
+     not reach its target deflection, or a stop request ended the run
   129, 130, 143  the run was interrupted by SIGHUP, SIGINT or SIGTERM
      (128 + signal)
 )";
@@ -328,9 +332,11 @@ std::string start_load(pilecap::host::RunKind kind, int number) {
 // Prints the progress lines of the status file: a thread polls it while the
 // engine runs, and finish() takes one last look once the run has ended. A
 // line as each case and combination starts and ends, and within a run where
-// its solver is (load step, share of the load, iteration): on a terminal one
-// line rewritten in place, otherwise a line at most every
-// PROGRESS_LINE_INTERVAL, so a log shows a long case is alive.
+// its solver is (load step, the share of the load reached and the share
+// being tried, iteration): on a terminal one line rewritten in place,
+// otherwise a line at most every PROGRESS_LINE_INTERVAL, so a log shows a
+// long case is alive. The status record gives the share being tried only;
+// the share reached comes from the step lines of the run log.
 constexpr auto PROGRESS_LINE_INTERVAL = std::chrono::seconds(10);
 constexpr auto IN_PLACE_REFRESH = std::chrono::seconds(1);  // the elapsed time on a line left standing
 constexpr const char* CLEAR_LINE = "\r\033[K";              // to the line's start, then erase it
@@ -341,8 +347,9 @@ std::atomic<bool> progress_line_open{false};
 
 class ProgressWatch {
  public:
-  explicit ProgressWatch(fs::path status_file)
+  ProgressWatch(fs::path status_file, fs::path run_log)
       : status_file_(std::move(status_file)),
+        run_log_(std::move(run_log)),
         start_(std::chrono::steady_clock::now()),
         tracker_(start_load),
         terminal_(isatty(fileno(stdout)) == 1),
@@ -381,8 +388,11 @@ class ProgressWatch {
     std::ifstream in(status_file_);
     if (!in) return;
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto record = pilecap::host::parse_progress(text);
+    auto record = pilecap::host::parse_progress(text);
+    // The run log, read after the record, has the step lines up to it.
+    follow_run_log();
     if (!record) return;
+    record->reached = trace_.start_of(record->step);
     const auto now = std::chrono::steady_clock::now();
     const double seconds = std::chrono::duration<double>(now - start_).count();
     const std::vector<std::string> lines = tracker_.advance(*record);
@@ -411,6 +421,28 @@ class ProgressWatch {
     shown_at_ = now;
   }
 
+  // Feeds the run log's lines written since the last poll to the trace of
+  // the load steps (a line still being written waits for the next poll).
+  void follow_run_log() {
+    std::ifstream in(run_log_, std::ios::binary);
+    if (!in) return;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < log_read_) log_read_ = 0, log_pending_.clear();  // a new log
+    in.seekg(log_read_);
+    std::string added(static_cast<std::size_t>(size - log_read_), '\0');
+    in.read(added.data(), static_cast<std::streamsize>(added.size()));
+    added.resize(static_cast<std::size_t>(in.gcount()));
+    log_read_ += static_cast<std::streamoff>(added.size());
+    log_pending_ += added;
+    std::size_t start = 0;
+    for (std::size_t end = log_pending_.find('\n'); end != std::string::npos; end = log_pending_.find('\n', start)) {
+      trace_.read(std::string_view(log_pending_).substr(start, end - start));
+      start = end + 1;
+    }
+    log_pending_.erase(0, start);
+  }
+
   void close_in_place_line() {
     if (!progress_line_open.exchange(false)) return;
     std::printf("%s", CLEAR_LINE);
@@ -418,6 +450,10 @@ class ProgressWatch {
   }
 
   fs::path status_file_;
+  fs::path run_log_;
+  pilecap::host::StepTrace trace_;
+  std::streamoff log_read_ = 0;  // bytes of the run log read
+  std::string log_pending_;      // its last line, not yet ended
   std::chrono::steady_clock::time_point start_;
   pilecap::host::ProgressTracker tracker_;
   bool terminal_;
@@ -726,9 +762,10 @@ int main(int argc, char** argv) {
     const std::string reason = errno != 0 ? ": " + std::generic_category().message(errno) : "";
     return file_error("cannot write " + (folder / "Names.dat").string() + reason);
   }
-  // A progress record or a stop request left by an earlier run in the folder
-  // belongs to that run.
+  // A progress record, a run log or a stop request left by an earlier run in
+  // the folder belongs to that run.
   fs::remove(folder / (base + STATUS_SUFFIX), error);
+  fs::remove(folder / (base + LOG_SUFFIX), error);
   fs::remove(folder / (base + STOP_SUFFIX), error);
   if (chdir(folder.c_str()) != 0) return file_error("cannot change into " + folder.string());
   start_signal_watch(folder / (base + STOP_SUFFIX));
@@ -741,7 +778,7 @@ int main(int argc, char** argv) {
   if (options.quiet) {
     result = engine.run();
   } else {
-    ProgressWatch watch(folder / (base + STATUS_SUFFIX));
+    ProgressWatch watch(folder / (base + STATUS_SUFFIX), folder / (base + LOG_SUFFIX));
     result = engine.run();
     watch.finish();
   }

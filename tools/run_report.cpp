@@ -64,18 +64,16 @@ int severity(Outcome outcome) {
       return 1;
     case Outcome::NoCapConvergence:
       return 2;
-    case Outcome::ZeroCapForce:
-      return 3;
     case Outcome::NotAnalysed:
-      return 4;
+      return 3;
     case Outcome::CutShort:
-      return 5;
+      return 4;
     case Outcome::Stopped:
-      return 6;
+      return 5;
     case Outcome::NoResult:
       break;
   }
-  return 7;
+  return 6;
 }
 
 // A result-code line: a code number, a blank and its text.
@@ -96,6 +94,13 @@ std::string percent_of(std::string_view message) {
   return std::string(trimmed(message.substr(at + 3, sign - at - 3)));
 }
 
+// A share of the load (a fraction) in percent with two decimals, "37.50".
+std::string percent_text(double fraction) {
+  std::array<char, 32> percent{};
+  std::snprintf(percent.data(), percent.size(), "%.2f", std::max(0.0, PERCENT * fraction));
+  return percent.data();
+}
+
 void record_code(RunOutcome& run, int code, std::string_view message) {
   Outcome outcome = Outcome::NoResult;
   switch (code) {
@@ -108,9 +113,6 @@ void record_code(RunOutcome& run, int code, std::string_view message) {
       break;
     case CODE_NO_CAP_CONVERGENCE:
       outcome = Outcome::NoCapConvergence;
-      break;
-    case CODE_ZERO_CAP_FORCE:
-      outcome = Outcome::ZeroCapForce;
       break;
     case CODE_NOT_PERFORMED:
       outcome = Outcome::NotAnalysed;
@@ -129,15 +131,19 @@ void record_code(RunOutcome& run, int code, std::string_view message) {
   run.outcome = outcome;
 }
 
-// What a line between a run's heading and its result code names.
-enum class RunLine { None, PushoverPoint, OtherRun };
+// What a line between a run's heading and its result code names: a
+// pushover point, a level of a flexibility estimation ("DOF :     2 POINT :
+// 1"), a factor point of a stiffness estimation ("STIFFNESS ESTIMATION,
+// POINT :    1/   2 FACTOR : ...") and each run of it ("STIFFNESS
+// ESTIMATION, ITER : ..."), or the case's own run at its total load.
+enum class RunLine { None, PushoverPoint, FlexibilityLevel, EstimationPoint, EstimationRun, OtherRun };
 
 RunLine run_line(std::string_view text) {
   if (starts_with(text, "INCREMENTAL/PUSHOVER ANALYSIS")) return RunLine::PushoverPoint;
-  if (starts_with(text, "ANALYSIS DUE TO TOTAL LOAD") || starts_with(text, "DOF :") ||
-      starts_with(text, "STIFFNESS ESTIMATION")) {
-    return RunLine::OtherRun;
-  }
+  if (starts_with(text, "DOF :")) return RunLine::FlexibilityLevel;
+  if (starts_with(text, "STIFFNESS ESTIMATION, POINT")) return RunLine::EstimationPoint;
+  if (starts_with(text, "STIFFNESS ESTIMATION")) return RunLine::EstimationRun;
+  if (starts_with(text, "ANALYSIS DUE TO TOTAL LOAD")) return RunLine::OtherRun;
   return RunLine::None;
 }
 
@@ -149,6 +155,75 @@ void count_pushover_point(RunOutcome& run, int code) {
   if (code == CODE_NO_CAP_CONVERGENCE) ++run.failed_points;
 }
 
+// A point or level that reports apart, counted by its result code.
+void tally(PointTally& points, int code) {
+  ++points.all;
+  if (code == CODE_PARTIAL_LOAD) ++points.partial;
+  if (code == CODE_NO_CAP_CONVERGENCE) ++points.failed;
+}
+
+// A level of a flexibility estimation: a DOF without load is skipped (code
+// 5 at each of its levels) and named, not counted as a level.
+void count_flexibility_level(RunOutcome& run, int dof, int code) {
+  if (code != CODE_ZERO_CAP_FORCE) {
+    tally(run.flexibility_levels, code);
+  } else if (std::find(run.skipped_dofs.begin(), run.skipped_dofs.end(), dof) == run.skipped_dofs.end()) {
+    run.skipped_dofs.push_back(dof);
+  }
+}
+
+// The DOF of a level's line "DOF :     2 POINT :     1"; 0 when none.
+int level_dof(std::string_view text) {
+  int dof = 0;
+  return std::sscanf(std::string(text).c_str(), "DOF : %d", &dof) == 1 ? dof : 0;
+}
+
+// The points and levels of an estimation as the result-code file names
+// them. A factor point of a stiffness estimation reports by its last run
+// (the runs of a search before it have code 10 or its partial code) and
+// ends where the next point, the case's own run or another heading begins;
+// a flexibility level by its own code.
+class EstimationPoints {
+ public:
+  // A naming line of the case's runs.
+  void name(RunOutcome& run, RunLine named, std::string_view text) {
+    if (named == RunLine::EstimationPoint || named == RunLine::OtherRun) close(run);
+    if (named == RunLine::EstimationPoint) point_open_ = true;
+    if (named == RunLine::FlexibilityLevel) {
+      dof_ = level_dof(text);
+      highest_dof_ = std::max(highest_dof_, dof_);
+    }
+    // Every DOF has its lines before the run at the total load.
+    if (named == RunLine::OtherRun && highest_dof_ > 0) run.flexibility_dofs = highest_dof_;
+  }
+  // A result code of the run pending; false when it is the case's own.
+  bool take_code(RunOutcome& run, RunLine pending, int code) {
+    if (pending == RunLine::FlexibilityLevel) {
+      count_flexibility_level(run, dof_, code);
+      return true;
+    }
+    if (pending == RunLine::EstimationRun && point_open_) {
+      point_code_ = code;
+      return true;
+    }
+    return false;
+  }
+  // The end of the case's factor point, if one is open.
+  void close(RunOutcome& run) {
+    if (point_open_ && point_code_ != 0) tally(run.estimation_points, point_code_);
+    point_open_ = false;
+    point_code_ = 0;
+  }
+  // The end of a case: the next one counts its DOFs anew.
+  void end_case() { highest_dof_ = dof_ = 0; }
+
+ private:
+  bool point_open_ = false;
+  int point_code_ = 0;  // of the open point's latest run; 0 before its first code
+  int dof_ = 0;         // of the level named last
+  int highest_dof_ = 0;
+};
+
 RunOutcome* find_run(std::vector<RunOutcome>& runs, RunKind kind, int number) {
   for (RunOutcome& run : runs) {
     if (run.kind == kind && run.number == number) return &run;
@@ -159,6 +234,7 @@ RunOutcome* find_run(std::vector<RunOutcome>& runs, RunKind kind, int number) {
 // Names and pile warnings of the runs from the run log.
 void read_run_log(const std::vector<std::string>& run_log, std::vector<RunOutcome>& runs) {
   RunOutcome* current = nullptr;
+  StepTrace trace;
   for (const std::string& line : run_log) {
     const std::string_view text = trimmed(line);
     if (const auto kind = heading_kind(text)) {
@@ -170,19 +246,12 @@ void read_run_log(const std::vector<std::string>& run_log, std::vector<RunOutcom
       ++current->pile_warnings;
     } else if (current != nullptr && starts_with(text, "NOTE:")) {
       current->note = std::string(trimmed(text.substr(5)));
-    } else if (current != nullptr && starts_with(text, "GLOBAL ITERATIONS")) {
-      current->reached.clear();  // a solver run begins
-    } else if (current != nullptr && starts_with(text, "STEP ")) {
-      // "STEP     3, TCUR     0.7500, DTCUR     0.2500": the step starts
-      // from the last converged fraction TCUR - DTCUR.
-      int step = 0;
-      double tcur = 0.0;
-      double dtcur = 0.0;
-      if (std::sscanf(std::string(text).c_str(), "STEP %d, TCUR %lf, DTCUR %lf", &step, &tcur, &dtcur) == 3) {
-        std::array<char, 32> percent{};
-        std::snprintf(percent.data(), percent.size(), "%.2f", std::max(0.0, 100.0 * (tcur - dtcur)));
-        current->reached = percent.data();
-      }
+    } else if (current != nullptr && (starts_with(text, "GLOBAL ITERATIONS") || starts_with(text, "STEP ") ||
+                                      starts_with(text, "END OF STEP"))) {
+      // The share of the load the run's latest step started from.
+      trace.read(text);
+      current->reached.clear();
+      if (const auto reached = trace.reached()) current->reached = percent_text(*reached);
     } else if (starts_with(text, "ANALYSIS FOR LOAD")) {
       current = nullptr;
     }
@@ -299,6 +368,37 @@ std::string counted(int n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+// The points that fell short, e.g. ", 1 of its 3 pushover points partial".
+void append_shortfalls(std::string& text, const PointTally& points, const char* one, const char* many) {
+  const std::string all = counted(points.all, one, many);
+  if (points.partial > 0) text.append(", " + std::to_string(points.partial) + " of its " + all + " partial");
+  if (points.failed > 0) text.append(", " + std::to_string(points.failed) + " of its " + all + " without convergence");
+}
+
+// The DOFs a flexibility estimation skipped, named by their load in the
+// order of the estimation (3D: X, Y, Z, then the moments about them; the
+// plane: X, Y, then the moment about Z) once their count is known, e.g.
+// ", DOF 4 (moment X) and DOF 6 (moment Z) skipped (the applied force at
+// the cap is zero)".
+void append_skipped_dofs(std::string& text, const RunOutcome& run) {
+  constexpr const char* LOADS_3D[] = {"force X", "force Y", "force Z", "moment X", "moment Y", "moment Z"};
+  constexpr const char* LOADS_2D[] = {"force X", "force Y", "moment Z"};
+  constexpr int DOFS_3D = 6;
+  constexpr int DOFS_2D = 3;
+  const std::size_t n = run.skipped_dofs.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    text.append(k == 0 ? ", " : k + 1 == n ? " and " : ", ");
+    const int dof = run.skipped_dofs[k];
+    text.append("DOF ").append(std::to_string(dof));
+    if (dof >= 1 && dof <= run.flexibility_dofs && run.flexibility_dofs == DOFS_3D) {
+      text.append(" (").append(LOADS_3D[dof - 1]).append(")");
+    } else if (dof >= 1 && dof <= run.flexibility_dofs && run.flexibility_dofs == DOFS_2D) {
+      text.append(" (").append(LOADS_2D[dof - 1]).append(")");
+    }
+  }
+  if (n > 0) text.append(" skipped (the applied force at the cap is zero)");
+}
+
 bool blank(const std::string& line) { return trimmed(line).empty(); }
 
 }  // namespace
@@ -308,7 +408,10 @@ std::vector<RunOutcome> read_run_outcomes(const std::vector<std::string>& result
   std::vector<RunOutcome> runs;
   bool in_run = false;
   RunLine pending = RunLine::None;  // the naming line of a run that has no code yet
+  EstimationPoints points;
   const auto close_run = [&] {
+    if (in_run) points.close(runs.back());
+    points.end_case();
     if (in_run && pending != RunLine::None) runs.back().unfinished = true;
     pending = RunLine::None;
   };
@@ -330,16 +433,20 @@ std::vector<RunOutcome> read_run_outcomes(const std::vector<std::string>& result
       if (code_line(text, code, message)) {
         if (code == CODE_TARGET_NOT_REACHED) {
           // A stiffness point whose search missed its target, counted
-          // beside the outcome of the case's runs.
+          // beside the outcome of the case's runs; the point itself ended
+          // its runs (neither partial nor without convergence).
           ++runs.back().missed_targets;
+          points.take_code(runs.back(), pending, code);
         } else if (pending == RunLine::PushoverPoint) {
           count_pushover_point(runs.back(), code);
-        } else {
+        } else if (!points.take_code(runs.back(), pending, code)) {
           record_code(runs.back(), code, message);
         }
         pending = RunLine::None;
       } else if (const RunLine named = run_line(text); named != RunLine::None) {
-        pending = named;
+        points.name(runs.back(), named, text);
+        // A factor point's line names its first run too.
+        pending = named == RunLine::EstimationPoint ? RunLine::EstimationRun : named;
       }
     }
   }
@@ -392,8 +499,6 @@ std::string describe(const RunOutcome& run) {
     case Outcome::NoCapConvergence:
       text.append("no convergence on the pile cap");
       break;
-    case Outcome::ZeroCapForce:
-      return text.append("not analysed (the applied force at the cap is zero)");
     case Outcome::NotAnalysed:
       text.append("not analysed");
       if (!run.note.empty()) text.append(": ").append(refusal_reason(run.note));
@@ -407,12 +512,11 @@ std::string describe(const RunOutcome& run) {
     case Outcome::NoResult:
       return text.append("no result recorded");
   }
-  // e.g. ", 1 of its 3 pushover points partial"
-  const std::string points = counted(run.pushover_points, "pushover point", "pushover points");
-  if (run.partial_points > 0) text.append(", " + std::to_string(run.partial_points) + " of its " + points + " partial");
-  if (run.failed_points > 0) {
-    text.append(", " + std::to_string(run.failed_points) + " of its " + points + " without convergence");
-  }
+  append_skipped_dofs(text, run);
+  append_shortfalls(text, run.flexibility_levels, "flexibility level", "flexibility levels");
+  append_shortfalls(text, run.estimation_points, "stiffness estimation point", "stiffness estimation points");
+  append_shortfalls(text, PointTally{run.pushover_points, run.partial_points, run.failed_points}, "pushover point",
+                    "pushover points");
   if (run.missed_targets > 0) {
     text.append(", target deflection not reached at ")
         .append(counted(run.missed_targets, "stiffness point", "stiffness points"));
@@ -422,8 +526,9 @@ std::string describe(const RunOutcome& run) {
 }
 
 bool fully_completed(const RunOutcome& run) {
+  const auto short_of = [](const PointTally& points) { return points.partial > 0 || points.failed > 0; };
   return run.outcome == Outcome::Completed && run.partial_points == 0 && run.failed_points == 0 &&
-         run.missed_targets == 0;
+         !short_of(run.flexibility_levels) && !short_of(run.estimation_points) && run.missed_targets == 0;
 }
 
 bool analysis_stopped(const std::vector<std::string>& message) {
@@ -498,15 +603,47 @@ std::string describe_progress(const ProgressRecord& record) {
   std::string text =
       std::string(kind_words(record.kind)) + " " + std::to_string(record.number) + "/" + std::to_string(record.total);
   if (!record.position.empty()) text.append(", ").append(record.position);
-  std::array<char, 32> percent{};
-  std::snprintf(percent.data(), percent.size(), "%.2f", PERCENT * record.fraction);
+  const std::string percent = percent_text(record.fraction);
   text.append(": step ").append(std::to_string(record.step));
-  if (record.iteration < 1) return text.append(" ended, ").append(percent.data()).append(" % of the load reached");
-  return text.append(", ")
-      .append(percent.data())
-      .append(" % of the load, iteration ")
-      .append(std::to_string(record.iteration));
+  if (record.iteration < 1) return text.append(" ended, ").append(percent).append(" % of the load reached");
+  // An iteration record gives the share being tried; the share reached
+  // stands still while a step is halved or tried again.
+  if (record.reached) {
+    text.append(", ")
+        .append(percent_text(*record.reached))
+        .append(" % of the load reached, trying ")
+        .append(percent)
+        .append(" %");
+  } else {
+    text.append(", ").append(percent).append(" % of the load");
+  }
+  return text.append(", iteration ").append(std::to_string(record.iteration));
 }
+
+void StepTrace::read(std::string_view line) {
+  const std::string text(trimmed(line));
+  int step = 0, iterations = 0, consumed = 0;
+  double tcur = 0.0, dtcur = 0.0;
+  if (starts_with(text, "GLOBAL ITERATIONS")) {
+    *this = StepTrace{};  // a solver run begins
+  } else if (std::sscanf(text.c_str(), "STEP %d, TCUR %lf, DTCUR %lf", &step, &tcur, &dtcur) == 3) {
+    latest_ = step;
+    tcur_ = tcur;
+    starts_[step] = std::max({0.0, tcur - dtcur, converged_});
+  } else if (std::sscanf(text.c_str(), "END OF STEP %d AFTER %d ITERATIONS: %n", &step, &iterations, &consumed) == 2 &&
+             step == latest_ &&
+             starts_with(std::string_view(text).substr(static_cast<std::size_t>(consumed)), "CONVERGED")) {
+    converged_ = tcur_;
+  }
+}
+
+std::optional<double> StepTrace::start_of(int step) const {
+  const auto found = starts_.find(step);
+  if (found == starts_.end()) return std::nullopt;
+  return found->second;
+}
+
+std::optional<double> StepTrace::reached() const { return start_of(latest_); }
 
 std::vector<std::string> ProgressTracker::advance(const ProgressRecord& record) {
   if (record.kind == RunKind::Case) case_total_ = record.total;

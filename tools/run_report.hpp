@@ -6,18 +6,28 @@
 // finished run and in tests.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pilecap::host {
 
 enum class RunKind { Case, Combination };
 
-// Outcomes from best to worst; a run with several result codes (the points
-// of an estimation) takes its worst. CutShort: a stop request ended the run
-// inside its load steps; Stopped: a stop request came before the run began.
-enum class Outcome { Completed, Partial, NoCapConvergence, ZeroCapForce, NotAnalysed, CutShort, Stopped, NoResult };
+// Outcomes from best to worst; a run with several result codes takes its
+// worst. CutShort: a stop request ended the run inside its load steps;
+// Stopped: a stop request came before the run began.
+enum class Outcome { Completed, Partial, NoCapConvergence, NotAnalysed, CutShort, Stopped, NoResult };
+
+// Points of a case that report apart from its own run at the total load:
+// all of them, those that stopped part way, those with no converged step.
+struct PointTally {
+  int all = 0;
+  int partial = 0;
+  int failed = 0;
+};
 
 struct RunOutcome {
   RunKind kind = RunKind::Case;
@@ -32,6 +42,16 @@ struct RunOutcome {
   int pushover_points = 0;
   int partial_points = 0;
   int failed_points = 0;
+  // The factor points of a stiffness estimation (each by the code of its
+  // last run) and the levels of a flexibility estimation report apart too,
+  // as do the DOFs a flexibility estimation skipped for want of load (the
+  // engine's "ANALYSIS SKIPPPED APPLIED FORCE AT CAP IS ZERO"), 1-based in
+  // their order; flexibility_dofs is the estimation's count of DOFs (3 in
+  // the plane, 6 in space) once its run at the total load began, else 0.
+  PointTally estimation_points;
+  PointTally flexibility_levels;
+  std::vector<int> skipped_dofs;
+  int flexibility_dofs = 0;
   // Stiffness points whose target search ended outside its tolerance
   // (result code 11); the case is then not fully completed.
   int missed_targets = 0;
@@ -56,8 +76,9 @@ void settle_unreached_runs(std::vector<RunOutcome>& runs, const std::vector<std:
 //   load case 2 "WIND ALONG Y": partial at 62.50 % of the load, 3 pile warnings
 std::string describe(const RunOutcome& run);
 
-// True when every run completed, no pushover point fell short and every
-// stiffness point reached its target.
+// True when the run completed, no point or level of it fell short (a DOF
+// skipped for want of load is not a shortfall) and every stiffness point
+// reached its target.
 bool fully_completed(const RunOutcome& run);
 
 // True when a final message says that a stop request ended the analysis.
@@ -90,6 +111,10 @@ struct ProgressRecord {
   double fraction = 0.0;
   int iteration = 0;
   std::string position;
+  // The share of the load the run had reached (its last converged step)
+  // when this step began, as a fraction; from the run log (StepTrace), not
+  // the status file, and none when the host does not know it.
+  std::optional<double> reached;
 };
 
 // The record at the head of the status file's text; none for the start
@@ -97,11 +122,35 @@ struct ProgressRecord {
 std::optional<ProgressRecord> parse_progress(const std::string& status_text);
 
 // Where a run is, for the progress line, e.g.
-//   load case 2/4: step 3, 37.50 % of the load, iteration 4
-//   load case 2/4: step 3 converged, 37.50 % of the load reached
-// empty when the record does not say (a run loop record, the end of a
-// stepping).
+//   load case 2/4: step 3, 25.00 % of the load reached, trying 37.50 %, iteration 4
+//   load case 2/4: step 3 ended, 37.50 % of the load reached
+// (without the share reached when the record has none: "step 3, 37.50 % of
+// the load, iteration 4"); empty when the record does not say (a run loop
+// record, the end of a stepping).
 std::string describe_progress(const ProgressRecord& record);
+
+// Follows the load steps of the solver runs in the run log, line by line:
+//      GLOBAL ITERATIONS                                  (a run begins)
+//      STEP     3, TCUR     0.7500, DTCUR     0.2500      (a step attempt)
+//      END OF STEP     3 AFTER   12 ITERATIONS: CONVERGED
+// A step attempt starts from the last converged share, TCUR - DTCUR, or
+// the TCUR of the last step that converged where the last step's TCUR was
+// cut back to the whole load (the plate's trace has no END OF STEP lines).
+class StepTrace {
+ public:
+  void read(std::string_view line);
+  // The share of the load (a fraction) the current run had reached when
+  // its step n began; none when the trace has not shown that step of it.
+  std::optional<double> start_of(int step) const;
+  // The same for the run's latest step attempt; none before its first.
+  std::optional<double> reached() const;
+
+ private:
+  std::map<int, double> starts_;  // by step number, of the current run
+  int latest_ = 0;                // the step of the latest attempt
+  double tcur_ = 0.0;             // its TCUR
+  double converged_ = 0.0;        // the TCUR of the run's last converged step
+};
 
 // Turns the records seen (the status file holds only the newest one, so a
 // poll can miss some) into the whole sequence of start and end lines: a run

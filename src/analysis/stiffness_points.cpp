@@ -188,6 +188,7 @@ void run_factor_point(int c, const Settings& s, const Array1<double, CAP_DOFS>& 
     }
     t.springs_written = 0;
     t.run_fraction = 1.0;
+    t.partial_percent = 0.0;
     RUN_CASE_ONCE(c, v, status);
     if (status != STATUS_OK || t.state <= 0) return;
     append_pair();

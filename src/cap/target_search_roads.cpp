@@ -121,6 +121,7 @@ void report_target_search(typename D::State& state, int& status) {
   int code = 0;
   double percent = 0.0;
   CAP_RESULT_CODE(state.outcome, state.converged_fraction, code, percent);
+  TargetDeflectionSearch.partial_percent = code == RESULT_PARTIAL_LOAD ? percent : 0.0;
   carried_fraction(code, state.converged_fraction, state.full_load.data(), state.result_load, D::DOFS);
 
   AnalysisControl.pass_mode = 2;

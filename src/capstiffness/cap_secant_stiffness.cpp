@@ -157,7 +157,7 @@ void CAPTSTF(int& status, int geometric_flag, int settings_offset, int point, do
   }
 
   const TargetDeflectionSearchRecord& t = TargetDeflectionSearch;
-  PRINT_STIFFNESS_POINT_REPORT(settings_offset, dimension, point, factor, t.computed, t.target,
+  PRINT_STIFFNESS_POINT_REPORT(settings_offset, dimension, point, factor, t.partial_percent, t.computed, t.target,
                                AnalysisControl.point_factors.data(), equivalent_load, displacement);
   fio::write(UNIT_RESULTS_REPORT, MATRIX_RESULTS_TITLE);
   fio::write(UNIT_SUMMARY, MATRIX_SUMMARY_TITLE);

@@ -170,6 +170,8 @@ struct TargetDeflectionSearchRecord {
   double new_factor = 0.0;    // load factor of the next run
   double computed = 0.0;      // the target DOF's displacement of the last run
   double run_fraction = 1.0;  // the load fraction the last run carried
+  // The percent of its load the last run carried when it stopped below it; 0 otherwise.
+  double partial_percent = 0.0;
   Array1<double, MAX_TARGET_PAIRS> pair_displacement{}, pair_factor{};
   Array1<double, 2> carried_pair{};  // (displacement, factor) of the first run of point 1
 };
@@ -213,13 +215,17 @@ void PRINT_TARGET_VS_COMPUTED(int unit, int settings_offset, int dimension, doub
                               const double* point_values);
 
 // PRINT_STIFFNESS_POINT_REPORT
-// The report of a solved factor point: number and factor, the target line,
-// the equivalent load and the cap displacement at the origin (loads through
-// the kip conversion on the results and summary reports).
+// The report of a solved factor point: number and factor (marked PARTIAL
+// with the share carried, as a pushover point is, when its last run
+// stopped below its load), the target line, the equivalent load and the cap
+// displacement at the origin (loads through the kip conversion on the
+// results and summary reports).
+//   in: partial_percent  the percent of its load the point's last run
+//                        carried when it stopped below it; 0 otherwise
 //   in: equivalent_load, displacement (NDOF values each)
-void PRINT_STIFFNESS_POINT_REPORT(int settings_offset, int dimension, int point, double factor, double computed,
-                                  double target, const double* point_values, const double* equivalent_load,
-                                  const double* displacement);
+void PRINT_STIFFNESS_POINT_REPORT(int settings_offset, int dimension, int point, double factor, double partial_percent,
+                                  double computed, double target, const double* point_values,
+                                  const double* equivalent_load, const double* displacement);
 
 // READ_EQUIVALENT_SPRINGS
 // Reads the equivalent-spring file of the run just finished (opened and

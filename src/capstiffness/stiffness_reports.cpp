@@ -22,6 +22,7 @@
 #include "model/conversions.hpp"
 #include "model/input_records.hpp"
 #include "model/run_state.hpp"
+#include "results/results.hpp"
 
 namespace pilecap {
 
@@ -71,10 +72,6 @@ constexpr UnitRows ROWS_2D{
 };
 
 // Point report.
-//          N:    2  FACTOR :    0.5000
-constexpr const char* POINT_SUMMARY_LAYOUT = "(/,4X,\"   N:\",I5,\"  FACTOR :\",F10.4)";
-//          1   N:    2  FACTOR :    0.5000
-constexpr const char* POINT_COMPUTATION_LAYOUT = "(4X,\"    1\",\"   N:\",I5,\"  FACTOR :\",F10.4)";
 constexpr const char* LOAD_TITLE_LAYOUT = "(7X,\"* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *\")";
 constexpr const char* DISP_TITLE_LAYOUT = "(7X,\"* DISPLACEMENT OF PILE CAP AT ORIGIN *\")";
 constexpr const char* LOAD_ROW_OPEN = "(2X,\" LOAD\",\\)";
@@ -303,12 +300,11 @@ void PRINT_TARGET_VS_COMPUTED(int unit, int settings_offset, int dimension, doub
   END_REPORT_LINE(unit);
 }
 
-void PRINT_STIFFNESS_POINT_REPORT(int settings_offset, int dimension, int point, double factor, double computed,
-                                  double target, const double* point_values, const double* equivalent_load,
-                                  const double* displacement) {
+void PRINT_STIFFNESS_POINT_REPORT(int settings_offset, int dimension, int point, double factor, double partial_percent,
+                                  double computed, double target, const double* point_values,
+                                  const double* equivalent_load, const double* displacement) {
   const int ndof = CAP_DOFS_OF_MODEL(dimension);
-  fio::write(UNIT_SUMMARY, POINT_SUMMARY_LAYOUT, point, factor);
-  fio::write(UNIT_COMPUTATION_REPORT, POINT_COMPUTATION_LAYOUT, point, factor);
+  for (const int unit : {UNIT_SUMMARY, UNIT_COMPUTATION_REPORT}) WRITE_POINT_LINE(unit, point, factor, partial_percent);
   for (int unit : {UNIT_RESULTS_REPORT, UNIT_SUMMARY}) {
     PRINT_TARGET_VS_COMPUTED(unit, settings_offset, dimension, computed, target, point_values);
   }

@@ -176,20 +176,23 @@ void write_point_results(bool plane, int& status) {
 
 }  // namespace
 
+void WRITE_POINT_LINE(int unit, int point, double factor, double partial_percent) {
+  const bool computation = unit == UNIT_COMPUTATION_REPORT;
+  if (partial_percent > 0.0) {
+    fio::write(unit, computation ? PARTIAL_POINT_COMPUTATION_LAYOUT : PARTIAL_POINT_LAYOUT, point, factor,
+               partial_percent);
+  } else {
+    fio::write(unit, computation ? POINT_COMPUTATION_LAYOUT : POINT_LAYOUT, point, factor);
+  }
+}
+
 void PRINT_PUSHOVER_CAP_RESULTS(int dimension, int point, double factor, double partial_percent, const double* load,
                                 const double* displacement) {
   const bool plane = dimension == MODEL_2D;
   const int count = CAP_DOFS_OF_MODEL(dimension);
   const int unit = UNIT_COMPUTATION_REPORT;
-  if (partial_percent > 0.0) {
-    fio::write(UNIT_SUMMARY, PARTIAL_POINT_LAYOUT, point, factor, partial_percent);
-    fio::write(UNIT_RESULTS_REPORT, PARTIAL_POINT_LAYOUT, point, factor, partial_percent);
-    fio::write(unit, PARTIAL_POINT_COMPUTATION_LAYOUT, point, factor, partial_percent);
-  } else {
-    fio::write(UNIT_SUMMARY, POINT_LAYOUT, point, factor);
-    fio::write(UNIT_RESULTS_REPORT, POINT_LAYOUT, point, factor);
-    fio::write(unit, POINT_COMPUTATION_LAYOUT, point, factor);
-  }
+  for (const int report : {UNIT_SUMMARY, UNIT_RESULTS_REPORT, unit})
+    WRITE_POINT_LINE(report, point, factor, partial_percent);
   fio::write(unit, CAP_COMPUTATION_LAYOUT);
   fio::write(unit, LOAD_COMPUTATION_LAYOUT);
   write_cap_row(unit, load, count, true, false);

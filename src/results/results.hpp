@@ -80,6 +80,16 @@ void WRITE_TABLE_M_TITLES();
 //                   back; the summary tables are then not printed
 void ENVEWR2D(int kind, int which, int& status);
 
+// WRITE_POINT_LINE
+// The line that opens a point of a pushover or of a stiffness estimation
+// on one report: its number and factor, and for a point that stopped below
+// its load the mark "PARTIAL:" with the share of the point's load it
+// carried. On the computation report the line begins with the mark of a
+// solved point ("    1") and no empty line before it.
+//   in: unit            UNIT_SUMMARY, UNIT_RESULTS_REPORT or UNIT_COMPUTATION_REPORT
+//   in: partial_percent the percent carried; 0 for a point at its full load
+void WRITE_POINT_LINE(int unit, int point, double factor, double partial_percent);
+
 // PRINT_PUSHOVER_CAP_RESULTS
 // The cap of one incremental (pushover) point: its number and factor on the
 // summary, the results and the computation report, then the equivalent

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs pilecap-run on a plate cap so fine that one plate iteration takes about
 # a minute, its output not a terminal: checks that a progress line of the
-# case (step, share of the load, iteration) comes while the case runs, then
+# case (step, share of the load reached and share tried, iteration) comes
+# while the case runs, then
 # asks for the stop and checks that the run ends within STOP_BOUND seconds of
 # the request (the engine looks for it inside the plate's element pass and
 # frontal solution, not only between iterations), with the stop's outcome
@@ -14,7 +15,7 @@ stop_bound=10  # seconds; the wait for the end of an iteration took minutes
 rm -rf "$workdir" && mkdir -p "$workdir" && cd "$workdir" || exit 1
 "$run" "$deck" reports >out.txt 2>err.txt &
 pid=$!
-progress='load case 1/1: step [0-9]+, [0-9.]+ % of the load, iteration [0-9]+'
+progress='load case 1/1: step [0-9]+, [0-9.]+ % of the load reached, trying [0-9.]+ %, iteration [0-9]+'
 # The first progress line comes 10 s into the case (at most ten minutes).
 for _ in $(seq 1 60000); do
   if grep -qE "$progress" out.txt; then break; fi

@@ -306,4 +306,20 @@ inline Deck3D soft_clay_deck(const std::string& title, const std::vector<DeckPil
   return d;
 }
 
+// One pile 60 ft long in soft clay whose axial line ends at 100000 lb (1e6
+// lb/in over 0.1 in), under fx lb down and fy lb sideways in steps of a
+// quarter: a point that doubles the 80000 lb load passes the end of the
+// line and stops part way.
+inline Deck3D short_axial_line_pile(double fx = 80000, double fy = 2000) {
+  Deck3D d;
+  d.piles = {{0.0, 0.0}};
+  d.length = 60.0;
+  d.increments = 60;
+  d.layers = {{1, 0.0, 80.0, {56, 700, 0, 100, 0, 0.01, 0.5}}};
+  d.axial_stiffness = 1e6;
+  d.axial_reach = 0.1;
+  d.cases = {{.fx = fx, .fy = fy, .initial_step = 0.25}};
+  return d;
+}
+
 }  // namespace pilecap::testing

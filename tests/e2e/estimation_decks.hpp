@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "group/group_forces.hpp"
+#include "tests/e2e/deck_2d.hpp"
 #include "tests/e2e/deck_3d.hpp"
 
 namespace pilecap::testing {
@@ -95,6 +96,21 @@ inline Deck3D linear_group(int units, bool soft_clay = false) {
               .mx = 2e5 * lb_in,
               .my = 1e6 * lb_in,
               .mz = 1.2e6 * lb_in}};
+  return d;
+}
+
+// A plane bent of three rows (2, 3 and 2 piles, the outer rows battered)
+// on linear springs, loaded in its three DOFs; no tables along the piles.
+inline Deck2D linear_bent() {
+  Deck2D d;
+  d.rows = {{0.0, -6.0, -15.0, 2}, {0.0, 0.0, 0.0, 3}, {0.0, 6.0, 15.0, 2}};
+  d.ground = -1e-6;
+  d.length = 40.0;
+  d.increments = 40;
+  d.layers = {{ELASTIC_SUBGRADE_CODE, -1e-6, 80.0, {56, 0, 0, 100, 0, 0, 0}}};
+  d.axial_stiffness = 2e6;
+  d.print_option = 0;
+  d.cases = {{.fx = 100000, .fy = 10000, .mz = 1.2e6}};
   return d;
 }
 

@@ -5,9 +5,11 @@
 // and the inverse of the flexibility columns it wrote; its SI twin prints the same stiffness in
 // its own units; a DOF without load is skipped with a unit column; soft
 // clay softens level by level; the reports do not depend on the thread
-// count.
+// count; over one to six loaded components the outcome line names the
+// skipped DOFs of a case that completed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <sstream>
@@ -20,6 +22,8 @@
 #include "tests/e2e/estimation_decks.hpp"
 #include "tests/e2e/run_folder.hpp"
 #include "tests/support/engine_state.hpp"
+#include "tests/support/family_members.hpp"
+#include "tools/run_report.hpp"
 
 namespace pilecap::testing {
 namespace {
@@ -137,15 +141,7 @@ TEST_F(FlexibilityRuns, LinearGroupPrintsTheStiffnessOfItsTangentAtRest) {
 // form of the report, again the stiffness of its tangent at rest.
 TEST_F(FlexibilityRuns, PlaneBentPrintsTheStiffnessOfItsTangentAtRest) {
   set_run_end_hook(record_plane_stiffness_at_rest);
-  Deck2D d;
-  d.rows = {{0.0, -6.0, -15.0, 2}, {0.0, 0.0, 0.0, 3}, {0.0, 6.0, 15.0, 2}};
-  d.ground = -1e-6;
-  d.length = 40.0;
-  d.increments = 40;
-  d.layers = {{ELASTIC_SUBGRADE_CODE, -1e-6, 80.0, {56, 0, 0, 100, 0, 0, 0}}};
-  d.axial_stiffness = 2e6;
-  d.print_option = 0;
-  d.cases = {{.fx = 100000, .fy = 10000, .mz = 1.2e6}};
+  const Deck2D d = linear_bent();
   RunFolder folder("flexibility_plane");
   run(folder, with_flexibility(deck_2d(d), {0.5, 1.0}));
   const auto k = printed_stiffness(folder, 3);
@@ -264,6 +260,84 @@ TEST_F(FlexibilityRuns, FlexibilityGrowsLevelByLevelOnSoftClay) {
   // The levels table shows the load of each level and the displacement it gave.
   const std::string steps = folder.read(RunFolder::STEPS_LINE);
   EXPECT_NE(steps.find("         3       60000.000"), std::string::npos) << steps;
+}
+
+// A family of flexibility estimations with one to six loaded components,
+// in space and in the plane: the engine skips every unloaded DOF with its
+// code 5, runs the loaded ones and the total load, and the host's reading
+// calls the case completed (exit status 0) with the skipped DOFs named by
+// their load.
+struct LoadedComponents {
+  const char* name;
+  int dimension;
+  std::vector<int> loaded;  // DOFs in the estimation's order: X, Y, Z, MX, MY, MZ (the plane: X, Y, MZ)
+};
+
+TEST_F(FlexibilityRuns, FamilyOfLoadedComponentsCompletesAndNamesTheSkippedDofs) {
+  const std::vector<LoadedComponents> family = {
+      {"vertical and one sideways load", 3, {1, 2}},
+      {"one sideways load", 3, {2}},
+      {"torsion alone", 3, {4}},
+      {"three components", 3, {1, 2, 6}},
+      {"four components", 3, {1, 3, 4, 5}},
+      {"five components", 3, {1, 2, 3, 4, 5}},
+      {"all six", 3, {1, 2, 3, 4, 5, 6}},
+      {"plane, forces only", 2, {1, 2}},
+      {"plane, moment alone", 2, {3}},
+  };
+  const char* const names_3d[] = {"force X", "force Y", "force Z", "moment X", "moment Y", "moment Z"};
+  const char* const names_2d[] = {"force X", "force Y", "moment Z"};
+  constexpr int LEVELS = 2;
+  const auto members = FAMILY_MEMBERS(family, [](const LoadedComponents& m) { return std::to_string(m.dimension); });
+  for (const LoadedComponents& m : members) {
+    SCOPED_TRACE(m.name);
+    const bool plane = m.dimension == 2;
+    const int ndof = plane ? 3 : 6;
+    const auto loaded = [&](int dof) { return std::find(m.loaded.begin(), m.loaded.end(), dof) != m.loaded.end(); };
+    std::string deck;
+    if (plane) {
+      Deck2D d = linear_bent();
+      d.cases = {{.fx = loaded(1) ? 100000.0 : 0.0, .fy = loaded(2) ? 10000.0 : 0.0, .mz = loaded(3) ? 1.2e6 : 0.0}};
+      deck = with_flexibility(deck_2d(d), {0.5, 1.0});
+    } else {
+      Deck3D d = linear_group(DECK_ENGLISH);
+      DeckCase3D& c = d.cases[0];
+      const double loads[] = {c.fx, c.fy, c.fz, c.mx, c.my, c.mz};
+      c = DeckCase3D{.fx = loaded(1) ? loads[0] : 0.0,
+                     .fy = loaded(2) ? loads[1] : 0.0,
+                     .fz = loaded(3) ? loads[2] : 0.0,
+                     .mx = loaded(4) ? loads[3] : 0.0,
+                     .my = loaded(5) ? loads[4] : 0.0,
+                     .mz = loaded(6) ? loads[5] : 0.0};
+      deck = flexibility_deck(d, {0.5, 1.0});
+    }
+    RunFolder folder("flexibility_family");
+    run(folder, deck);
+
+    const int n_loaded = static_cast<int>(m.loaded.size());
+    const std::string codes = folder.read(RunFolder::RESULT_CODES_LINE);
+    EXPECT_EQ(count_text(codes, "    5 ANALYSIS SKIPPPED APPLIED FORCE AT CAP IS ZERO\n"), (ndof - n_loaded) * LEVELS);
+    EXPECT_EQ(count_text(codes, "    1 ANALYSIS COMPLETED\n"), n_loaded * LEVELS + 1);
+
+    std::vector<std::string> skipped;
+    for (int dof = 1; dof <= ndof; ++dof) {
+      if (!loaded(dof))
+        skipped.push_back("DOF " + std::to_string(dof) + " (" + (plane ? names_2d : names_3d)[dof - 1] + ")");
+    }
+    std::string expected = "load case 1 \"CASE 1\": completed";
+    for (std::size_t k = 0; k < skipped.size(); ++k) {
+      expected.append(k == 0 ? ", " : k + 1 == skipped.size() ? " and " : ", ").append(skipped[k]);
+    }
+    if (!skipped.empty()) expected.append(" skipped (the applied force at the cap is zero)");
+    expected.append(", no pile warnings");
+
+    const auto runs =
+        host::read_run_outcomes(folder.lines(RunFolder::RESULT_CODES_LINE), folder.lines(RunFolder::RUN_LOG_LINE));
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(host::describe(runs[0]), expected);
+    EXPECT_EQ(runs[0].flexibility_levels.all, n_loaded * LEVELS);
+    EXPECT_TRUE(host::fully_completed(runs[0])) << "the exit status would be 3";
+  }
 }
 
 TEST_F(FlexibilityRuns, ReportsDoNotDependOnTheThreadCount) {

@@ -50,19 +50,6 @@ void expect_balance(const RunFolder& folder, const std::vector<std::array<double
   }
 }
 
-// One pile in soft clay on a load-settlement line of capacity 100000 lb.
-Deck3D pile_in_soft_clay(double fx, double fy) {
-  Deck3D d;
-  d.piles = {{0.0, 0.0}};
-  d.length = 60.0;
-  d.increments = 60;
-  d.layers = {{1, 0.0, 80.0, {56, 700, 0, 100, 0, 0.01, 0.5}}};
-  d.axial_stiffness = 1e6;
-  d.axial_reach = 0.1;
-  d.cases = {{.fx = fx, .fy = fy, .initial_step = 0.25}};
-  return d;
-}
-
 // Regression: the print pass of an abandoned run kept the soil movement
 // profile of the failed attempt, and a run with its loads given at a point
 // printed the forces of an iterate that never converged.
@@ -73,11 +60,11 @@ TEST(PartialLoad3D, AbandonedRunPrintsReactionsThatBalanceItsCapLoad) {
   };
   // Pushed beyond the end of the axial line while the soil moves 0.2 in at
   // the ground line, nothing at 20 ft.
-  Deck3D moving = pile_in_soft_clay(150000, 2000);
+  Deck3D moving = short_axial_line_pile(150000, 2000);
   moving.movement_profile = {{0.0, 0.2, 0.0}, {20.0, 0.0, 0.0}};
   // Loads given at the origin as a point, the lateral one beyond what the
   // clay can hold: steps fail on the iteration limit.
-  Deck3D at_point = pile_in_soft_clay(50000, 400000);
+  Deck3D at_point = short_axial_line_pile(50000, 400000);
   at_point.cases[0].loads_at_point = true;
   at_point.max_iterations = 20;
   const Case cases[] = {{"soil movement profile", moving}, {"loads given at a point", at_point}};

@@ -296,14 +296,7 @@ TEST_F(PushoverRuns, ReportsDoNotDependOnTheThreadCount) {
 // that percentage (never "completed"); the pile's reaction balances that
 // load. The point before it completes.
 TEST_F(PushoverRuns, PointStoppedBelowItsLoadReportsTheLoadItCarried) {
-  Deck3D d;
-  d.piles = {{0.0, 0.0}};
-  d.length = 60.0;
-  d.increments = 60;
-  d.layers = {{SOFT_CLAY_CODE, 0.0, 80.0, {56, 700, 0, 100, 0, 0.01, 0.5}}};
-  d.axial_stiffness = 1e6;
-  d.axial_reach = 0.1;  // the axial line ends at 100000 lb
-  d.cases = {{.fx = 80000, .fy = 2000, .initial_step = 0.25}};
+  Deck3D d = short_axial_line_pile();
   d.pushover = {0.5, 2.0};
   RunFolder folder("pushover_partial");
   run(folder, deck_3d(d));

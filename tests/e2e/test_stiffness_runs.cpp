@@ -5,7 +5,9 @@
 // difference scheme of the lateral solutions) at every factor; a target
 // search on a linear model meets its target at the first predicted factor,
 // in soft clay within the tolerance in a few runs; the plane model prints
-// its 3 x 3 form; the reports do not depend on the thread count.
+// its 3 x 3 form; points past the group's capacity are marked partial as
+// pushover points are, and the case keeps the outcome of its own run; the
+// reports do not depend on the thread count.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -21,6 +23,7 @@
 #include "tests/e2e/run_folder.hpp"
 #include "tests/support/engine_state.hpp"
 #include "tests/support/family_members.hpp"
+#include "tools/run_report.hpp"
 
 namespace pilecap::testing {
 namespace {
@@ -234,15 +237,7 @@ TEST_F(StiffnessRuns, SoftClaySearchMeetsItsTargetWithinTheTolerance) {
 // linear springs is the tangent at rest.
 TEST_F(StiffnessRuns, PlaneBentSecantStiffnessIsItsTangentAtRest) {
   set_run_end_hook(record_plane_tangent_at_rest);
-  Deck2D d;
-  d.rows = {{0.0, -6.0, -15.0, 2}, {0.0, 0.0, 0.0, 3}, {0.0, 6.0, 15.0, 2}};
-  d.ground = -1e-6;
-  d.length = 40.0;
-  d.increments = 40;
-  d.layers = {{ELASTIC_SUBGRADE_CODE, -1e-6, 80.0, {56, 0, 0, 100, 0, 0, 0}}};
-  d.axial_stiffness = 2e6;
-  d.print_option = 0;
-  d.cases = {{.fx = 100000, .fy = 10000, .mz = 1.2e6}};
+  Deck2D d = linear_bent();
   RunFolder folder("stiffness_plane");
   const Settings search{.basis = 1, .target_dof = 6, .target = 2e-4, .tolerance = 1.0, .runs = 5};
   run(folder, stiffness_deck(deck_2d(d), {1.0}, search));
@@ -340,6 +335,53 @@ TEST_F(StiffnessRuns, SearchEndsWhenItsPairTableIsFull) {
   EXPECT_NE(folder.read(RunFolder::COMPUTATION_LINE).find("       -1   N:    1  FACTOR :    1.0000\n"),
             std::string::npos);
   EXPECT_TRUE(secant_stiffness(folder).empty());
+}
+
+// Factor points across the capacity of the pile's axial line (it ends at
+// 100000 lb; the points carry 40000, 80000 and 160000 lb): the points below
+// it complete, the one above stops part way, is marked PARTIAL with the
+// share of its code where its report opens, and reports the load it
+// carried. The case's own run at its total load completed: its outcome is
+// "completed", with the partial point counted, and not the point's share.
+TEST_F(StiffnessRuns, PointsPastTheCapacityAreMarkedPartialAndCountedApart) {
+  RunFolder folder("stiffness_past_capacity");
+  run(folder, stiffness_deck(deck_3d(short_axial_line_pile()), {0.5, 1.0, 2.0}, Settings{}));
+
+  const std::string codes = folder.read(RunFolder::RESULT_CODES_LINE);
+  const std::string third = " FACTOR :      2.00000\n    2 SOLUTION AT ";
+  const auto at = codes.find(third);
+  ASSERT_NE(at, std::string::npos) << codes;
+  const std::string percent = codes.substr(at + third.size() + 2, 6);
+  const double carried = std::stod(percent) / 100.0;
+  EXPECT_GT(carried, 0.5);  // past 80000 lb
+  EXPECT_LT(carried, 100000.0 / 160000.0 + 1e-9);
+  EXPECT_EQ(count_text(codes, "    1 ANALYSIS COMPLETED\n"), 3) << codes;  // two points and the total load
+
+  const std::string mark = "  PARTIAL: " + percent + " % OF THE POINT LOAD\n";
+  const std::string computation = folder.read(RunFolder::COMPUTATION_LINE);
+  EXPECT_NE(computation.find("        1   N:    3  FACTOR :    2.0000" + mark), std::string::npos) << computation;
+  EXPECT_EQ(count_text(computation, "PARTIAL"), 1);
+  EXPECT_NE(computation.find("        1   N:    2  FACTOR :    1.0000\n"), std::string::npos);
+  const std::string summary = folder.read(RunFolder::SUMMARY_LINE);
+  EXPECT_NE(summary.find("   N:    3  FACTOR :    2.0000" + mark), std::string::npos) << summary;
+  EXPECT_EQ(count_text(summary, "PARTIAL"), 1);
+  // The point's load at the origin is the share it carried.
+  const std::string load_title = "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *\n";
+  const auto load_at = computation.find(load_title, computation.find("N:    3  FACTOR"));
+  ASSERT_NE(load_at, std::string::npos);
+  EXPECT_NEAR(std::stod(computation.substr(load_at + load_title.size())), 160000.0 * carried, 1e-4 * 160000.0);
+  EXPECT_EQ(secant_stiffness(folder).size(), 3u);
+
+  const auto runs =
+      host::read_run_outcomes(folder.lines(RunFolder::RESULT_CODES_LINE), folder.lines(RunFolder::RUN_LOG_LINE));
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].outcome, host::Outcome::Completed) << host::describe(runs[0]);
+  EXPECT_EQ(runs[0].estimation_points.all, 3);
+  EXPECT_EQ(runs[0].estimation_points.partial, 1);
+  EXPECT_NE(host::describe(runs[0]).find(": completed, 1 of its 3 stiffness estimation points partial, "),
+            std::string::npos)
+      << host::describe(runs[0]);
+  EXPECT_FALSE(host::fully_completed(runs[0])) << "the exit status is 3";
 }
 
 TEST_F(StiffnessRuns, ReportsDoNotDependOnTheThreadCount) {

@@ -4,7 +4,9 @@
 // The file texts are laid out as the engine writes them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/run_report.hpp"
@@ -34,7 +36,13 @@ const std::vector<std::string> RESULT_CODES = {
     "    2 SOLUTION AT    62.50 % OF THE TOTAL LOAD",
     "LOAD CASE :     5",
     "      DOF :     1 POINT :     1",
+    "    1 ANALYSIS COMPLETED",
+    "      DOF :     2 POINT :     1",
     "    5 ANALYSIS SKIPPPED APPLIED FORCE AT CAP IS ZERO",
+    "      DOF :     3 POINT :     1",
+    "    2 SOLUTION AT    50.00 % OF THE TOTAL LOAD",
+    "      ANALYSIS DUE TO TOTAL LOAD",
+    "    1 ANALYSIS COMPLETED",
     "LOAD CASE :     6",
     "      ANALYSIS DUE TO TOTAL LOAD",
     "    3 NO CONVERGENCE ON PILE CAP",
@@ -73,13 +81,14 @@ const std::vector<std::string> RUN_LOG = {
     "     COMB. NAME : 1.2 DEAD + 1.6 WIND",
 };
 
-TEST(RunOutcomes, EveryRunWithItsNameWorstCodeAndPileWarnings) {
+TEST(RunOutcomes, EveryRunWithItsNameOwnCodeAndPileWarnings) {
   const std::vector<std::string> expected = {
       "load case 1 \"DEAD LOAD\": completed, no pile warnings",
       "load case 2 \"OVERLOAD\": partial at 1.56 % of the load, 2 pile warnings",
       "load case 3 \"SKIPPED\": not analysed: marked not to be analysed",
-      "load case 4: partial at 62.50 % of the load, 1 pile warning",
-      "load case 5: not analysed (the applied force at the cap is zero)",
+      "load case 4: partial at 62.50 % of the load, 1 of its 2 stiffness estimation points partial, 1 pile warning",
+      "load case 5: completed, DOF 2 (force Y) skipped (the applied force at the cap is zero), 1 of its 2 "
+      "flexibility levels partial, no pile warnings",
       "load case 6: no convergence on the pile cap, no pile warnings",
       "load case 7: no result recorded",
       "load combination 1 \"1.2 DEAD + 1.6 WIND\": completed, no pile warnings",
@@ -130,6 +139,110 @@ TEST(RunOutcomes, PartialRunNamesThePilesThatFail) {
   EXPECT_EQ(describe(runs[1]),
             "load case 2: partial at 50.00 % of the load: piles fail in pull out beyond it, no pile warnings");
   EXPECT_EQ(describe(runs[2]), "load case 3: partial at 12.50 % of the load, no pile warnings");
+}
+
+// The result-code lines of a flexibility estimation over the DOFs 1..n at
+// two levels: a DOF in skipped has the engine's code 5 at each level, the
+// others code 1 or the codes given by DOF; then the run at the total load.
+std::vector<std::string> flexibility_codes(int n, const std::vector<int>& skipped,
+                                           const std::vector<std::pair<int, const char*>>& level_codes = {}) {
+  std::vector<std::string> codes = {"LOAD CASE :     1"};
+  for (int dof = 1; dof <= n; ++dof) {
+    for (int level = 1; level <= 2; ++level) {
+      codes.push_back("      DOF :     " + std::to_string(dof) + " POINT :     " + std::to_string(level));
+      std::string code = "    1 ANALYSIS COMPLETED";
+      if (std::find(skipped.begin(), skipped.end(), dof) != skipped.end()) {
+        code = "    5 ANALYSIS SKIPPPED APPLIED FORCE AT CAP IS ZERO";
+      }
+      for (const auto& [failing, text] : level_codes) {
+        if (failing == dof && level == 2) code = text;
+      }
+      codes.push_back(code);
+    }
+  }
+  codes.push_back("      ANALYSIS DUE TO TOTAL LOAD");
+  codes.push_back("    1 ANALYSIS COMPLETED");
+  return codes;
+}
+
+// A flexibility estimation takes its outcome from its own run at the total
+// load: the DOFs it skipped for want of load are named, by their load once
+// the count of DOFs is known, and leave it completed; a level short of its
+// load is counted and keeps the run from counting as completed.
+TEST(RunOutcomes, FlexibilityEstimationNamesItsSkippedDofs) {
+  const std::string skipped = " skipped (the applied force at the cap is zero), no pile warnings";
+  struct Case {
+    const char* name;
+    std::vector<std::string> codes;
+    std::string line;
+    bool completed;
+  };
+  std::vector<std::string> cut = flexibility_codes(6, {4});
+  cut.resize(cut.size() - 2 * 2 * 2 - 2);  // ended before DOF 5 by an error: no total-load run
+  const std::vector<Case> cases = {
+      {"all six loaded", flexibility_codes(6, {}), "load case 1: completed, no pile warnings", true},
+      {"one skipped", flexibility_codes(6, {3}), "load case 1: completed, DOF 3 (force Z)" + skipped, true},
+      {"two skipped", flexibility_codes(6, {4, 6}),
+       "load case 1: completed, DOF 4 (moment X) and DOF 6 (moment Z)" + skipped, true},
+      {"five skipped", flexibility_codes(6, {1, 3, 4, 5, 6}),
+       "load case 1: completed, DOF 1 (force X), DOF 3 (force Z), DOF 4 (moment X), DOF 5 (moment Y) and DOF 6 "
+       "(moment Z)" +
+           skipped,
+       true},
+      {"plane", flexibility_codes(3, {3}), "load case 1: completed, DOF 3 (moment Z)" + skipped, true},
+      {"a level partial", flexibility_codes(6, {5}, {{2, "    2 SOLUTION AT    43.75 % OF THE TOTAL LOAD"}}),
+       "load case 1: completed, DOF 5 (moment Y) skipped (the applied force at the cap is zero), 1 of its 10 "
+       "flexibility levels partial, no pile warnings",
+       false},
+      {"a level failed", flexibility_codes(3, {}, {{1, "    3 NO CONVERGENCE ON PILE CAP"}}),
+       "load case 1: completed, 1 of its 6 flexibility levels without convergence, no pile warnings", false},
+      {"no total-load run", cut, "load case 1: no result recorded", false},
+  };
+  for (const Case& c : cases) {
+    const auto runs = read_run_outcomes(c.codes, {});
+    ASSERT_EQ(runs.size(), 1u) << c.name;
+    EXPECT_EQ(describe(runs[0]), c.line) << c.name;
+    EXPECT_EQ(fully_completed(runs[0]), c.completed) << c.name;
+  }
+}
+
+// A stiffness estimation takes its outcome from its own run at the total
+// load; each factor point reports by the last run of its search (the runs
+// before it have code 10, or their partial code), counted as pushover
+// points are.
+TEST(RunOutcomes, StiffnessEstimationCountsItsPointsByTheirLastRun) {
+  const std::vector<std::string> codes = {
+      "LOAD CASE :     1",
+      "      STIFFNESS ESTIMATION, POINT :    1/   3 FACTOR :      0.50000",
+      "      STIFFNESS ESTIMATION, ITER :     0 FACTOR :      0.00000",
+      "    10 ANALYSIS COMPLETED",
+      "      STIFFNESS ESTIMATION, ITER :     1 FACTOR :      1.00000",
+      "    2 SOLUTION AT    40.62 % OF THE TOTAL LOAD",  // an overshoot the search comes back from
+      "      STIFFNESS ESTIMATION, ITER :     2 FACTOR :      0.40000",
+      "    1 ANALYSIS COMPLETED",
+      "      STIFFNESS ESTIMATION, POINT :    2/   3 FACTOR :      2.00000",
+      "      STIFFNESS ESTIMATION, ITER :     1 FACTOR :      2.00000",
+      "    2 SOLUTION AT    65.62 % OF THE TOTAL LOAD",
+      "      STIFFNESS ESTIMATION, POINT :    3/   3 FACTOR :      4.00000",
+      "      STIFFNESS ESTIMATION, ITER :     1 FACTOR :      4.00000",
+      "    3 NO CONVERGENCE ON PILE CAP",
+      "      ANALYSIS DUE TO TOTAL LOAD",
+      "    1 ANALYSIS COMPLETED",
+      "LOAD CASE :     2",
+      "      STIFFNESS ESTIMATION, POINT :    1/   1 FACTOR :      1.00000",
+      "      STIFFNESS ESTIMATION, ITER :     1 FACTOR :      1.00000",
+      "    1 ANALYSIS COMPLETED",
+      "      ANALYSIS DUE TO TOTAL LOAD",
+      "    1 ANALYSIS COMPLETED",
+  };
+  const auto runs = read_run_outcomes(codes, {});
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(describe(runs[0]),
+            "load case 1: completed, 1 of its 3 stiffness estimation points partial, 1 of its 3 stiffness estimation "
+            "points without convergence, no pile warnings");
+  EXPECT_FALSE(fully_completed(runs[0]));
+  EXPECT_EQ(describe(runs[1]), "load case 2: completed, no pile warnings");
+  EXPECT_TRUE(fully_completed(runs[1]));
 }
 
 // A run stopped in case 2 inside its load steps, with a pushover case 1
@@ -336,6 +449,90 @@ TEST(Progress, SolverPositionWithinARun) {
     ASSERT_TRUE(record.has_value()) << c.text;
     EXPECT_EQ(describe_progress(*record), c.line) << c.text;
   }
+}
+
+// The share of the load reached, read from the run log's step lines, beside
+// the share being tried: it stands still while a step is halved, tried at
+// the whole load or cut back to the end of the load, and starts anew with
+// every solver run (a step cut back to the end of the load: below).
+TEST(Progress, ShareReachedFromTheRunLogBesideTheShareTried) {
+  const std::vector<std::string> log = {
+      "     GLOBAL ITERATIONS",
+      "     STEP     1, TCUR     0.2500, DTCUR     0.2500",
+      "     END OF STEP     1 AFTER    4 ITERATIONS: CONVERGED",
+      "     STEP     2, TCUR     0.5000, DTCUR     0.2500",
+      "     END OF STEP     2 AFTER   30 ITERATIONS: NO PROGRESS, THE WHOLE LOAD TRIED IN ONE STEP",
+      "     STEP     2, TCUR     1.0000, DTCUR     0.7500",
+      "     END OF STEP     2 AFTER   48 ITERATIONS: ITERATION LIMIT",
+      "     STEP     2, TCUR     0.3750, DTCUR     0.1250",
+      "     END OF STEP     2 AFTER   12 ITERATIONS: CONVERGED, SAFEGUARDED ITERATION",
+      "     STEP     3, TCUR     0.5000, DTCUR     0.1250",
+      "     END OF STEP     3 AFTER    3 ITERATIONS: CONVERGED",
+      "     STEP     4, TCUR     0.6250, DTCUR     0.1250",
+      "     END OF STEP     4 AFTER    3 ITERATIONS: CONVERGED",
+      "     STEP     5, TCUR     0.7500, DTCUR     0.1250",
+      "     END OF STEP     5 AFTER    3 ITERATIONS: CONVERGED",
+      "     STEP     6, TCUR     0.8750, DTCUR     0.1250",
+      "     END OF STEP     6 AFTER    3 ITERATIONS: CONVERGED",
+      "     STEP     7, TCUR     1.0000, DTCUR     0.1250",
+      "     END OF STEP     7 AFTER    3 ITERATIONS: BEYOND THE CURVES",
+      // Halved: tried again from the share reached.
+      "     STEP     7, TCUR     0.9375, DTCUR     0.0625",
+  };
+  struct Case {
+    int lines;  // of the log read
+    const char* status;
+    const char* line;
+  };
+  const std::vector<Case> cases = {
+      {2, " STEP:    1 TCUR:    0.2500 ITERATION:    4",
+       "load case 1/1: step 1, 0.00 % of the load reached, trying 25.00 %, iteration 4"},
+      {6, " STEP:    2 TCUR:    1.0000 ITERATION:   18",
+       "load case 1/1: step 2, 25.00 % of the load reached, trying 100.00 %, iteration 18"},
+      {8, " STEP:    2 TCUR:    0.3750 ITERATION:    2",
+       "load case 1/1: step 2, 25.00 % of the load reached, trying 37.50 %, iteration 2"},
+      {static_cast<int>(log.size()), " STEP:    7 TCUR:    0.9375 ITERATION:    1",
+       "load case 1/1: step 7, 87.50 % of the load reached, trying 93.75 %, iteration 1"},
+      // A record of a step the log has not shown (a poll between the two
+      // writes) keeps the share being tried alone.
+      {2, " STEP:    2 TCUR:    0.5000 ITERATION:    1", "load case 1/1: step 2, 50.00 % of the load, iteration 1"},
+  };
+  for (const Case& c : cases) {
+    StepTrace trace;
+    for (int k = 0; k < c.lines; ++k) trace.read(log[static_cast<std::size_t>(k)]);
+    auto record = parse_progress(std::string("- ANALYSIS FOR LOAD CASE   1/  1 ( 1/ 8 proc.)\n") + c.status + "\n\n");
+    ASSERT_TRUE(record.has_value()) << c.status;
+    record->reached = trace.start_of(record->step);
+    EXPECT_EQ(describe_progress(*record), c.line) << c.lines;
+  }
+  // A new solver run forgets the steps of the last one.
+  StepTrace trace;
+  for (const std::string& line : log) trace.read(line);
+  ASSERT_TRUE(trace.reached().has_value());
+  EXPECT_DOUBLE_EQ(*trace.reached(), 0.875);
+  trace.read("     GLOBAL ITERATIONS");
+  EXPECT_FALSE(trace.reached().has_value());
+  EXPECT_FALSE(trace.start_of(2).has_value());
+}
+
+// The share a run stopped inside its steps had reached, as the outcome
+// line gives it: that of its last converged step, also where the step
+// tried last was cut back to the end of the load.
+TEST(RunOutcomes, StoppedRunKeepsTheShareOfItsLastConvergedStep) {
+  const std::vector<std::string> codes = {"LOAD CASE :     1", "      ANALYSIS DUE TO TOTAL LOAD"};
+  const std::vector<std::string> log = {
+      "     LOAD CASE :     1",
+      "     GLOBAL ITERATIONS",
+      "     STEP     1, TCUR     0.7500, DTCUR     0.7500",
+      "     END OF STEP     1 AFTER    4 ITERATIONS: CONVERGED",
+      "     STEP     2, TCUR     1.0000, DTCUR     0.7500",
+  };
+  const std::vector<std::string> echo = {"     NUMBER OF LOAD CASES :    1", "     LOAD CASE    :     1"};
+  auto runs = read_run_outcomes(codes, log);
+  settle_unreached_runs(runs, echo, true);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(describe(runs[0]),
+            "load case 1: stopped by request at 75.00 % of the load, no results reported, no pile warnings");
 }
 
 ProgressRecord progress(RunKind kind, int number, int total, bool finished) {
