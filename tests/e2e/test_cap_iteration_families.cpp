@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,7 +66,17 @@ std::string clay_section(const Clay& c, double ground, double bottom) {
   return deck;
 }
 
-enum class Shape { single, row_of_two_by_three, square_2x2, square_3x3, square_5x5, battered_bent, battered_3x3 };
+enum class Shape {
+  single,
+  row_of_two_by_three,
+  square_2x2,
+  square_3x3,
+  square_5x5,
+  battered_bent,
+  battered_3x3,
+  mixed_rows,
+  battered_outward_2x2
+};
 
 const char* shape_name(Shape s) {
   switch (s) {
@@ -83,6 +94,10 @@ const char* shape_name(Shape s) {
       return "bent battered 14 degrees both ways";
     case Shape::battered_3x3:
       return "3 x 3 battered 10 degrees one way";
+    case Shape::mixed_rows:
+      return "2 rows of 3, one vertical, one battered 10 degrees";
+    case Shape::battered_outward_2x2:
+      return "2 x 2 battered 10 degrees outward";
   }
   return "";
 }
@@ -141,11 +156,13 @@ struct Member {
   Shape shape = Shape::single;
   int head = CONN_FIXED_HEAD;
   const Clay* clay = &SOFT;
-  double movement = 0.1;  // in, uniform along the piles
-  double sideways = 0.0;  // lb per pile at the cap
-  double vertical = 0.0;  // lb per pile down
-  int pmult = 0;          // close-spacing factors (method)
-  bool embedded = false;  // the cap cast into the clay, resisting by the piles' means
+  double movement = 0.1;    // in, uniform along the piles
+  double movement_z = 0.0;  // in, along z with it (space)
+  bool by_sets = false;     // the case's movement by one set in global axes, not by the profile
+  double sideways = 0.0;    // lb per pile at the cap
+  double vertical = 0.0;    // lb per pile down
+  int pmult = 0;            // close-spacing factors (method)
+  bool embedded = false;    // the cap cast into the clay, resisting by the piles' means
   Kind kind = Kind::case_run;
   double free_length = 0.0;  // ft the heads stand above the ground (a cap not cast into it)
   double length = 40.0;      // ft
@@ -205,6 +222,15 @@ Deck2D plane_deck(const Member& m) {
       rows_of(3, 3);
       for (DeckRow2D& r : d.rows) r.batter = BATTER_ONE_WAY;
       break;
+    case Shape::mixed_rows:
+      rows_of(2, 3);
+      d.rows[1].batter = BATTER_ONE_WAY;
+      break;
+    case Shape::battered_outward_2x2:
+      rows_of(2, 2);
+      d.rows[0].batter = -BATTER_ONE_WAY;
+      d.rows[1].batter = BATTER_ONE_WAY;
+      break;
   }
   for (DeckRow2D& r : d.rows) r.conn = m.head;
   d.length = m.length;
@@ -235,11 +261,11 @@ Deck2D plane_deck(const Member& m) {
   if (sets) {
     d.cases.push_back({.threads = 1, .initial_step = 0.25});
     d.combinations = {{{{1, 0.9}, {2, -1.0}}}, {{{1, 1.0}, {2, 1.0}}}, {{{1, 1.2}, {2, 0.5}}}};
-  } else if (m.movement != 0.0) {
+  } else if (m.movement != 0.0 && !m.by_sets) {
     const double v = m.movement, top = d.ground, middle = d.ground + 0.5 * m.length;
     switch (m.twin) {
       case Twin::uniform:
-        d.movement_profile = {{top, v, 0.0}, {400.0, v, 0.0}};
+        d.movement_profile = {{top, v, m.movement_z}, {400.0, v, m.movement_z}};
         break;
       case Twin::deep_1e4:
         d.movement_profile = {{top, v, 0.0}, {400.0, v * (1 + 1e-4), 0.0}};
@@ -263,12 +289,14 @@ Deck2D plane_deck(const Member& m) {
 }
 
 // The deck with case `c` moving the soil of its n_piles piles by one set of
-// `movement` (in) along y over their whole length, the deck's only set.
-std::string with_movement_set(std::string deck, int c, int n_piles, double movement) {
+// `movement` (in) along y, and `z_share` of it along z, in global axes over
+// their whole length, the deck's only set.
+std::string with_movement_set(std::string deck, int c, int n_piles, double movement, double z_share = 0.0) {
   const std::string end = "\n0 0 0 0 0 0 0 0\n0\n";
   const std::size_t at = deck.find(end, deck.find("\nCASE " + std::to_string(c) + "\n"));
   std::string entry("\n0 0 0 0 0 0 0 0\n1\n1 1 1 ");
-  entry.append(std::to_string(n_piles)).append(" 1 1 1 0 0\n");
+  entry.append(std::to_string(n_piles)).append(" 1 1 1 ");
+  entry.append(z_share != 0.0 ? "1 " + deck_number(z_share) : "0 0").append("\n");
   deck.replace(at, end.size(), entry);
   const std::string none = "SOIL MOVEMENT SETS\n0\n";
   deck.replace(deck.find(none), none.size(),
@@ -302,6 +330,8 @@ std::string deck_of(const Member& m) {
   if (m.kind == Kind::stiffness_points) deck = with_point_values(deck, "0 11 0 0 0 0 0 0", {0.5, 1.0});
   // Case 2 moves the soil of every pile by the one set.
   if (m.kind == Kind::combinations) deck = with_movement_set(deck, 2, n_piles, m.movement);
+  if (m.by_sets && m.kind == Kind::case_run)
+    deck = with_movement_set(deck, 1, n_piles, m.movement, m.movement_z / m.movement);
   const std::size_t from = deck.find("SOIL LAYERS\n");
   const std::size_t to = deck.find("GENERATED LOAD-SETTLEMENT CURVES");
   deck.replace(from, to - from, clay_section(*m.clay, d.ground, d.layers[0].bottom));
@@ -320,6 +350,12 @@ struct FamilyRun {
 };
 
 FamilyRun run_deck(const std::string& deck) {
+  // FAMILY_DUMP names a folder that receives every deck run, numbered, to
+  // be run through pilecap-run by hand (another build's among them).
+  if (const char* dump = std::getenv("FAMILY_DUMP"); dump != nullptr) {
+    static int dumped = 0;
+    std::ofstream(std::string(dump) + "/" + std::to_string(++dumped) + ".inp") << deck;
+  }
   RunFolder folder("cap_iteration");
   folder.write_names();
   folder.put(RunFolder::INPUT_LINE, deck);
@@ -905,6 +941,43 @@ TEST_F(CapIterationFamilies, LoadsGivenAtAPointFindTheCasesAnswer) {
       EXPECT_NEAR(at_point.rows[0].displacement[k], u, 1e-7 * std::fabs(u) + resolution / lever) << k;
     }
   }
+}
+
+// Small uniform movements (0.001 to 0.1 in, and -0.03 in) of dry stiff
+// clay given by a set over the whole piles in global axes, with nothing
+// else on the cap, on groups battered both ways, one way, mixed
+// (a vertical row beside a battered one), battered outward and vertical,
+// in the plane and in space (there along the diagonal), pinned and fixed:
+// every run completes and balances. The answers lie inches below what the
+// stepping once resolved (the bent of three moving 0.01 in ended at 42.19 %
+// of its movement, a pinned mixed group in space at 95.31 %).
+TEST_F(CapIterationFamilies, SmallUniformMovementsInDryStiffClayComplete) {
+  std::vector<Member> members;
+  for (const bool plane : {true, false}) {
+    for (const int head : {CONN_FIXED_HEAD, CONN_PINNED_HEAD}) {
+      for (const Shape shape :
+           {Shape::battered_bent, Shape::mixed_rows, Shape::battered_outward_2x2, Shape::battered_3x3, Shape::single}) {
+        // A single pinned pile leaves a rigid cap free to turn.
+        if (shape == Shape::single && head == CONN_PINNED_HEAD) continue;
+        for (const double movement : {0.001, 0.003, 0.01, 0.03, -0.03, 0.1}) {
+          Member m;
+          m.by_sets = true;
+          m.plane = plane;
+          m.shape = shape;
+          m.head = head;
+          m.clay = &DRY;
+          m.length = shape == Shape::battered_bent ? 60.0 : 40.0;
+          m.movement = plane ? movement : movement / std::sqrt(2.0);
+          m.movement_z = plane ? 0.0 : movement / std::sqrt(2.0);
+          members.push_back(m);
+        }
+      }
+    }
+  }
+  // The movement's size and the shapes repeat a road: under the sanitizers
+  // one member of each dimension and head.
+  expect_members_complete(
+      FAMILY_MEMBERS(members, [](const Member& m) { return std::to_string(m.plane) + std::to_string(m.head); }));
 }
 
 // Every near-uniform twin of a uniform movement completes, balances and
