@@ -5,13 +5,15 @@
 # sideways load per pile of SIDEWAYS lb; the piles stand on load-settlement
 # lines of 1e5 lb/in reaching 0.5 in (5e4 lb along the axis). One case, a
 # quarter of the load a step.
-#   usage: bench/write_moving_group_deck.sh N soft|dry MOVEMENT [DOWN [SIDEWAYS]]
+#   usage: bench/write_moving_group_deck.sh N soft|dry MOVEMENT [DOWN [SIDEWAYS [DEEP]]]
+# DEEP is the movement at the profile's deep point (400 ft), by default
+# MOVEMENT: a near-uniform twin gives it a hair more.
 set -euo pipefail
-n="$1" soil="$2" movement="$3" down="${4:-0}" sideways="${5:-0}"
+n="$1" soil="$2" movement="$3" down="${4:-0}" sideways="${5:-0}" deep="${6:-$3}"
 case "$soil" in
   soft) layer="1 1"; props="50 500 0 0 0 0.01 0.5" ;;
   dry) layer="1 3"; props="56 2000 0 0 0 0.005 0" ;;
-  *) echo "usage: $0 N soft|dry MOVEMENT [DOWN [SIDEWAYS]]" >&2; exit 2 ;;
+  *) echo "usage: $0 N soft|dry MOVEMENT [DOWN [SIDEWAYS [DEEP]]]" >&2; exit 2 ;;
 esac
 piles=$((n * n))
 flags="1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1"
@@ -99,6 +101,6 @@ SECTION BILINEAR DATA
 SOIL MOVEMENT PROFILE
 2
 0 $movement 0
-400 $movement 0
+400 $deep 0
 SECTIONS
 }
