@@ -23,21 +23,35 @@ double node_ratio(int i, int n) { return static_cast<double>(static_cast<float>(
 // The initial deflection falls linearly from the head value to 0 at the tip.
 double initial_deflection(double y_head, int i, int n) { return y_head * (1.0 - node_ratio(i, n)); }
 
+// The pile's first shape, from which its first secant moduli are taken.
+// WITH_ITS_SOIL: straight from the head to the tip standing with its soil,
+// u = y - s falling from y_h - s at the head to 0 at the tip (in still
+// soil, the head's deflection falling to 0 at the tip). AT_REST: straight
+// from the head to the tip at rest, y falling from y_h to 0, as a pile in
+// still soil starts: where the soil moves along the pile by more than the
+// pile takes, the secant iteration from its soil's shape may not close
+// where it closes from rest, and the other way round near a cusp.
+enum class FirstShape { WITH_ITS_SOIL, AT_REST };
+
 // Starting moduli of a row on the p-y springs: the subgrade estimate, then
-// the moduli of the springs at the initial deflections wherever they give one.
-// Against soil whose movement s varies along the pile the pile starts
-// straight from its head to its tip standing with its soil: u = y - s falls
-// from y_h - s at the head to 0 at the tip (in still soil, and where s is
-// one value, the head's deflection against the soil falling to 0).
+// the moduli of the springs at the first shape's deflections against the
+// soil wherever they give one.
 bool initial_py_modulus(int pile, int n, double y_head, bool soil_movement, const LateralMovementShift& shift,
-                        LateralPileWork& w, int& status) {
+                        FirstShape shape, LateralPileWork& w, int& status) {
   INITIAL_SUBGRADE_MODULUS(pile, n, w);
   const PileRowVector& s = shift.s_y;
   for (int i = 0; i <= n; ++i) {
     const int row = i + 1 + NODE_ROW_OFFSET;
-    w.resultant_deflection(row) =
-        shift.varies ? (y_head - s(row)) * (1.0 - node_ratio(i, n)) + (s(n + 4) - s(row)) * node_ratio(i, n)
-                     : initial_deflection(y_head - s(4), i, n);
+    const double ratio = node_ratio(i, n);
+    double u = 0.0;
+    if (shape == FirstShape::AT_REST) {
+      u = initial_deflection(y_head, i, n) - s(row);
+    } else if (shift.varies) {
+      u = (y_head - s(row)) * (1.0 - ratio) + (s(n + 4) - s(row)) * ratio;
+    } else {
+      u = initial_deflection(y_head - s(4), i, n);
+    }
+    w.resultant_deflection(row) = u;
   }
   if (soil_movement) LATERAL_SPRING_DEFLECTIONS(n, w.resultant_deflection, nullptr, true, w);
   return LATERAL_SOIL_MODULI(pile, w.resultant_deflection, w, status);
@@ -56,22 +70,8 @@ void SOLVE_LATERAL_PILE_2D(int pile, double y_head, double rotation, double axia
       start.soil_movement ? LATERAL_TAKE_OUT_MOVEMENT(pile, n, false, w) : LateralMovementShift{};
   const bool soil_movement = start.soil_movement && !shift.active;
   const double y_against_soil = y_head - shift.s_y(4);
-  if (USES_OWN_PY_CURVES(pile)) {
-    // The first solve of a row on its own curves uses the node distances.
-    for (int row = 4; row <= n + 4; ++row) w.soil_modulus(row) = (row - 4) * h;
-  } else if (!initial_py_modulus(pile, n, y_head, soil_movement, shift, w, status)) {
-    return;
-  }
   LATERAL_AXIAL_FORCE_ROWS(pile, n, axial_force, axial_load, w);
-
-  // The elastic rigidities stay in the saved rows; the moment-curvature
-  // rigidity of the straight pile goes to the rows of the first solve.
-  for (int row = 3; row <= n + 6; ++row) {
-    const int node = std::min(std::max(row - NODE_ROW_OFFSET, 1), n + 1);
-    w.ei_zz(row) = w.ei_zz_saved(row) = SECTION_EI_ZZ_AT(pile, set, PileNodes.axial_x(pile, node));
-  }
   const bool nonlinear_ei = MomentCurvatureSet.n_sets > 0;
-  if (nonlinear_ei) NODE_FLEXURAL_RIGIDITY(pile, AXIS_ZZ, axial_force, w.ei_zz, w.deflection_y, w.hinge_zz);
 
   // The plane's rotation term is -r: the shared head rows give slope -term.
   const LateralPlane plane{w.deflection_y,
@@ -89,29 +89,59 @@ void SOLVE_LATERAL_PILE_2D(int pile, double y_head, double rotation, double axia
     return LATERAL_BENDING_DEFLECTION(shift, w.deflection_y, shift.s_y, n, bending_scratch);
   };
 
-  LateralIterationGuard guard;
-  for (int iteration = 1;; ++iteration) {
-    if (nonlinear_ei && AnalysisControl.ei_previous == 1) {
-      NODE_FLEXURAL_RIGIDITY(pile, AXIS_ZZ, axial_force, w.ei_zz, bending(), w.hinge_zz);
+  // One secant iteration from a first shape: whether it closed, stayed open
+  // at the limit, or the springs set the status word.
+  enum class Ended { CLOSED, OPEN, FAILED };
+  auto iterate_from = [&](FirstShape shape) {
+    for (int row = 1; row <= n + 7; ++row) w.deflection_y(row) = w.previous_deflection_y(row) = 0.0;
+    if (USES_OWN_PY_CURVES(pile)) {
+      // The first solve of a row on its own curves uses the node distances.
+      for (int row = 4; row <= n + 4; ++row) w.soil_modulus(row) = (row - 4) * h;
+    } else if (!initial_py_modulus(pile, n, y_head, soil_movement, shift, shape, w, status)) {
+      return Ended::FAILED;
     }
-    SOLVE_LATERAL_PLANE(plane, n, h, w);
-    if (nonlinear_ei && AnalysisControl.ei_previous == 0) {
-      NODE_FLEXURAL_RIGIDITY(pile, AXIS_ZZ, axial_force, w.ei_zz_saved, bending(), w.hinge_zz);
+    // The elastic rigidities stay in the saved rows; the moment-curvature
+    // rigidity of the straight pile goes to the rows of the first solve.
+    for (int row = 3; row <= n + 6; ++row) {
+      const int node = std::min(std::max(row - NODE_ROW_OFFSET, 1), n + 1);
+      w.ei_zz(row) = w.ei_zz_saved(row) = SECTION_EI_ZZ_AT(pile, set, PileNodes.axial_x(pile, node));
+      w.hinge_zz(row) = 0;
     }
-    if (iteration > 1 && LATERAL_DEFLECTIONS_CLOSED(n, w)) break;
-    if (iteration + 1 > AnalysisControl.llp_max_iterations && !LATERAL_CRAWL_RESUMED(guard, iteration, w)) {
-      REPORT_LATERAL_NO_CLOSURE(pile);
-      RAISE_PILE_ERROR(PILE_ERR_NO_CLOSURE);
-      return;
+    if (nonlinear_ei) NODE_FLEXURAL_RIGIDITY(pile, AXIS_ZZ, axial_force, w.ei_zz, w.deflection_y, w.hinge_zz);
+    LateralIterationGuard guard;
+    for (int iteration = 1;; ++iteration) {
+      if (nonlinear_ei && AnalysisControl.ei_previous == 1) {
+        NODE_FLEXURAL_RIGIDITY(pile, AXIS_ZZ, axial_force, w.ei_zz, bending(), w.hinge_zz);
+      }
+      SOLVE_LATERAL_PLANE(plane, n, h, w);
+      if (nonlinear_ei && AnalysisControl.ei_previous == 0) {
+        NODE_FLEXURAL_RIGIDITY(pile, AXIS_ZZ, axial_force, w.ei_zz_saved, bending(), w.hinge_zz);
+      }
+      if (iteration > 1 && LATERAL_DEFLECTIONS_CLOSED(n, w)) return Ended::CLOSED;
+      if (iteration + 1 > AnalysisControl.llp_max_iterations && !LATERAL_CRAWL_RESUMED(guard, iteration, w)) {
+        return Ended::OPEN;
+      }
+      if (start.soil_movement) LATERAL_GUARDED_DEFLECTIONS(guard, iteration, n, false, w);
+      if (soil_movement) LATERAL_SPRING_DEFLECTIONS(n, w.deflection_y, nullptr, true, w);
+      if (!LATERAL_SOIL_MODULI(pile, soil_movement ? w.resultant_deflection : w.deflection_y, w, status)) {
+        return Ended::FAILED;
+      }
+      if (soil_movement) {
+        for (int row = 4; row <= n + 4; ++row)
+          w.load_y(row) = w.soil_modulus(row) * w.soil_move_y(row) + w.dist_load_y(row);
+      }
+      for (int row = 4; row <= n + 5; ++row) w.ei_zz(row) = w.ei_zz_saved(row);
     }
-    if (start.soil_movement) LATERAL_GUARDED_DEFLECTIONS(guard, iteration, n, false, w);
-    if (soil_movement) LATERAL_SPRING_DEFLECTIONS(n, w.deflection_y, nullptr, true, w);
-    if (!LATERAL_SOIL_MODULI(pile, soil_movement ? w.resultant_deflection : w.deflection_y, w, status)) return;
-    if (soil_movement) {
-      for (int row = 4; row <= n + 4; ++row)
-        w.load_y(row) = w.soil_modulus(row) * w.soil_move_y(row) + w.dist_load_y(row);
-    }
-    for (int row = 4; row <= n + 5; ++row) w.ei_zz(row) = w.ei_zz_saved(row);
+  };
+  // A pile against its moving soil that does not close from its soil's
+  // shape is started again from rest (a pile in still soil has one start).
+  Ended ended = iterate_from(FirstShape::WITH_ITS_SOIL);
+  if (ended == Ended::OPEN && shift.active && !USES_OWN_PY_CURVES(pile)) ended = iterate_from(FirstShape::AT_REST);
+  if (ended == Ended::FAILED) return;
+  if (ended == Ended::OPEN) {
+    REPORT_LATERAL_NO_CLOSURE(pile);
+    RAISE_PILE_ERROR(PILE_ERR_NO_CLOSURE);
+    return;
   }
 
   head_force = LATERAL_PLANE_RESULTS(w.deflection_y, w.ei_zz, w.load_y, n, h, w, w.slope_y, w.moment_zz, w.shear_y,

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <span>
 #include <sstream>
 #include <string>
@@ -123,6 +125,11 @@ struct MovingRun {
 };
 
 MovingRun run_deck(const std::string& deck, bool plane) {
+  // FAMILY_DUMP names a folder that receives every deck run, numbered.
+  if (const char* dump = std::getenv("FAMILY_DUMP"); dump != nullptr) {
+    static int dumped = 0;
+    std::ofstream(std::string(dump) + "/" + std::to_string(++dumped) + ".inp") << deck;
+  }
   RunFolder folder("moving_soil");
   folder.write_names();
   folder.put(RunFolder::INPUT_LINE, deck);
