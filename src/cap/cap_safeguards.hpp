@@ -410,22 +410,14 @@ bool CAP_POLISH_BY_DEGREES(typename D::State& s, int& status) {
 // pile with its soil may miss carrying another (rounding of the piles' axes
 // only; piles that the soil moves differently miss by far more).
 constexpr double CAP_CARRIED_AGREEMENT = 1e-12;
-// The share of its size by which a movement's points (the profile's, or a
-// pile's sets' stations) may differ and the soil still move the piles as
-// one body for the cap's start: a movement that varies by a thousandth of
-// itself is the same problem to any engineer, and the piles are solved
-// against their own movement whatever it is, so the carried start only
-// puts the iteration beside its answer.
-constexpr double CAP_NEAR_UNIFORM_SHARE = 1e-3;
 
 // CAP_UNIFORM_SOIL_MOVEMENT
 // Whether the soil moves every pile as one rigid body, and the cap's
 // translation that carries every pile with its soil. The movement at every
-// node below a pile's ground line must be one vector, to a share of its
-// size (CAP_NEAR_UNIFORM_SHARE): a movement profile whose points all carry
-// that movement and reach over the embedded nodes, or movement sets (the
-// load tables' stations along a pile) that carry it over every embedded
-// node of their pile; the first point (station) gives it; a pile's sets replace the
+// node below a pile's ground line must be one vector: a movement profile
+// whose points all carry one movement and reach over the embedded nodes,
+// or movement sets (the load tables' stations along a pile) that carry one
+// movement over every embedded node of their pile; a pile's sets replace the
 // profile on it, as its lateral solution takes them. A pile takes the soil's
 // movement across its axis, none along it; so the cap translated by t
 // carries pile p with its soil when t has no part along the pile's axis and
@@ -447,14 +439,8 @@ bool CAP_UNIFORM_SOIL_MOVEMENT(double profile[3], double sets[3]) {
   const auto& m = SoilMovementProfile;
   const auto& L = PileLoadProfile;
   if (m.count == 1) return false;
-  // Points (or stations) a and b move alike within the share of the
-  // movement's size.
-  auto alike = [](double ya, double za, double yb, double zb) {
-    const double size = std::max(std::hypot(ya, za), std::hypot(yb, zb));
-    return std::hypot(ya - yb, za - zb) <= CAP_NEAR_UNIFORM_SHARE * size;
-  };
   for (int k = 2; k <= m.count; ++k) {
-    if (!alike(m.scaled_move_y(k), m.scaled_move_z(k), m.scaled_move_y(1), m.scaled_move_z(1))) return false;
+    if (m.scaled_move_y(k) != m.scaled_move_y(1) || m.scaled_move_z(k) != m.scaled_move_z(1)) return false;
   }
   // The profile's movement in the cap's axes (X vertical, no part along it).
   const double moving[3] = {0.0, m.count > 0 ? m.scaled_move_y(1) : 0.0, m.count > 0 ? m.scaled_move_z(1) : 0.0};
@@ -474,7 +460,7 @@ bool CAP_UNIFORM_SOIL_MOVEMENT(double profile[3], double sets[3]) {
     from_sets[0] = count > 0 ? L.saved_move_y(p, 1) : 0.0;
     from_sets[1] = count > 0 && across == 2 ? L.saved_move_z(p, 1) : 0.0;
     for (int k = 2; k <= count; ++k) {
-      if (!alike(L.saved_move_y(p, k), L.saved_move_z(p, k), L.saved_move_y(p, 1), L.saved_move_z(p, 1))) return false;
+      if (L.saved_move_y(p, k) != L.saved_move_y(p, 1) || L.saved_move_z(p, k) != L.saved_move_z(p, 1)) return false;
     }
     for (int j = 1; j <= n_nodes; ++j) {
       const double depth = PileNodes.depth(p, j);
