@@ -147,6 +147,18 @@ class RunFolder {
 };
 
 // How many times `what` stands in `text`, overlapping matches counted.
+// RUN_TO_THE_END
+// Writes Names.dat and the deck into the folder, runs the engine there, and
+// asserts that it returned 0 and its run log ends with ANALYSIS COMPLETED
+// (the log is printed where it does not).
+inline void RUN_TO_THE_END(RunFolder& folder, const std::string& deck) {
+  folder.write_names();
+  folder.put(RunFolder::INPUT_LINE, deck);
+  ASSERT_EQ(folder.run(), 0);
+  ASSERT_NE(folder.read(RunFolder::RUN_LOG_LINE).find("     ANALYSIS COMPLETED\n"), std::string::npos)
+      << folder.read(RunFolder::RUN_LOG_LINE);
+}
+
 inline int count_text(const std::string& text, const std::string& what) {
   int count = 0;
   for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;

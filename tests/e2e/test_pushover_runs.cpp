@@ -112,12 +112,7 @@ Deck3D group(bool soft_clay) {
 
 class PushoverRuns : public EngineTest {
  protected:
-  static void run(RunFolder& folder, const std::string& deck) {
-    folder.write_names();
-    folder.put(RunFolder::INPUT_LINE, deck);
-    ASSERT_EQ(folder.run(), 0);
-    ASSERT_NE(folder.read(RunFolder::RUN_LOG_LINE).find("     ANALYSIS COMPLETED\n"), std::string::npos);
-  }
+  static void run(RunFolder& folder, const std::string& deck) { RUN_TO_THE_END(folder, deck); }
 };
 
 // On a linear model each point is the total-load run times its multiplier:

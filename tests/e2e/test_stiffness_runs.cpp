@@ -106,13 +106,7 @@ class StiffnessRuns : public EngineTest {
   }
   void TearDown() override { set_run_end_hook(nullptr); }
 
-  static void run(RunFolder& folder, const std::string& deck) {
-    folder.write_names();
-    folder.put(RunFolder::INPUT_LINE, deck);
-    ASSERT_EQ(folder.run(), 0);
-    ASSERT_NE(folder.read(RunFolder::RUN_LOG_LINE).find("     ANALYSIS COMPLETED\n"), std::string::npos)
-        << folder.read(RunFolder::RUN_LOG_LINE);
-  }
+  static void run(RunFolder& folder, const std::string& deck) { RUN_TO_THE_END(folder, deck); }
 };
 
 // Every point's secant stiffness against the tangent at rest, relative to

@@ -70,13 +70,7 @@ std::vector<double> row_after(const std::string& text, const std::string& title,
 
 class TargetSearchFamilies : public EngineTest {
  protected:
-  static void run(RunFolder& folder, const std::string& deck) {
-    folder.write_names();
-    folder.put(RunFolder::INPUT_LINE, deck);
-    ASSERT_EQ(folder.run(), 0);
-    ASSERT_NE(folder.read(RunFolder::RUN_LOG_LINE).find("     ANALYSIS COMPLETED\n"), std::string::npos)
-        << folder.read(RunFolder::RUN_LOG_LINE);
-  }
+  static void run(RunFolder& folder, const std::string& deck) { RUN_TO_THE_END(folder, deck); }
   // The cap's displacement along Y under the deck's case at the load fy.
   static double plain_displacement(Deck3D d, double fy) {
     d.cases[0].fy = fy;
