@@ -211,6 +211,36 @@ bool CAP_WITHIN_REACH(const typename D::State& s) {
   return true;
 }
 
+// The sizes of a cap vector's translation part (its first T components) and
+// of its rotation part.
+template <class D>
+void CAP_VECTOR_SIZES(const double* v, double& force, double& moment) {
+  force = moment = 0.0;
+  for (int k = 0; k < D::DOFS; ++k) (k < D::TRANSLATIONS ? force : moment) += v[k] * v[k];
+  force = std::sqrt(force);
+  moment = std::sqrt(moment);
+}
+
+// CAP_RECORD_FORCE_SCALES
+// Right after the state's own evaluation: the sizes of the piles' forces at
+// the origin it left in PileTable.head_force, summed over the piles, and
+// the displacement they belong to, into the state. The balance test reads
+// these, not the table: the tangent's difference evaluations and the line
+// search's trials rewrite the table with the forces of other states before
+// the test is asked.
+template <class D>
+void CAP_RECORD_FORCE_SCALES(typename D::State& s) {
+  s.pile_force_scale = s.pile_moment_scale = 0.0;
+  for (int p = 1; p <= PileTable.n_piles; ++p) {
+    double row[D::DOFS], f = 0.0, m = 0.0;
+    for (int k = 0; k < D::DOFS; ++k) row[k] = PileTable.head_force(p, k + 1, 1);
+    CAP_VECTOR_SIZES<D>(row, f, m);
+    s.pile_force_scale += f;
+    s.pile_moment_scale += m;
+  }
+  s.scaled_displacement = s.displacement;
+}
+
 // CAP_STATE_BALANCED
 // Whether the state of the last evaluation balances its load: the residual
 // (the load less the piles' and the embedded cap's forces, at the origin;
@@ -218,34 +248,28 @@ bool CAP_WITHIN_REACH(const typename D::State& s) {
 // there being the point's reactions) within the limits of
 // CAP_BALANCE_FORCE_SHARE and CAP_BALANCE_MOMENT_SHARE of the state's
 // scales, or their floors in the run's units. The piles' forces at the
-// origin are those the evaluation left in PileTable.head_force. With a
+// origin are those the state's own evaluation left (CAP_RECORD_FORCE_SCALES;
+// Debug builds check that they belong to the state judged). With a
 // share given, the limits are that share of the scales, and the floors
 // that share of CAP_BALANCE_FORCE_SHARE of theirs (the safeguarded
 // iteration's closer balance, CAP_SAFEGUARDED_BALANCED).
 template <class D>
 bool CAP_STATE_BALANCED(typename D::State& s, double share = CAP_BALANCE_FORCE_SHARE) {
   constexpr int T = D::TRANSLATIONS;
+#ifndef NDEBUG
+  for (int k = 1; k <= D::DOFS; ++k) {
+    PILECAP_ASSERT(s.scaled_displacement(k) == s.displacement(k),
+                   "the balance test reads the piles' forces of the state it judges");
+  }
+#endif
   double residual[D::DOFS];
   CAP_BALANCE_COMPONENTS<D>(s, s.residual, residual);
-  // The size of the translation part (first T) and of the rotation part of
-  // a cap vector.
-  auto sizes = [](const double* v, double& force, double& moment) {
-    force = moment = 0.0;
-    for (int k = 0; k < D::DOFS; ++k) (k < T ? force : moment) += v[k] * v[k];
-    force = std::sqrt(force);
-    moment = std::sqrt(moment);
-  };
   double force_scale = 0.0, moment_scale = 0.0, f = 0.0, m = 0.0;
   const double* passive = D::passive_force(s);
-  sizes(passive, force_scale, moment_scale);
-  for (int p = 1; p <= PileTable.n_piles; ++p) {
-    double row[D::DOFS];
-    for (int k = 0; k < D::DOFS; ++k) row[k] = PileTable.head_force(p, k + 1, 1);
-    sizes(row, f, m);
-    force_scale += f;
-    moment_scale += m;
-  }
-  sizes(D::applied_load(s), f, m);
+  CAP_VECTOR_SIZES<D>(passive, force_scale, moment_scale);
+  force_scale += s.pile_force_scale;
+  moment_scale += s.pile_moment_scale;
+  CAP_VECTOR_SIZES<D>(D::applied_load(s), f, m);
   force_scale = std::max(force_scale, f);
   moment_scale = std::max(moment_scale, m);
   const int units = RunOptions.units == UNITS_SI ? 1 : 0;

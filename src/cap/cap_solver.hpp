@@ -174,6 +174,11 @@ struct CapSolverState : CapRunArguments {
   Vector full_load{}, displacement{}, increment{}, step_displacement{}, step_start_displacement{};
   Vector pile_force{}, residual{}, point_displacement_entry{}, point_load_working{};
   Vector converged_force{};  // F of the last iteration of the last converged step
+  // The sizes of the piles' forces at the origin of the state's own
+  // evaluation, summed over the piles, and the displacement it was made at
+  // (CAP_RECORD_FORCE_SCALES).
+  double pile_force_scale = 0.0, pile_moment_scale = 0.0;
+  Vector scaled_displacement{};
   Matrix tangent{}, assembled_tangent{};
   Matrix converged_tangent{};  // assembled tangent of the last converged step
   double err_dsp = 0.0, inc_dsp = 0.0, tot_dsp = 0.0, err_rot = 0.0, inc_rot = 0.0, tot_rot = 0.0;

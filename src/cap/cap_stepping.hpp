@@ -60,6 +60,7 @@ bool CAP_BASE_EVALUATION(typename D::State& s, int& status) {
   WarningCounters.base_evaluation = 1;
   if (OPEN_FILE_FOR_WRITING(UNIT_AXIAL_WARNINGS, RunFiles.axial_warnings_file, status)) {
     D::forces(s.pile_force.data(), s.displacement.data(), status);
+    CAP_RECORD_FORCE_SCALES<D>(s);
   }
   fio::close(UNIT_AXIAL_WARNINGS);
   WarningCounters.base_evaluation = 0;
