@@ -310,7 +310,9 @@ void INITIAL_SUBGRADE_MODULUS(int pile, int n, LateralPileWork& w) {
   int layer = 1;
   for (int j = 1; j <= n + 1; ++j) {
     double depth = PileNodes.depth(pile, j);
-    if (layer <= SoilProfile.num_layers && SoilProfile.layer_top(layer) <= depth) ++layer;
+    if (layer <= SoilProfile.num_layers && NODE_DEPTH_BELOW_LEVEL(pile, depth - SoilProfile.layer_top(layer)) >= 0.0) {
+      ++layer;
+    }
     const int row = j + NODE_ROW_OFFSET;
     if (layer == 1) {
       w.soil_modulus(row) = 0.0;
@@ -602,7 +604,8 @@ LateralMovementShift LATERAL_TAKE_OUT_MOVEMENT(int pile, int n, bool both_planes
   const bool own_curves = USES_OWN_PY_CURVES(pile);
   const double ground_line = PileTable.ground(pile) + PileTable.head_depth(pile);
   auto spring_acts = [&](int row) {
-    return own_curves || !above_ground_line(PileNodes.depth(pile, row - NODE_ROW_OFFSET) - ground_line);
+    return own_curves ||
+           NODE_DEPTH_BELOW_LEVEL(pile, PileNodes.depth(pile, row - NODE_ROW_OFFSET) - ground_line) >= 0.0;
   };
   int first = 0;  // the first row a spring acts on
   for (int row = 4; row <= n + 4 && first == 0; ++row) {

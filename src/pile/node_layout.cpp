@@ -88,7 +88,11 @@ bool lay_out_nodes(int pile, double head) {
                  "PREPARE_NODE_LAYOUT has set the sentinel layer top");
   const double deepest = SoilProfile.layer_bottom(n_layers);
 
-  // Walk the nodes, the layer counter advancing at most one layer per node.
+  // Walk the nodes, the layer counter advancing at most one layer per node. A
+  // node on the next layer's top (within the pile's tolerance) is placed
+  // exactly on it and belongs to that layer, as a node that falls on it
+  // exactly does: its springs, soil values and layer do not depend on the
+  // rounding of its coordinate or on the units of the deck.
   int c = 1;
   for (int j = 1; j <= n + 1; ++j) {
     if (j >= 2) {
@@ -97,7 +101,10 @@ bool lay_out_nodes(int pile, double head) {
       if (depth(pile, j) > deepest + BELOW_DEEPEST_LAYER_TOLERANCE) return false;
     }
     first(pile, c) = j;
-    if (depth(pile, j) >= SoilProfile.layer_top(c) && c <= n_layers) {
+    if (c > n_layers) continue;
+    const double below_top = NODE_DEPTH_BELOW_LEVEL(pile, depth(pile, j) - SoilProfile.layer_top(c));
+    if (below_top == 0.0) depth(pile, j) = SoilProfile.layer_top(c);
+    if (below_top >= 0.0) {
       ++c;
       first(pile, c) = j;
     }
@@ -111,8 +118,10 @@ bool lay_out_nodes(int pile, double head) {
     for (int l = 1; l <= n_layers && SoilProfile.layer_top(l) < head; ++l) k = l;
     double x = head - v;
     int m = 0;
-    while (x >= SoilProfile.layer_top(1) && k >= 1) {
-      if (x > SoilProfile.layer_top(k)) {
+    // A point on a layer top belongs to the layer above it, a point on the
+    // soil's top to the soil, whatever the rounding of its coordinate.
+    while (NODE_DEPTH_BELOW_LEVEL(pile, x - SoilProfile.layer_top(1)) >= 0.0 && k >= 1) {
+      if (NODE_DEPTH_BELOW_LEVEL(pile, x - SoilProfile.layer_top(k)) > 0.0) {
         first(pile, k) = m;
       } else {
         --k;

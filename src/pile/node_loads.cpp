@@ -8,6 +8,7 @@
 
 #include "base/numbers.hpp"
 #include "pile/pile.hpp"
+#include "soil/soil.hpp"
 
 namespace pilecap {
 
@@ -38,7 +39,7 @@ void values_at_nodes(int pile, const StationTable& table, NodeCoordinate coordin
                                                                : PileNodes.depth(pile, j);
     values(j) = 0.0;
     if (count < 1 || xi < s(1) || xi > s(count)) continue;
-    if (zero_above_ground && PileNodes.depth(pile, j) < ground_line) continue;
+    if (zero_above_ground && NODE_DEPTH_BELOW_LEVEL(pile, PileNodes.depth(pile, j) - ground_line) < 0.0) continue;
     if (count == 1) {  // the node is at the one station
       values(j) = f(1);
       continue;

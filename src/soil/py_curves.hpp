@@ -27,15 +27,10 @@ constexpr Array1<double, DEFAULT_PY_POINT_COUNT> DEFAULT_PY_CURVE_POINTS = {
      double(0.15f), double(0.225f), double(0.3f), double(0.4f), double(0.5f), double(0.65f), double(0.8f), 1.0,
      double(1.2f)}};
 
-// A node within this distance of the ground line lies on it and takes the
-// curve of depth 0 (node coordinates are running sums, so a node meant to
-// lie on the line may miss it by rounding); an equivalent depth below it is
-// not yet computed.
+// An equivalent depth below this is not yet computed; a generated curve at a
+// depth below this is flagged as not in the soil. (Whether a node lies on
+// the ground line is NODE_DEPTH_BELOW_LEVEL's question.)
 constexpr double PY_MIN_DEPTH = double(1e-6f);
-
-// A node higher than the ground line by PY_MIN_DEPTH or more has no soil in
-// front of it; z is its depth below the ground line.
-constexpr bool above_ground_line(double z) { return z <= -PY_MIN_DEPTH; }
 
 // The sand coefficients A and B over depth / diameter, static and cyclic; the
 // silt criterion and the equivalent depth of sand read them too.

@@ -85,7 +85,7 @@ void SOIL_REACTION_AT_NODES(int& prop_set, int& status, int& pile, int& factor_i
   if (status != 0) return;
   // The node on the ground line keeps the spring its criterion gave it.
   for (int j = 1; j <= n + 1; ++j) {
-    if (above_ground_line(PileNodes.depth(pile, j) - ground_line)) es[j] = 0.0;
+    if (NODE_DEPTH_BELOW_LEVEL(pile, PileNodes.depth(pile, j) - ground_line) < 0.0) es[j] = 0.0;
   }
   PileSoilData.ground_line(pile) = ground_line - PileNodes.depth(pile, 1);
 }

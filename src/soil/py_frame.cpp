@@ -41,10 +41,10 @@ bool prepare_node_values(LayerCall& call, int j, bool cap_pass, bool single_pass
   const int factor_entry = curve_generation() ? call.factor_index : pile;
   node.p_factor = ClosePileFactors.p_factor_1(factor_entry);
   node.y_factor = ClosePileFactors.y_factor_1(factor_entry);
-  node.z = node.x - PileTable.ground(pile) - PileTable.head_depth(pile);
-  const bool in_soil = !above_ground_line(node.z);
-  // The node at the ground line carries the spring of depth 0.
-  if (in_soil && node.z < PY_MIN_DEPTH) node.z = 0.0;
+  // A node on the ground line carries the spring of depth 0; only a node
+  // above it has no soil in front of it.
+  node.z = NODE_DEPTH_BELOW_LEVEL(pile, node.x - PileTable.ground(pile) - PileTable.head_depth(pile));
+  const bool in_soil = node.z >= 0.0;
   // The plot fields are shared: only the curve generation, which runs on the
   // calling thread, writes them.
   if (GeneratedPyCurve.from_plot_list == 1 && curve_generation()) {

@@ -86,6 +86,30 @@ constexpr double VUGGY_LIMESTONE_E50 = double(0.0005f);
 //   layer code  the upper layer.
 // Above the first point every curve extends its first segment.
 
+// ---------------------------------------------- pile nodes against levels
+//
+// A pile node lies on a level of the soil (the ground line, a layer top)
+// when its coordinate is within NODE_LEVEL_TOLERANCE of the pile's increment
+// of it. Node coordinates are running sums of the increment and decks give
+// levels in feet or metres, so a node meant to lie on a level misses it by
+// rounding (a hair above the soil's top in one unit system, on it in the
+// other); the springs of such a node must not depend on which. Rounding
+// stays orders of magnitude below 1e-7 of the increment (a few thousand
+// increments times the double epsilon), and a level placed on purpose lies
+// farther off (1e-7 of a 1 ft increment is 1.2e-6 in), so the band catches
+// rounding only, in the pile's own length scale and in any units.
+constexpr double NODE_LEVEL_TOLERANCE = 1e-7;
+
+// NODE_DEPTH_BELOW_LEVEL
+// How far a node of a pile lies below a level: the one test of whether a node
+// is above, on or below the ground line or a layer top.
+//   Reads: PileTable.prop, PileProperty.increment
+//   in:    pile    entry of PileTable (the cap entry included)
+//          offset  the node's coordinate minus the level's (model units)
+//   out:   0 when |offset| is within the pile's tolerance (the node is on the
+//          level), else offset (negative above the level, positive below)
+double NODE_DEPTH_BELOW_LEVEL(int pile, double offset);
+
 // SOIL_CODE_AT_DEPTH
 // The SoilCode of the first layer, in input order, with top <= x <= bottom.
 //   out: 0 above the top of layer 1, below the bottom of the last layer, or

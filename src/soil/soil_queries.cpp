@@ -203,6 +203,12 @@ double table_value(const Array1<double, N>& values, const Array1<double, N>& abs
 
 }  // namespace
 
+double NODE_DEPTH_BELOW_LEVEL(int pile, double offset) {
+  const int set = PileTable.prop(pile);
+  const double increment = set >= 1 ? PileProperty.increment(set) : 0.0;
+  return std::fabs(offset) <= NODE_LEVEL_TOLERANCE * increment ? 0.0 : offset;
+}
+
 int SOIL_CODE_AT_DEPTH(double& x) {
   const SoilProfileRecord& s = SoilProfile;
   if (s.num_layers < 1) return 0;

@@ -145,6 +145,33 @@ struct Deck3D {
   PlateCap plate;
 };
 
+// Factors from the English values the twin decks are written in to a deck's
+// units (SI: metres, mm for sections, kN, kPa, kN/m3, kN/m, kN m, kN m2).
+struct DeckUnitFactors {
+  double ft, in, lb, psi, pcf, psf, pci, lb_per_in, lb_in, lb_in2;
+};
+
+inline DeckUnitFactors deck_unit_factors(int units) {
+  if (units != DECK_SI) return {1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0};
+  return {0.3048,        25.4,           0.0044482216152605, 6.894757293168361, 0.15708746,
+          0.04788025898, 271.4471375263, 0.175126835,        0.000112984829,    2.869881e-6};
+}
+
+// The elastic pipe section of the decks (24 in outside, 23 in inside) in the
+// units of u (factors named as DeckUnitFactors names them), for a plane or a
+// space deck.
+template <class Deck, class Units>
+void set_pipe_section(Deck& d, const Units& u) {
+  d.diameter = 24 * u.in;
+  d.inner_diameter = 23 * u.in;
+  d.area = 36.9 * u.in * u.in;
+  d.inertia = 2549.0 * u.in * u.in * u.in * u.in;
+  d.modulus = 29e6 * u.psi;
+  d.shear_modulus = 11.6e6 * u.psi;
+  if constexpr (requires { d.gj; }) d.gj = 5.91e10 * u.lb_in2;
+  d.perimeter = 75.4 * u.in;
+}
+
 inline std::string deck_number(double v) {
   char text[40];
   std::snprintf(text, sizeof text, "%.12g", v);

@@ -62,24 +62,15 @@ inline std::string with_point_values(std::string deck, const std::string& case_l
 // units or as its SI twin, loaded in every DOF.
 inline Deck3D linear_group(int units, bool soft_clay = false) {
   const bool si = units == DECK_SI;
-  const double ft = si ? 0.3048 : 1.0, in = si ? 25.4 : 1.0, lb = si ? 0.0044482216152605 : 1.0;
-  const double psi = si ? 6.894757293168361 : 1.0, pcf = si ? 0.15708746 : 1.0, pci = si ? 271.4471375263 : 1.0;
-  const double psf = si ? 0.04788025898 : 1.0;
-  const double lb_per_in = si ? 0.175126835 : 1.0, lb_in = si ? 0.000112984829 : 1.0, lb_in2 = si ? 2.869881e-6 : 1.0;
+  const DeckUnitFactors u = deck_unit_factors(units);
+  const double ft = u.ft, lb = u.lb, pcf = u.pcf, psf = u.psf, pci = u.pci, lb_per_in = u.lb_per_in, lb_in = u.lb_in;
   Deck3D d;
   d.units = units;
   d.piles = {{-5 * ft, -3 * ft}, {5 * ft, -3 * ft}, {0.0, 6 * ft}};
   d.ground = -1e-6 * ft;
   d.length = 40 * ft;
   d.increments = 40;
-  d.diameter = 24 * in;
-  d.inner_diameter = 23 * in;
-  d.area = 36.9 * in * in;
-  d.inertia = 2549.0 * in * in * in * in;
-  d.modulus = 29e6 * psi;
-  d.shear_modulus = 11.6e6 * psi;
-  d.gj = 5.91e10 * lb_in2;
-  d.perimeter = 75.4 * in;
+  set_pipe_section(d, u);
   d.layers = {{ELASTIC_SUBGRADE_CODE, -1e-6 * ft, 80 * ft, {56 * pcf, 0, 0, 100 * pci, 0, 0, 0}}};
   if (soft_clay) {
     // Soft clay from the heads down.

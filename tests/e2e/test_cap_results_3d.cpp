@@ -79,29 +79,14 @@ TEST_F(CapResults3D, LongElasticPileFollowsTheClosedForm) {
 // once in English units and once in SI: the same cap movement and loads.
 Deck3D twin_deck(int units) {
   const bool si = units == DECK_SI;
-  const double ft = si ? 0.3048 : 1.0;  // site lengths
-  const double in = si ? 25.4 : 1.0;    // section dimensions (mm)
-  const double lb = si ? 0.0044482216152605 : 1.0;
-  const double psi = si ? 6.894757293168361 : 1.0;  // kPa
-  const double pcf = si ? 0.15708746 : 1.0;         // kN/m3
-  const double psf = si ? 0.04788025898 : 1.0;      // kPa
-  const double pci = si ? 271.4471375263 : 1.0;     // kN/m3 of subgrade
-  const double lb_per_in = si ? 0.175126835 : 1.0;  // kN/m
-  const double lb_in = si ? 0.000112984829 : 1.0;   // kN m
-  const double lb_in2 = si ? 2.869881e-6 : 1.0;     // kN m2
+  const DeckUnitFactors u = deck_unit_factors(units);
+  const double ft = u.ft, lb = u.lb, pcf = u.pcf, psf = u.psf, pci = u.pci, lb_per_in = u.lb_per_in, lb_in = u.lb_in;
   Deck3D d;
   d.units = units;
   d.piles = {{-4 * ft, -4 * ft}, {-4 * ft, 4 * ft}, {4 * ft, -4 * ft}, {4 * ft, 4 * ft}};
   d.length = 60 * ft;
   d.increments = 60;
-  d.diameter = 24 * in;
-  d.inner_diameter = 23 * in;
-  d.area = 36.9 * in * in;
-  d.inertia = 2549.0 * in * in * in * in;
-  d.modulus = 29e6 * psi;
-  d.shear_modulus = 11.6e6 * psi;
-  d.gj = 5.91e10 * lb_in2;
-  d.perimeter = 75.4 * in;
+  set_pipe_section(d, u);
   d.layers = {{1, 0.0, 80 * ft, {56 * pcf, 700 * psf, 0, 100 * pci, 0, 0.01, 0.5}}};
   d.axial_stiffness = 2e6 * lb_per_in;
   d.axial_reach = si ? 10 * 0.0254 : 10.0;

@@ -63,14 +63,7 @@ Deck3D group_deck(int units, int threads = 0) {
   d.ground = -3.0 * u.ft;
   d.length = 50.0 * u.ft;
   d.increments = 50;
-  d.diameter = 24 * u.in;
-  d.inner_diameter = 23 * u.in;
-  d.area = 36.9 * u.in * u.in;
-  d.inertia = 2549.0 * u.in * u.in * u.in * u.in;
-  d.modulus = 29e6 * u.psi;
-  d.shear_modulus = 11.6e6 * u.psi;
-  d.gj = 5.91e10 * u.lb_in2;
-  d.perimeter = 75.4 * u.in;
+  set_pipe_section(d, u);
   d.layers = {{1, -3.0 * u.ft, 80 * u.ft, {56 * u.pcf, 900 * u.psf, 0, 0, 0, 0.01, 0.5}}};
   d.axial_stiffness = 2e6 * u.lb_per_in;
   d.axial_reach = units == DECK_SI ? 10 * 0.0254 : 10.0;

@@ -4,7 +4,8 @@
 // so the run equals the one whose layer starts at the head (the curves
 // depend on the depth below the ground line only). A head on the ground
 // line carries the spring of depth 0, so moving the ground line a hair
-// above the head changes the response by a hair, not by percents.
+// above the head changes the response by a hair, not by percents; a node
+// on the soil's top belongs to the soil in English and SI decks alike.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -91,6 +92,60 @@ TEST(GroundLine3D, HeadOnTheGroundLineRespondsAsWithTheGroundAHairAbove) {
     EXPECT_GT(y, 0.0);
     EXPECT_NEAR(on_line.displacement[1], y, 1e-4 * y);
     EXPECT_NEAR(on_line.displacement[5], hair_above.displacement[5], 1e-4 * std::fabs(hair_above.displacement[5]));
+  }
+}
+
+// One pile 45 ft long in 45 increments, its head 3 ft above soft clay whose
+// top is the ground line, 20 kips sideways; lengths in feet above the soil's
+// top (top_offset) and every value in the deck's units.
+Deck3D pile_above_soft_clay(int units, double top_offset) {
+  const bool si = units == DECK_SI;
+  const DeckUnitFactors u = deck_unit_factors(units);
+  const double ft = u.ft;
+  Deck3D d;
+  d.units = units;
+  d.piles = {{0.0, 0.0}};
+  const double top = (3.0 + top_offset) * ft;
+  d.ground = top;
+  d.length = 45 * ft;
+  d.increments = 45;
+  set_pipe_section(d, u);
+  d.layers = {{1, top, 80 * ft, {56 * u.pcf, 700 * u.psf, 0, 100 * u.pci, 0, 0.01, 0.5}}};
+  d.axial_stiffness = 2e6 * u.lb_per_in;
+  d.axial_reach = si ? 10 * 0.0254 : 10.0;
+  d.llp_tolerance = si ? 1e-7 * 0.0254 : 1e-7;
+  d.torsion_stiffness = 1e10 * u.lb_in;
+  d.cases = {{.fy = 20000 * u.lb, .initial_step = 0.5}};
+  return d;
+}
+
+// Regression: a node a hair above the soil's top (1e-9 ft, or the rounding
+// of its coordinate in metres) had no layer and so no spring, and the head
+// moved 11 % more than with the node exactly on the top; the SI twin of a
+// deck with a node on the top gave that second answer.
+TEST(GroundLine3D, NodeOnTheSoilsTopGivesOneAnswerInBothUnitSystems) {
+  const CapResult exact = solve("top_exact", pile_above_soft_clay(DECK_ENGLISH, 0.0));
+  const double y = exact.displacement[1];
+  const double theta = exact.displacement[5];
+  ASSERT_GT(y, 0.1);
+  struct Variant {
+    const char* name;
+    int units;
+    double top_offset;  // ft
+  };
+  const Variant variants[] = {
+      {"English, the top a hair lower", DECK_ENGLISH, 1e-9},
+      {"English, the top a hair higher", DECK_ENGLISH, -1e-9},
+      {"SI, the top on the node", DECK_SI, 0.0},
+      {"SI, the top a hair lower", DECK_SI, 1e-9},
+      {"SI, the top a hair higher", DECK_SI, -1e-9},
+  };
+  for (const Variant& v : variants) {
+    SCOPED_TRACE(v.name);
+    const CapResult r = solve("top_variant", pile_above_soft_clay(v.units, v.top_offset));
+    const double inch = v.units == DECK_SI ? 0.0254 : 1.0;  // SI deflections are in metres
+    EXPECT_NEAR(r.displacement[1] / inch, y, 1e-6 * y);
+    EXPECT_NEAR(r.displacement[5], theta, 1e-6 * std::fabs(theta));
   }
 }
 

@@ -85,27 +85,14 @@ class PlaneRuns : public ::testing::Test {
 // vertical load, a horizontal load and a moment.
 Deck2D bent(int units) {
   const bool si = units == DECK_SI;
-  const double ft = si ? 0.3048 : 1.0;
-  const double in = si ? 25.4 : 1.0;
-  const double lb = si ? 0.0044482216152605 : 1.0;
-  const double psi = si ? 6.894757293168361 : 1.0;
-  const double pcf = si ? 0.15708746 : 1.0;
-  const double psf = si ? 0.04788025898 : 1.0;
-  const double pci = si ? 271.4471375263 : 1.0;
-  const double lb_per_in = si ? 0.175126835 : 1.0;
-  const double lb_in = si ? 0.000112984829 : 1.0;  // kN m from lb in
+  const DeckUnitFactors u = deck_unit_factors(units);
+  const double ft = u.ft, lb = u.lb, pcf = u.pcf, psf = u.psf, pci = u.pci, lb_per_in = u.lb_per_in, lb_in = u.lb_in;
   Deck2D d;
   d.units = units;
   d.rows = {{0.0, -6 * ft, -14.0, 3}, {0.0, 0.0, 0.0, 3}, {0.0, 6 * ft, 14.0, 3}};
   d.length = 60 * ft;
   d.increments = 60;
-  d.diameter = 24 * in;
-  d.inner_diameter = 23 * in;
-  d.area = 36.9 * in * in;
-  d.inertia = 2549.0 * in * in * in * in;
-  d.modulus = 29e6 * psi;
-  d.shear_modulus = 11.6e6 * psi;
-  d.perimeter = 75.4 * in;
+  set_pipe_section(d, u);
   d.layers = {{1, 0.0, 15 * ft, {56 * pcf, 700 * psf, 0, 100 * pci, 0, 0.01, 0.5}},
               {4, 15 * ft, 80 * ft, {62 * pcf, 0, 35, 90 * pci, 0, 0, 0}}};
   d.axial_stiffness = 1e6 * lb_per_in;

@@ -60,14 +60,7 @@ Deck3D criterion_deck(const CriterionCase& c, int system, bool fixed_head) {
   d.piles = fixed_head ? std::vector<DeckPile3D>{{-10 * u.ft, 0}, {10 * u.ft, 0}} : std::vector<DeckPile3D>{{0, 0}};
   d.length = 60 * u.ft;
   d.increments = 60;
-  d.diameter = 24 * u.in;
-  d.inner_diameter = 23 * u.in;
-  d.area = 36.9 * u.in * u.in;
-  d.inertia = 2549.0 * u.in * u.in * u.in * u.in;
-  d.modulus = 29e6 * u.psi;
-  d.shear_modulus = 11.6e6 * u.psi;
-  d.gj = 5.91e10 * u.lb_in2;
-  d.perimeter = 75.4 * u.in;
+  set_pipe_section(d, u);
   DeckLayer3D layer{c.code, 0.0, 80 * u.ft, {}};
   for (std::size_t k = 0; k < c.props.size(); ++k) layer.props.push_back(c.props[k] * factors[k]);
   d.layers = {layer};
