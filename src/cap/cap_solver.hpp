@@ -215,6 +215,11 @@ struct CapSolverState : CapRunArguments {
   // way the load carries the piles, before any far iterate; the note of a
   // run that ends short names it when there is one.
   int first_outside_range = 0;
+  // Piles at the ends of their load-settlement curves (CapRange, 0 none;
+  // CAP_PILES_AT_CURVE_END) in the state where the last failed attempt
+  // ended, and in the state of the last converged step.
+  int failed_curve_end = 0;
+  int converged_curve_end = 0;
   // The bordered system of a point run (P = N + one multiplier per DOF):
   // the matrix, inverted in place, its right-hand side, the forces and given
   // displacements it was formed from, and its solution (dU, multipliers).

@@ -29,6 +29,7 @@
 #include "base/check.hpp"
 #include "base/fio.hpp"
 #include "cap/cap_acceptance.hpp"
+#include "cap/cap_curve_ends.hpp"
 #include "cap/cap_safeguards.hpp"
 #include "cap/cap_solver.hpp"
 #include "cap/progress_files.hpp"
@@ -188,6 +189,7 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
   // run that ends short there ended.
   auto ended = [&end, &s](CapAttemptEnd why) {
     end = why;
+    s.failed_curve_end = static_cast<int>(CAP_PILES_AT_CURVE_END());
     const CapRange range = CAP_STATE_RANGE();
     if (range != CapRange::INSIDE) s.outside_range = static_cast<int>(range);
     return CapAttempt::Failed;
@@ -329,6 +331,8 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
 //   returns STEPPING or COMPLETED
 template <class D>
 CapRunOutcome FINISH_CONVERGED_STEP(typename D::State& s) {
+  // The counters are still those of the state just judged an answer.
+  s.converged_curve_end = static_cast<int>(CAP_PILES_AT_CURVE_END());
   // A later step that fails leaves its own, unconverged forces in pile_force.
   s.converged_force = s.pile_force;
   s.converged_tangent = s.assembled_tangent;
@@ -339,6 +343,7 @@ CapRunOutcome FINISH_CONVERGED_STEP(typename D::State& s) {
   D::on_converged_step(s);
   s.moved_at_step_start = s.moved;
   s.outside_range = s.first_outside_range = 0;
+  s.failed_curve_end = 0;
   s.converged_fraction = s.tcur;
   s.tcur += s.dtcur;
   if (s.tcur > 1.0 && s.converged_fraction < 1.0 - RunConstants.tiny) s.tcur = 1.0;
@@ -428,8 +433,7 @@ CapRunOutcome FINISH_FAILED_STEP(typename D::State& s) {
   const double retry = s.converged_fraction + s.dtcur;
   if (AnalysisControl.min_step > s.dtcur || !(retry > s.converged_fraction)) {
     WRITE_CAP_ABANDON_WARNING();
-    WRITE_CAP_RANGE_NOTE(s.first_outside_range != 0 && s.outside_range != 0 ? s.first_outside_range : s.outside_range,
-                         100.0 * s.converged_fraction);
+    WRITE_CAP_RANGE_NOTE(CAP_RANGE_NOTE_KIND(s), 100.0 * s.converged_fraction);
     return s.step == 1 ? CapRunOutcome::NO_CONVERGENCE : CapRunOutcome::PARTIAL_LOAD;
   }
   s.tcur = std::min(retry, 1.0);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/fio.hpp"
+#include "cap/cap_dimension.hpp"
 #include "cap/cap_reports.hpp"
 #include "cap/cap_solver.hpp"
 #include "cap/plate_cap.hpp"
@@ -21,6 +22,7 @@
 #include "model/input_records.hpp"
 #include "model/model_store.hpp"
 #include "model/run_state.hpp"
+#include "pile/pile_head.hpp"
 #include "plate/plate.hpp"
 #include "results/results.hpp"
 
@@ -53,11 +55,20 @@ void WRITE_PLATE_CAP_PILE_RESULTS(int& status) {
 
   // The final print pass fills every pile's result stores at the head
   // displacement of the converged plate.
+  // It is the evaluation of the converged state, whose bearing, pull-out
+  // and torsion warnings the run reports as a rigid-cap run reports those
+  // of its own.
   a.pass_mode = PLATE_PRINT_PASS;
-  if (OPEN_FILE_FOR_WRITING(UNIT_PILE_RESULTS_SCRATCH, RunFiles.pile_results_scratch_file, status)) {
+  CLEAR_WARNING_COUNTERS();
+  WarningCounters.base_evaluation = 1;
+  if (OPEN_FILE_FOR_WRITING(UNIT_PILE_RESULTS_SCRATCH, RunFiles.pile_results_scratch_file, status) &&
+      OPEN_FILE_FOR_WRITING(UNIT_AXIAL_WARNINGS, RunFiles.axial_warnings_file, status)) {
     PLATE_PILE_HEAD_RESPONSES(piles, 0, status);
   }
+  fio::close(UNIT_AXIAL_WARNINGS);
   fio::close(UNIT_PILE_RESULTS_SCRATCH);
+  WarningCounters.base_evaluation = 0;
+  if (status == STATUS_OK) REPORT_CAP_WARNINGS_3D();
   if (status == STATUS_OK) ENVEWR(ENVELOPE_KIND_RUN, 0, status);
   if (DofRunMode.mode == DOF_RUN_NONE) ++a.first_run;
   a.pass_mode = 0;

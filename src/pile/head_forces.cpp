@@ -81,6 +81,24 @@ CurvePoints torsion_points(int pile) {
   return c;
 }
 
+// COUNT_AXIAL_CURVE_END
+// Counts a pile whose head movement u stands at the end of its axial curve
+// c in a base evaluation: at or past the first point of the curve's
+// greatest force (bearing), or at or before the last point of its least
+// force (pull-out). There the curve gives the head no more force, whether
+// it ends flat or the head has left it, so a group whose piles all stand
+// there has reached its capacity in that direction.
+void count_axial_curve_end(const CurvePoints& c, double u, PileEvaluation& evaluation) {
+  if (WarningCounters.base_evaluation != 1 || c.n < 1) return;
+  int greatest = 0, least = 0;
+  for (int i = 1; i < c.n; ++i) {
+    if (c.force[i] > c.force[greatest]) greatest = i;
+    if (c.force[i] <= c.force[least]) least = i;
+  }
+  if (c.force[greatest] > 0.0 && u > 0.0 && u >= c.movement[greatest]) ++evaluation.bearing_end;
+  if (c.force[least] < 0.0 && u < 0.0 && u <= c.movement[least]) ++evaluation.pull_out_end;
+}
+
 // The lookup of both curves. Returns false when the routine ends with the
 // force (a failure beyond either end): no axial variation then.
 bool curve_lookup(int pile, const CurvePoints& c, double u, const CurveTexts& texts, int kind_beyond_last,
@@ -147,6 +165,7 @@ void axial_head_force(int pile, double& force, const double* d, PileAxialProfile
   const double u = d[0];
   if (u == 0.0) return;
   const CurvePoints c = axial_points(pile);
+  count_axial_curve_end(c, u, evaluation);
   if (!curve_lookup(pile, c, u, texts, PILE_WARNING_BEARING, PILE_WARNING_PULL_OUT, force, evaluation)) return;
   if (AnalysisControl.axial_variation != 1 || PileTable.ls_curve(pile) > 0) return;
   const int q = PileTable.prop(pile);

@@ -149,6 +149,7 @@ PileEvaluationScope::~PileEvaluationScope() { current_evaluation = previous_; }
 void CLEAR_PILE_EVALUATION(PileEvaluation& evaluation) {
   evaluation.error = PILE_ERR_NONE;
   evaluation.bearing = evaluation.pull_out = evaluation.torsion = 0;
+  evaluation.bearing_end = evaluation.pull_out_end = 0;
   evaluation.warnings.clear();
 }
 
@@ -190,6 +191,8 @@ void PUBLISH_PILE_EVALUATIONS(const PileEvaluation* evaluations, int count) {
       WarningCounters.bearing += e.bearing;
       WarningCounters.pull_out += e.pull_out;
       WarningCounters.torsion += e.torsion;
+      WarningCounters.bearing_end += e.bearing_end;
+      WarningCounters.pull_out_end += e.pull_out_end;
     }
     for (const PileWarning& w : e.warnings) {
       if (published(w)) write_warning(w);

@@ -30,6 +30,11 @@ struct WarningCountersRecord {
   int bearing = 0;
   int pull_out = 0;
   int torsion = 0;
+  // Piles whose head stands at the end of its load-settlement curve: at or
+  // past the first point of its greatest force (bearing), at or before the
+  // last point of its least (pull-out), where the curve gives no more.
+  int bearing_end = 0;
+  int pull_out_end = 0;
   int base_evaluation = 0;  // 1: head-force warnings are recorded and counted
   int trial = 0;            // 1: the evaluations are trials (PileTrialGuard): their warnings are dropped
 };
@@ -101,6 +106,7 @@ struct PileWarning {
 struct PileEvaluation {
   int error = PILE_ERR_NONE;
   int bearing = 0, pull_out = 0, torsion = 0;
+  int bearing_end = 0, pull_out_end = 0;  // as WarningCountersRecord
   std::vector<PileWarning> warnings;
 };
 

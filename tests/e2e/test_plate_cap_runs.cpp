@@ -356,6 +356,54 @@ TEST_F(PlateCapRuns, OverloadedPlateCarriesTheWarningsOfItsConvergedStateAlone) 
   }
 }
 
+// The deck with the curve extension on (option 19): a head past the end of
+// its load-settlement curve carries the curve's end load.
+std::string with_curve_extension(std::string deck) {
+  const std::size_t start = deck.find("\nOPTIONS\n") + 9;
+  const std::size_t end = deck.find('\n', start);
+  std::istringstream line(deck.substr(start, end - start));
+  std::vector<std::string> options;
+  for (std::string option; line >> option;) options.push_back(option);
+  options.at(18) = "1";
+  std::string text;
+  for (const std::string& option : options) text.append(text.empty() ? "" : " ").append(option);
+  deck.replace(start, end - start, text);
+  return deck;
+}
+
+// Four piles carrying 1e5 lb each to 0.1 in, under 340 kips with a moment
+// that loads one pair past that (85 kips +- 20.8 by a hand calculation):
+// with the curve extension on, the state that balances has that pair on
+// the extended ends of its curves. The plate run reports the bearing
+// warnings of that converged state as its rigid twin does, on the run log
+// and the results report (it reported none).
+TEST_F(PlateCapRuns, PlatePastItsPilesCapacityCarriesTheirWarnings) {
+  Deck3D d = four_piles();
+  d.increments = 20;
+  d.length = 20.0;
+  d.axial_stiffness = 1e6;
+  d.axial_reach = 0.1;
+  d.cases = {{.fx = 340000, .my = 8e6, .initial_step = 0.5}};
+  RunFolder rigid("plate_capacity_rigid");
+  run(rigid, with_curve_extension(deck_3d(d)));
+  RunFolder plate("plate_capacity");
+  run(plate, with_curve_extension(plate_deck(d, {.young = 3.6e9})));
+  for (const RunFolder* folder : {&rigid, &plate}) {
+    SCOPED_TRACE(folder->folder().string());
+    EXPECT_NE(folder->read(RunFolder::RESULT_CODES_LINE).find("    1 ANALYSIS COMPLETED"), std::string::npos)
+        << folder->read(RunFolder::RUN_LOG_LINE);
+    EXPECT_NE(folder->read(RunFolder::RUN_LOG_LINE).find("** WARNING **  SOME PILES REACHED MAXIMUM IN BEARING!"),
+              std::string::npos);
+    EXPECT_NE(folder->read(RunFolder::RESULTS_LINE).find("** WARNING **  SOME PILES MAY FAIL IN BEARING!"),
+              std::string::npos);
+  }
+  for (int report : {RunFolder::RUN_LOG_LINE, RunFolder::RESULTS_LINE}) {
+    SCOPED_TRACE(report);
+    EXPECT_EQ(pile_warning_lines(plate.read(report)), 2);
+    EXPECT_EQ(pile_warning_lines(plate.read(report)), pile_warning_lines(rigid.read(report)));
+  }
+}
+
 // The piles at +-4 ft of a 12 ft cap lie on corner nodes of a 6 x 6 mesh and
 // inside the elements of a 4 x 4 mesh (at xi = eta = +-1/3); both carry the
 // same load the same way.

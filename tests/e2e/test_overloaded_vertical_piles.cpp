@@ -1,0 +1,139 @@
+// Whole runs of vertical piles loaded past their axial capacity on
+// load-settlement curves that end flat: a single pile and a vertical
+// 2 x 2 (two rows of two in the plane) past their bearing and pull-out
+// capacities, and an eccentric load on a pinned pair of rows past the
+// eccentric capacity a hand calculation gives. Each ends partial at about
+// that capacity and names its cause on the run log and on the outcome
+// line, as battered groups do; below capacity the runs complete.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/cap_results.hpp"
+#include "tests/e2e/deck_2d.hpp"
+#include "tests/e2e/run_folder.hpp"
+#include "tests/support/engine_state.hpp"
+#include "tests/support/family_members.hpp"
+#include "tools/run_report.hpp"
+
+namespace pilecap::testing {
+namespace {
+
+// A pile carries 1e5 lb along its axis, in bearing and in pull-out, from
+// 0.5 in of movement on; the curve stays flat to 10 in.
+constexpr double CAPACITY = 1e5;    // lb
+constexpr double REACH = 0.5;       // in
+constexpr double FLAT_END = 10.0;   // in
+constexpr double ROW_OFFSET = 3.0;  // ft, of each row from the origin
+
+enum class Group { single, vertical_2x2, pinned_pair_eccentric };
+
+struct Member {
+  const char* name;
+  Group group;
+  double share;       // of the capacity under the load's direction
+  bool pull = false;  // the load lifts the piles
+  const char* cause;  // the outcome line's reason, empty below capacity
+};
+
+// The curve of the deck helper (a straight line) replaced by one that ends
+// flat at the capacity both ways.
+std::string with_flat_curve(std::string deck) {
+  const std::string head = "USER LOAD-SETTLEMENT CURVES\n1\n1 3\n";
+  const std::size_t at = deck.find(head);
+  const std::size_t end = deck.find("MOMENT-CURVATURE SETS", at);
+  auto n = [](double v) { return deck_number(v); };
+  std::string curve = "USER LOAD-SETTLEMENT CURVES\n1\n1 5\n";
+  curve += n(-CAPACITY) + " " + n(-FLAT_END) + "\n" + n(-CAPACITY) + " " + n(-REACH) + "\n0 0\n" + n(CAPACITY) + " " +
+           n(REACH) + "\n" + n(CAPACITY) + " " + n(FLAT_END) + "\n";
+  deck.replace(at, end - at, curve);
+  return deck;
+}
+
+// The eccentricity of the pinned pair's load (ft): its rows of two carry
+// V/2 +- V e / (2 x 3 ft) each, so the far row reaches 2 x CAPACITY at
+// V = 2 CAPACITY / (1/2 + e/6).
+constexpr double ECCENTRICITY = 1.5;
+
+std::string deck_of(const Member& m) {
+  Deck2D d;
+  d.length = 20.0;
+  d.increments = 20;
+  d.layers = {{1, 0.0, 40.0, {50, 500, 0, 100, 0, 0.01, 0.5}}};
+  d.tolerance = 1e-6;
+  d.llp_tolerance = 1e-7;
+  d.print_option = 0;
+  double capacity = CAPACITY;
+  double moment = 0.0;
+  switch (m.group) {
+    case Group::single:
+      d.rows = {{.y = 0.0}};
+      break;
+    case Group::vertical_2x2:
+      d.rows = {{.y = -ROW_OFFSET, .identical = 2}, {.y = ROW_OFFSET, .identical = 2}};
+      capacity = 4.0 * CAPACITY;
+      break;
+    case Group::pinned_pair_eccentric:
+      d.rows = {{.y = -ROW_OFFSET, .identical = 2, .conn = CONN_PINNED_HEAD},
+                {.y = ROW_OFFSET, .identical = 2, .conn = CONN_PINNED_HEAD}};
+      capacity = 2.0 * CAPACITY / (0.5 + ECCENTRICITY / (2.0 * ROW_OFFSET));
+      break;
+  }
+  const double fx = (m.pull ? -1.0 : 1.0) * m.share * capacity;
+  if (m.group == Group::pinned_pair_eccentric) moment = fx * ECCENTRICITY * 12.0;  // lb-in
+  d.cases = {{.fx = fx, .mz = moment, .threads = 1, .initial_step = 0.25}};
+  return with_flat_curve(deck_2d(d));
+}
+
+class OverloadedVerticalPiles : public EngineTest {};
+
+// Past capacity every run ends partial at about the share its piles carry
+// and names its cause on the run log (with the share) and on the outcome
+// line; below capacity it completes.
+TEST_F(OverloadedVerticalPiles, NameTheirCapacity) {
+  const Member members[] = {
+      {"single pile at 1.05 x", Group::single, 1.05, false, "piles fail in bearing beyond it"},
+      {"single pile at 0.9 x", Group::single, 0.9, false, ""},
+      {"single pile at 1.5 x", Group::single, 1.5, false, "piles fail in bearing beyond it"},
+      {"single pile at 1.1 x pull-out", Group::single, 1.1, true, "piles fail in pull out beyond it"},
+      {"vertical 2 x 2 at 1.05 x", Group::vertical_2x2, 1.05, false, "piles fail in bearing beyond it"},
+      {"vertical 2 x 2 at 0.9 x", Group::vertical_2x2, 0.9, false, ""},
+      {"vertical 2 x 2 at 1.5 x", Group::vertical_2x2, 1.5, false, "piles fail in bearing beyond it"},
+      {"vertical 2 x 2 at 1.1 x pull-out", Group::vertical_2x2, 1.1, true, "piles fail in pull out beyond it"},
+      {"pinned pair at 1.2 x its eccentric capacity", Group::pinned_pair_eccentric, 1.2, false,
+       "piles fail in bearing beyond it"},
+  };
+  auto road = [](const Member& m) { return std::string(m.cause).empty() ? "below" : "past"; };
+  for (const Member& m : FAMILY_MEMBERS(members, road)) {
+    SCOPED_TRACE(m.name);
+    RunFolder folder("overloaded_vertical");
+    folder.write_names();
+    folder.put(RunFolder::INPUT_LINE, deck_of(m));
+    folder.run();
+    const RunOutcome outcome = read_run_outcome(folder, true);
+    const std::string log = folder.read(RunFolder::RUN_LOG_LINE);
+    const auto runs =
+        host::read_run_outcomes(folder.lines(RunFolder::RESULT_CODES_LINE), folder.lines(RunFolder::RUN_LOG_LINE));
+    ASSERT_EQ(runs.size(), 1u);
+    const std::string line = host::describe(runs[0]);
+    if (std::string(m.cause).empty()) {
+      EXPECT_EQ(outcome.code, 1) << line;
+      EXPECT_EQ(log.find("NOTE: PILES FAIL"), std::string::npos);
+      continue;
+    }
+    ASSERT_EQ(outcome.code, 2) << line << "\n" << log;
+    // The share carried is the capacity's, to the step the halving reached.
+    EXPECT_NEAR(outcome.percent / 100.0 * m.share, 1.0, 0.05) << line;
+    char note[80];
+    std::snprintf(note, sizeof note, "NOTE: PILES FAIL IN %s BEYOND %6.2f %% OF THE LOAD",
+                  m.pull ? "PULL OUT" : "BEARING", outcome.percent);
+    EXPECT_NE(log.find(note), std::string::npos) << note << "\n" << log;
+    EXPECT_NE(line.find(m.cause), std::string::npos) << line;
+  }
+}
+
+}  // namespace
+}  // namespace pilecap::testing
