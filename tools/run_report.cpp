@@ -351,17 +351,24 @@ std::string refusal_reason(std::string_view note) {
 }
 
 // The reason a run ended short of its load because the load carries the
-// cap out of what the model describes, from the run log's note
-// ("PILES FAIL IN BEARING BEYOND  76.56 % OF THE LOAD" gives "piles fail in
-// bearing beyond it"); empty for any other note.
+// cap out of what the model describes, from the run log's note: the words
+// before the share, the last of them pointing at it ("PILES FAIL IN BEARING
+// BEYOND  76.56 % OF THE LOAD" gives "piles fail in bearing beyond it",
+// "THE CAP TURNS BEYOND THE RANGE PAST  76.56 % OF THE LOAD" gives "the cap
+// turns beyond the range past it"); empty for any other note.
 std::string range_reason(std::string_view note) {
-  const std::string_view beyond = " BEYOND ";
-  const bool range = note.starts_with("PILES FAIL IN ");
-  const std::size_t at = note.rfind(beyond);
-  if (!range || at == std::string_view::npos) return "";
-  std::string reason(note.substr(0, at));
+  const std::string_view tail = " % OF THE LOAD";
+  const bool range = note.starts_with("PILES FAIL IN ") || note.starts_with("THE CAP TURNS BEYOND THE RANGE ") ||
+                     note.starts_with("THE CAP MOVES BEYOND THE RANGE ");
+  if (!range || !note.ends_with(tail)) return "";
+  std::string_view words = note.substr(0, note.size() - tail.size());
+  const std::size_t share = words.find_last_of(' ');
+  if (share == std::string_view::npos) return "";
+  words = words.substr(0, share);
+  while (words.ends_with(' ')) words.remove_suffix(1);
+  std::string reason(words);
   for (char& c : reason) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return reason + " beyond it";
+  return reason + " it";
 }
 
 std::string counted(int n, const char* one, const char* many) {

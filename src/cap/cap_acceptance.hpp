@@ -315,28 +315,79 @@ bool CAP_SAFEGUARDED_BALANCED(typename D::State& s) {
 enum class CapCandidate { PLAIN, SAFEGUARDED, LOCATED };
 
 // Where a state stands against the range the model describes
-// (CAP_STATE_RANGE): inside, or a pile past the end of its load-settlement
+// (CAP_STATE_RANGE): inside; a pile past the end of its load-settlement
 // curve in bearing or in pull-out (the curve extension off: the pile is
-// taken to carry nothing, which no real pile does).
-enum class CapRange { INSIDE, BEARING, PULL_OUT };
+// taken to carry nothing, which no real pile does); the cap turned beyond
+// the range; a head moved beyond it mostly across its pile; or mostly along
+// its pile, into the ground (plunged) or out of it. The values are those the
+// run log's note (WRITE_CAP_RANGE_NOTE) takes.
+enum class CapRange { INSIDE, BEARING, PULL_OUT, TURNED, MOVED, PLUNGED, PULLED_OUT };
+
+// The range of the model's kinematics. The cap's rotation is carried to the
+// heads by small-rotation transformations (a turn by t moves a head by t
+// times its lever, where it moves by sin t, and keeps the cap's axes, which
+// turn by cos t): at 0.1 rad the head's position is off by 0.5 % of its
+// lever, beyond it the error grows as t squared. The piles' beams take
+// their axial force along the undeformed axis, which a head moved across
+// its pile by a tenth of the pile's length already tilts by that turn; and
+// a pile on the extended plateau of its load-settlement curve has plunged,
+// which the model describes as far as the head moves by the same tenth of
+// its length (the turn of a pile's chord the small rotations serve).
+constexpr double CAP_RANGE_ROTATION = 0.1;      // rad, the cap's turn
+constexpr double CAP_RANGE_LENGTH_SHARE = 0.1;  // of a pile's length, a head's movement
+
+// CAP_RANGE_OF_KINEMATICS
+// Whether the cap displacement u stands within the range of the model's
+// kinematics: the cap turned by at most CAP_RANGE_ROTATION (the size of its
+// rotation vector), every head moved by at most CAP_RANGE_LENGTH_SHARE of
+// its pile's length. A head moved beyond it names the cause by its
+// movement's larger part: along its pile down (PLUNGED) or up
+// (PULLED_OUT), or across it (MOVED).
+template <class D>
+CapRange CAP_RANGE_OF_KINEMATICS(const typename D::State::Vector& u) {
+  double turn = 0.0;
+  for (int k = D::TRANSLATIONS + 1; k <= D::DOFS; ++k) turn += u(k) * u(k);
+  if (!(std::sqrt(turn) <= CAP_RANGE_ROTATION)) return CapRange::TURNED;
+  for (int p = 1; p <= PileTable.n_piles; ++p) {
+    const int set = PileTable.prop(p);
+    if (set < 1 || !(PileProperty.length(set) > 0.0)) continue;
+    double t[3];
+    D::head_translation(p, u, t);
+    const double size = std::sqrt(t[0] * t[0] + t[1] * t[1] + t[2] * t[2]);
+    if (size <= CAP_RANGE_LENGTH_SHARE * PileProperty.length(set)) continue;
+    double axes[3][3];
+    D::pile_axes(p, axes);
+    const double along = t[0] * axes[0][0] + t[1] * axes[0][1] + t[2] * axes[0][2];
+    const double across = std::sqrt(std::max(size * size - along * along, 0.0));
+    if (std::fabs(along) < across) return CapRange::MOVED;
+    // The pile's axis points from its head down to its tip (X down).
+    return along * axes[0][0] >= 0.0 ? CapRange::PLUNGED : CapRange::PULLED_OUT;
+  }
+  return CapRange::INSIDE;
+}
 
 // CAP_STATE_RANGE
 // Whether the state of the last evaluation stands within the range the
 // model describes: with the curve extension off, no pile head past either
 // end of its load-settlement curve (the evaluation's bearing and pull-out
-// warnings count them). With the extension on, a head on the extended
-// plateau carries the curve's end load and stands inside, as far as the
-// runaway reach (CAP_WITHIN_REACH). The cap's rotation is not bounded on
-// its own: the model's kinematics is that of small rotations whatever
-// their size, and the states that turned the cap by radians stood on
-// plunged piles, which this rule refuses.
+// warnings count them); with the extension on, a head on the extended
+// plateau carries the curve's end load and stands inside as far as the
+// kinematics reach. With either, the cap's displacement within the range
+// of the model's kinematics (CAP_RANGE_OF_KINEMATICS); a state beyond it
+// whose piles stand on their plateaus has them plunged (or pulled out),
+// which is why the cap went there.
 //   Reads: WarningCounters of the state's own base evaluation
-inline CapRange CAP_STATE_RANGE() {
+template <class D>
+CapRange CAP_STATE_RANGE(const typename D::State& s) {
   if (RunOptions.extend_curve_interpolation != 1) {
     if (WarningCounters.bearing > 0) return CapRange::BEARING;
     if (WarningCounters.pull_out > 0) return CapRange::PULL_OUT;
   }
-  return CapRange::INSIDE;
+  const CapRange range = CAP_RANGE_OF_KINEMATICS<D>(s.displacement);
+  if (range == CapRange::INSIDE) return range;
+  if (WarningCounters.bearing > 0) return CapRange::PLUNGED;
+  if (WarningCounters.pull_out > 0) return CapRange::PULLED_OUT;
+  return range;
 }
 
 // CAP_STATE_IS_ANSWER
@@ -366,7 +417,7 @@ bool CAP_STATE_IS_ANSWER(typename D::State& s, CapCandidate how) {
       break;
   }
   if (!balanced) return false;
-  const CapRange range = CAP_STATE_RANGE();
+  const CapRange range = CAP_STATE_RANGE<D>(s);
   if (range != CapRange::INSIDE) {
     s.outside_range = static_cast<int>(range);
     return false;

@@ -45,7 +45,10 @@ void WRITE_CAP_TRACE_STEP_END(int step, int iterations, const std::string& reaso
 // WRITE_CAP_RANGE_NOTE
 // The note of a run that ended short because its load carries the cap out
 // of the range the model describes: the piles fail in bearing (range 1)
-// or in pull-out (2) beyond the share of the load carried; on the run log.
+// or in pull-out (2; heads plunged, 5, or pulled out, 6, beyond the range
+// on the extended plateau of their curves alike), the cap turns (3) or its
+// heads move across their piles (4) beyond the range past the share of the
+// load carried; on the run log.
 void WRITE_CAP_RANGE_NOTE(int range, double percent);
 
 // WRITE_SINGULAR_TANGENT_WARNING

@@ -154,12 +154,16 @@ void CAP_START_STEP_ATTEMPT(typename D::State& s) {
 // steps land farther away each time). A pile that cannot be solved where
 // the step has met piles past the ends of their curves (s.outside_range)
 // marks the group's capacity, not a far iterate: that step is halved, as
-// before. The case's iteration limit holds for the step (an attempt that
-// meets it ends, as one whose tangent is singular).
+// before; a far iterate beyond the range of the model's kinematics (the cap
+// turned or moved by far) is retried. The case's iteration limit holds for
+// the step (an attempt that meets it ends, as one whose tangent is
+// singular).
 template <class D>
 bool CAP_SAFEGUARD_RETRIES(const typename D::State& s, CapAttemptEnd end) {
+  const bool past_curves =
+      s.outside_range == static_cast<int>(CapRange::BEARING) || s.outside_range == static_cast<int>(CapRange::PULL_OUT);
   const bool retried = end == CapAttemptEnd::NO_PROGRESS || end == CapAttemptEnd::BEYOND_CURVES ||
-                       (end == CapAttemptEnd::FAILED_EVALUATION && s.outside_range == 0);
+                       (end == CapAttemptEnd::FAILED_EVALUATION && !past_curves);
   return retried && CAP_RESIDUAL_LEVER<D>() > 0.0;
 }
 
@@ -190,7 +194,7 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
   auto ended = [&end, &s](CapAttemptEnd why) {
     end = why;
     s.failed_curve_end = static_cast<int>(CAP_PILES_AT_CURVE_END());
-    const CapRange range = CAP_STATE_RANGE();
+    const CapRange range = CAP_STATE_RANGE<D>(s);
     if (range != CapRange::INSIDE) s.outside_range = static_cast<int>(range);
     return CapAttempt::Failed;
   };
@@ -212,7 +216,7 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
     const CapIteration prepared = D::prepare_iteration(s, status);
     if (prepared == CapIteration::Return) return CapAttempt::Return;
     if (prepared == CapIteration::Failed) return ended(CapAttemptEnd::FAILED_EVALUATION);
-    if (s.first_outside_range == 0) s.first_outside_range = static_cast<int>(CAP_STATE_RANGE());
+    if (s.first_outside_range == 0) s.first_outside_range = static_cast<int>(CAP_STATE_RANGE<D>(s));
     PILECAP_ASSERT(std::fabs(s.displacement(1) - (s.step_start_displacement(1) + s.step_displacement(1))) <=
                        1e-9 * (1.0 + std::fabs(s.displacement(1))),
                    "the cap displacement is the step's start plus the step's displacement");

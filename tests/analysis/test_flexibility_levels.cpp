@@ -75,7 +75,7 @@ TEST_F(FlexibilityLevels, ColumnOfALinearGroupIsTheInverseTangentColumn) {
   place_pile(1, -2.0, 1.0);
   place_pile(2, 2.0, 1.5);
   place_pile(3, 0.5, -2.0, 0.3);
-  const double loads[6] = {500.0, 40.0, -30.0, 900.0, 700.0, -800.0};
+  const double loads[6] = {5.0, 0.4, -0.3, 9.0, 7.0, -8.0};  // turns and moves the cap within the range
   for (int d = 1; d <= 6; ++d) {
     const auto out = level(d, 1, loads[d - 1]);
     ASSERT_EQ(out.status, 0) << d;

@@ -150,8 +150,8 @@ class CapTest : public PileTest {
     // print pass read its node count.
     PileTable.prop(p) = SET;
     if (PileProperty.n_increments(SET) < 1) {
-      PileProperty.length(SET) = 10.0;
-      PileProperty.n_increments(SET) = 10;
+      PileProperty.length(SET) = 1000.0;
+      PileProperty.n_increments(SET) = 1000;
       PileProperty.increment(SET) = 1.0;
     }
   }

@@ -54,7 +54,7 @@ TEST_F(CapSolver3D, LinearGroupMatchesTheHandSolution) {
   Springs.lateral = es / beta;
   Springs.rotation = 0.0;
   grid(2, 3.0);  // heads at y, z = +-1.5
-  const double v = 1000.0, h = 50.0, mz = 600.0;
+  const double v = 1000.0, h = 50.0, mz = 60.0;
   const double load[6] = {v, h, 0, 0, 0, mz};
   const auto out = solve(load);
   ASSERT_EQ(out.status, 0);

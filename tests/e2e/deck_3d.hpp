@@ -305,6 +305,26 @@ inline std::string deck_3d(const Deck3D& d) {
   return deck;
 }
 
+// The deck of a 2 x 2 whose four piles (given with their heads at
+// (-a, -a), (-a, a), (a, -a), (a, a) in that order, each battered by
+// `batter` degrees) lean outward along their own diagonals.
+inline std::string deck_3d_battered_along_diagonals(const Deck3D& d, double batter) {
+  std::string deck = deck_3d(d);
+  const double alphas[4] = {225, 135, 315, 45};
+  std::string line(" 0 ");
+  line.append(deck_number(90 - batter)).append(" 0 ");
+  std::size_t at = 0;
+  for (const double alpha : alphas) {
+    at = deck.find(line, at);
+    if (at == std::string::npos) break;
+    std::string turned(" ");
+    turned.append(deck_number(alpha)).append(" ").append(deck_number(90 - batter)).append(" 0 ");
+    deck.replace(at, line.size(), turned);
+    at += turned.size();
+  }
+  return deck;
+}
+
 // The deck with its cap the plate p.
 inline std::string plate_deck(Deck3D d, const PlateCap& p) {
   d.cap_model = p.cap_model;

@@ -123,20 +123,7 @@ std::string deck_of(const Member& m) {
   if (m.group == Group::battered_2x2) {
     // Each pile leans outward along its own diagonal.
     t.piles = {{-3, -3, 0, 90 - BATTER}, {-3, 3, 0, 90 - BATTER}, {3, -3, 0, 90 - BATTER}, {3, 3, 0, 90 - BATTER}};
-    std::string deck = deck_3d(t);
-    const double alphas[4] = {225, 135, 315, 45};
-    std::string line(" 0 ");
-    line.append(deck_number(90 - BATTER)).append(" 0 ");
-    std::size_t at = 0;
-    for (const double alpha : alphas) {
-      at = deck.find(line, at);
-      if (at == std::string::npos) break;
-      std::string turned(" ");
-      turned.append(deck_number(alpha)).append(" ").append(deck_number(90 - BATTER)).append(" 0 ");
-      deck.replace(at, line.size(), turned);
-      at += turned.size();
-    }
-    return deck;
+    return deck_3d_battered_along_diagonals(t, BATTER);
   }
   return deck_3d(t);
 }

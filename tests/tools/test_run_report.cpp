@@ -126,14 +126,26 @@ TEST(RunOutcomes, RefusedRunShowsTheReasonOfItsNote) {
 TEST(RunOutcomes, PartialRunNamesThePilesThatFail) {
   const std::vector<std::string> codes = {"LOAD CASE :     1", "    2 SOLUTION AT    76.56 % OF THE TOTAL LOAD",
                                           "LOAD CASE :     2", "    2 SOLUTION AT    50.00 % OF THE TOTAL LOAD",
-                                          "LOAD CASE :     3", "    2 SOLUTION AT    12.50 % OF THE TOTAL LOAD"};
+                                          "LOAD CASE :     3", "    2 SOLUTION AT    12.50 % OF THE TOTAL LOAD",
+                                          "LOAD CASE :     4", "    2 SOLUTION AT    37.50 % OF THE TOTAL LOAD",
+                                          "LOAD CASE :     5", "    2 SOLUTION AT   100.00 % OF THE TOTAL LOAD"};
   const std::vector<std::string> log = {
-      "     LOAD CASE :     1", "     NOTE: PILES FAIL IN BEARING BEYOND  76.56 % OF THE LOAD",
-      "     LOAD CASE :     2", "     NOTE: PILES FAIL IN PULL OUT BEYOND  50.00 % OF THE LOAD",
+      "     LOAD CASE :     1",
+      "     NOTE: PILES FAIL IN BEARING BEYOND  76.56 % OF THE LOAD",
+      "     LOAD CASE :     2",
+      "     NOTE: PILES FAIL IN PULL OUT BEYOND  50.00 % OF THE LOAD",
       "     LOAD CASE :     3",
+      "     LOAD CASE :     4",
+      "     NOTE: THE CAP TURNS BEYOND THE RANGE PAST  37.50 % OF THE LOAD",
+      "     LOAD CASE :     5",
+      "     NOTE: THE CAP MOVES BEYOND THE RANGE PAST 100.00 % OF THE LOAD",
   };
   const auto runs = read_run_outcomes(codes, log);
-  ASSERT_EQ(runs.size(), 3u);
+  ASSERT_EQ(runs.size(), 5u);
+  EXPECT_EQ(describe(runs[3]),
+            "load case 4: partial at 37.50 % of the load: the cap turns beyond the range past it, no pile warnings");
+  EXPECT_EQ(describe(runs[4]),
+            "load case 5: partial at 100.00 % of the load: the cap moves beyond the range past it, no pile warnings");
   EXPECT_EQ(describe(runs[0]),
             "load case 1: partial at 76.56 % of the load: piles fail in bearing beyond it, no pile warnings");
   EXPECT_EQ(describe(runs[1]),
