@@ -147,12 +147,14 @@ class CapTest : public PileTest {
     PileTable.theta(p) = 0.0;
     PileTable.n_identical(p) = 1.0;
     // Every pile of a model has a property set; the writers of the final
-    // print pass read its node count.
+    // print pass read its node count. The stand-in piles are long (the
+    // range of the model holds each head within a tenth of its pile's
+    // length), in the most increments a pile's node tables hold.
     PileTable.prop(p) = SET;
     if (PileProperty.n_increments(SET) < 1) {
       PileProperty.length(SET) = 1000.0;
-      PileProperty.n_increments(SET) = 1000;
-      PileProperty.increment(SET) = 1.0;
+      PileProperty.n_increments(SET) = 200;
+      PileProperty.increment(SET) = 5.0;
     }
   }
 
