@@ -43,15 +43,11 @@ bool initial_py_modulus(int pile, int n, double y_head, bool soil_movement, cons
   for (int i = 0; i <= n; ++i) {
     const int row = i + 1 + NODE_ROW_OFFSET;
     const double ratio = node_ratio(i, n);
-    double u = 0.0;
-    if (shape == FirstShape::AT_REST) {
-      u = initial_deflection(y_head, i, n) - s(row);
-    } else if (shift.varies) {
-      u = (y_head - s(row)) * (1.0 - ratio) + (s(n + 4) - s(row)) * ratio;
-    } else {
-      u = initial_deflection(y_head - s(4), i, n);
-    }
-    w.resultant_deflection(row) = u;
+    // Where s is one value the shape with its soil is the head's deflection
+    // against the soil falling to 0, the term of the tip adding exactly 0.
+    w.resultant_deflection(row) = shape == FirstShape::AT_REST
+                                      ? initial_deflection(y_head, i, n) - s(row)
+                                      : (y_head - s(row)) * (1.0 - ratio) + (s(n + 4) - s(row)) * ratio;
   }
   if (soil_movement) LATERAL_SPRING_DEFLECTIONS(n, w.resultant_deflection, nullptr, true, w);
   return LATERAL_SOIL_MODULI(pile, w.resultant_deflection, w, status);
