@@ -39,6 +39,18 @@ constexpr double CAP_OVERSHOOT_RATIO = 0.5;    // a reversed increment this size
 constexpr double CAP_OVERSHOOT_DAMPING = 0.5;  // and is cut to this fraction
 constexpr int CAP_CYCLE_REVERSALS = 2;         // from the second such increment in a row
 
+// What a trial evaluation reads and must leave as the iteration's base
+// evaluation set it: the closure asked of the pile solutions, the soil's
+// movement that carries the cap, the print pass. Debug builds compare it
+// around every trial (CAP_TRIAL_RESIDUAL).
+struct CapTrialWitness {
+  double closure = LATERAL_CLOSURE_TOLERANCE();
+  double soil_movement_y = CapPassiveState.soil_movement_y;
+  double soil_movement_z = CapPassiveState.soil_movement_z;
+  int pass_mode = AnalysisControl.pass_mode;
+  bool operator==(const CapTrialWitness&) const = default;
+};
+
 // CAP_TRIAL_RESIDUAL
 // The residual at the trial displacement `at` (near U): the iteration's
 // residual less the change of the forces of the piles and the embedded cap
@@ -57,7 +69,14 @@ bool CAP_TRIAL_RESIDUAL(const typename D::State& s, const typename D::State::Vec
   typename D::State::Vector force;
   PileErrorWord.code = PILE_ERR_NONE;
   WarningCounters.base_evaluation = 0;
+#ifndef NDEBUG
+  const CapTrialWitness before;
+#endif
   D::trial_forces(force.data(), at.data(), status);
+#ifndef NDEBUG
+  PILECAP_ASSERT(CapTrialWitness{} == before,
+                 "a trial evaluates the piles with the loads, movements and closure of its iteration");
+#endif
   if (status != STATUS_OK) return false;
   for (int k = 1; k <= D::DOFS; ++k) residual(k) = s.residual(k) - (force(k) - s.pile_force(k));
   return !CAP_LATERAL_FAILURE() && CAP_VALUES_FINITE(force);

@@ -633,47 +633,52 @@ TEST_F(CapIterationFamilies, LoadedGroupInUniformMovementIsItsTwinInStillSoilMov
 
 // A load on a pile under a cap cast into stiff clay without free water is
 // held within a millionth of an inch, where the response grows as y^(1/4):
-// the answers of the first load steps lie below what the pile solutions
-// resolve, and halving the steps went deeper. A run whose first step fails
-// tries the whole load in one step (at its first failed step, whichever),
-// and stands where a run that takes the whole load at once stands, to the
-// bit; a run whose steps converge stands there within the cap's tolerance:
-// the curves hold no history.
-TEST_F(CapIterationFamilies, FirstStepThatFailsTriesTheWholeLoad) {
+// the answers of the first load steps lie below what pile solutions closed
+// to the case's tolerance (1e-7 in) resolve. Where the cap's iteration
+// stops finding a way down there, its pile solutions are asked for a finer
+// closure. Stepped or with the whole load at once (the curves hold no
+// history), the run stands within what pile solutions closed to the case's
+// tolerance resolve (a few thousandths of these answers) of the same run
+// with the case's pile tolerance at 1e-11 in. A run that tries the whole
+// load after a failed first step stands where the whole load at once
+// stands, to the bit.
+TEST_F(CapIterationFamilies, CuspAnswersStandWhereFinePileSolutionsPutThem) {
   struct Case {
     bool plane;
     const Clay* clay;
-    bool first_step_fails;
   };
-  const Case cases[] = {{true, &DRY_FIRM, true}, {false, &DRY_FIRM, false}, {true, &DRY, false}};
+  const Case cases[] = {{true, &DRY_FIRM}, {false, &DRY_FIRM}, {true, &DRY}};
   // Of the largest translation or rotation of the answer.
-  constexpr double STEPS_AGREEMENT = 1e-5;
+  constexpr double FINE_AGREEMENT = 5e-3;
+  const std::string controls = "1e-06 1e-07 0.25 0.01\n";
+  auto with_controls = [&controls](std::string deck, const char* replacement) {
+    EXPECT_NE(deck.find(controls), std::string::npos);
+    if (deck.find(controls) != std::string::npos) deck.replace(deck.find(controls), controls.size(), replacement);
+    return deck;
+  };
   for (const Case& k : FAMILY_MEMBERS(cases, [](const Case& x) { return std::string(x.plane ? "plane" : "space"); })) {
     const Member m{.plane = k.plane, .clay = k.clay, .movement = 0.0, .sideways = 5000.0, .embedded = true};
     SCOPED_TRACE(m.name());
     const std::string deck = deck_of(m);
     const FamilyRun stepped = run_deck(deck);
     EXPECT_EQ(judge(stepped, m), "");
-    std::string whole_deck = deck;
-    const std::string steps = "1e-06 1e-07 0.25 0.01\n";
-    ASSERT_NE(whole_deck.find(steps), std::string::npos);
-    whole_deck.replace(whole_deck.find(steps), steps.size(), "1e-06 1e-07 1 0.01\n");
-    const FamilyRun whole = run_deck(whole_deck);
+    const FamilyRun whole = run_deck(with_controls(deck, "1e-06 1e-07 1 0.01\n"));
     EXPECT_EQ(judge(whole, m), "");
+    const FamilyRun fine = run_deck(with_controls(deck, "1e-06 1e-11 1 0.01\n"));
+    EXPECT_EQ(judge(fine, m), "");
     ASSERT_EQ(stepped.rows.size(), 1u);
     ASSERT_EQ(whole.rows.size(), 1u);
+    ASSERT_EQ(fine.rows.size(), 1u);
     const bool tried = stepped.log.find("THE WHOLE LOAD TRIED IN ONE STEP") != std::string::npos;
-    EXPECT_EQ(tried, k.first_step_fails);
-    const Vector6& a = stepped.rows[0].displacement;
-    const Vector6& b = whole.rows[0].displacement;
+    const Vector6& f = fine.rows[0].displacement;
     // The plane prints (X, Y, rotation), space three translations first.
     const std::size_t rotations = m.plane ? 2 : 3;
     for (std::size_t j = 0; j < 6; ++j) {
+      const double scale = j < rotations ? largest(f, 0, rotations) : largest(f, rotations, 6);
+      EXPECT_NEAR(stepped.rows[0].displacement[j], f[j], FINE_AGREEMENT * scale) << j;
+      EXPECT_NEAR(whole.rows[0].displacement[j], f[j], FINE_AGREEMENT * scale) << j;
       if (tried) {
-        EXPECT_EQ(a[j], b[j]) << j;
-      } else {
-        const double scale = j < rotations ? largest(b, 0, rotations) : largest(b, rotations, 6);
-        EXPECT_NEAR(a[j], b[j], STEPS_AGREEMENT * scale) << j;
+        EXPECT_EQ(stepped.rows[0].displacement[j], whole.rows[0].displacement[j]) << j;
       }
     }
   }
