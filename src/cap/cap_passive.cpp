@@ -28,7 +28,6 @@ namespace pilecap {
 namespace {
 
 constexpr double EMBEDDED_GROUND_LINE = -double(1e-6f);  // a mean ground line below this embeds the cap
-constexpr double NO_HORIZONTAL_MOVEMENT = double(1e-14f);
 constexpr double ONE_THIRD_DIVISOR = 3.0;
 
 // The cap vector entries of the passive resultant (1-based).
@@ -155,7 +154,10 @@ void CAP_PASSIVE_RESULTANT(double* passive, const double* u, int& status) {
   }
 
   for (int k = 0; k < CAP_DOFS; ++k) passive[k] = 0.0;
-  if (!(std::fabs(state.horizontal_movement) > NO_HORIZONTAL_MOVEMENT)) return;
+  const double mobilized = CAP_PASSIVE_MOBILIZED(std::fabs(state.horizontal_movement));
+  if (!(mobilized > 0.0)) return;
+  force *= mobilized;
+  moment *= mobilized;
   const double w = std::fabs(uy) / (std::fabs(uz) + std::fabs(uy));
   const double sign_y = uy >= 0.0 ? -1.0 : 1.0, sign_z = uz >= 0.0 ? -1.0 : 1.0;
   passive[FY - 1] = force * w * sign_y;

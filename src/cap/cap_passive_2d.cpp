@@ -26,6 +26,16 @@ constexpr double NO_HORIZONTAL_MOVEMENT = double(1e-14f);
 constexpr double HALF = 0.5;
 constexpr double THIRD = 1.0 / 3.0;
 
+}  // namespace
+
+double CAP_PASSIVE_MOBILIZED(double movement) {
+  if (!(movement > NO_HORIZONTAL_MOVEMENT)) return 0.0;
+  const double full = AnalysisControl.llp_tolerance;
+  return full > 0.0 && movement < full ? movement / full : 1.0;
+}
+
+namespace {
+
 // The depth of the cap bottom: the head depth of the last pile row.
 double cap_bottom() { return PileTable.n_piles >= 1 ? PileTable.head_depth(PileTable.n_piles) : 0.0; }
 
@@ -54,9 +64,10 @@ void CAP_PASSIVE_BY_MEANS_2D(const double* u, double ground_line, double reactio
   // The soil resists a movement against it: a cap that does not move
   // sideways against its soil meets no resistance, in neither direction.
   const double against_soil = u[1] - CapPassiveState.soil_movement_y;
-  if (!(std::fabs(against_soil) > NO_HORIZONTAL_MOVEMENT)) return;
+  const double mobilized = CAP_PASSIVE_MOBILIZED(std::fabs(against_soil));
+  if (!(mobilized > 0.0)) return;
   const double thickness = CapGeometry.thickness_xx;
-  const double p = reaction;
+  const double p = reaction * mobilized;
   const double a = std::fabs(ground_line);
   const double d = a > thickness ? thickness : a;                      // embedded height of the cap face
   const double p_top = a > thickness ? p * (a - thickness) / a : 0.0;  // pressure at the cap top

@@ -538,6 +538,114 @@ inline void CAP_PASSIVE_AGAINST_STILL_SOIL() {
   CapPassiveState.soil_movement_y = CapPassiveState.soil_movement_z = 0.0;
 }
 
+// CAP_SOIL_MOVEMENT_AT_CAP
+// The soil's movement beside the cap now, in the cap's axes (X, Y, Z; X,
+// Y in the plane; nothing vertical from the profile): the mean over the
+// piles of the movement at each pile's first node at or below its ground
+// line, of the profile at TCUR (read against the node's depth) and of the
+// pile's sets at the iteration's movement fraction (read along its axis,
+// turned into the cap's axes), each 0 beyond its table as along the piles.
+// The mean is taken as the first pile's movement plus the mean of the
+// others' differences from it, so where every pile's soil moves alike it
+// is that movement to the bit.
+//   out: at  (3)
+template <class D>
+void CAP_SOIL_MOVEMENT_AT_CAP(const typename D::State& s, double at[3]) {
+  at[0] = at[1] = at[2] = 0.0;
+  const auto& m = SoilMovementProfile;
+  const auto& L = PileLoadProfile;
+  // Linear between the stations of a table, 0 outside it.
+  auto station_value = [](double x, int count, auto station, auto value) {
+    if (count < 1 || x < station(1) || x > station(count)) return 0.0;
+    if (count == 1) return value(1);
+    int c = 2;
+    while (c < count && station(c) < x) ++c;
+    const double delta = station(c) - station(c - 1);
+    if (std::fabs(delta) < RunConstants.small) return (value(c) + value(c - 1)) / 2;
+    return value(c - 1) + (x - station(c - 1)) * (value(c) - value(c - 1)) / delta;
+  };
+  const int across = D::MODEL == MODEL_3D ? 2 : 1;
+  double first[3] = {0.0, 0.0, 0.0}, differences[3] = {0.0, 0.0, 0.0};
+  int piles = 0;
+  for (int p = 1; p <= PileTable.n_piles; ++p) {
+    const int set = PileTable.prop(p);
+    if (set < 1) continue;
+    const int n_nodes = PileProperty.n_increments(set) + 1;
+    const double ground_line = PileTable.head_depth(p) + PileTable.ground(p);
+    int j = 1;
+    while (j < n_nodes && PileNodes.depth(p, j) < ground_line) ++j;
+    const double depth = PileNodes.depth(p, j);
+    const double along = PileNodes.axial_x(p, j) - PileTable.head_depth(p);
+    auto profile_depth = [&m](int k) { return m.depth(k); };
+    double v[3] = {0.0, 0.0, 0.0};
+    v[1] = s.tcur * station_value(depth, m.count, profile_depth, [&m](int k) { return m.scaled_move_y(k); });
+    if (across == 2) {
+      v[2] = s.tcur * station_value(depth, m.count, profile_depth, [&m](int k) { return m.scaled_move_z(k); });
+    }
+    const int count = L.move_count(p);
+    if (count > 0) {
+      double axes[3][3];
+      D::pile_axes(p, axes);
+      auto set_depth = [&L, p](int k) { return L.move_depth(p, k); };
+      const double sets[2] = {
+          station_value(along, count, set_depth, [&L, p](int k) { return L.saved_move_y(p, k); }),
+          across == 2 ? station_value(along, count, set_depth, [&L, p](int k) { return L.saved_move_z(p, k); }) : 0.0};
+      for (int k = 0; k < 3; ++k) {
+        for (int i = 0; i < across; ++i) v[k] += axes[i + 1][k] * sets[i] * s.movement_fraction;
+      }
+    }
+    ++piles;
+    for (int k = 0; k < 3; ++k) {
+      if (piles == 1) {
+        first[k] = v[k];
+      } else {
+        differences[k] += v[k] - first[k];
+      }
+    }
+  }
+  if (piles == 0) return;
+  for (int k = 0; k < 3; ++k) at[k] = first[k] + differences[k] / piles;
+}
+
+// CAP_CARRYING_TRANSLATION
+// The cap's translation that carries every pile with a soil moving by
+// `moving` (cap axes) as one body: a pile takes the soil's movement across
+// its axis and none along it, so the translation is the movement across
+// the first pile's axis, where every other pile takes that same
+// translation as the movement across its own (vertical piles, piles all
+// battered alike; to CAP_CARRIED_AGREEMENT of the movement). Elsewhere
+// (piles battered apart) the movement itself.
+//   out: t  (3)
+template <class D>
+void CAP_CARRYING_TRANSLATION(const double moving[3], double t[3]) {
+  const int across = D::MODEL == MODEL_3D ? 2 : 1;
+  double axes[3][3];
+  for (int k = 0; k < 3; ++k) t[k] = 0.0;
+  if (PileTable.n_piles >= 1) {
+    D::pile_axes(1, axes);
+    for (int i = 1; i <= across; ++i) {
+      double part = 0.0;
+      for (int k = 0; k < 3; ++k) part += axes[i][k] * moving[k];
+      for (int k = 0; k < 3; ++k) t[k] += axes[i][k] * part;
+    }
+  }
+  const double size = std::sqrt(moving[0] * moving[0] + moving[1] * moving[1] + moving[2] * moving[2]);
+  for (int p = 1; p <= PileTable.n_piles; ++p) {
+    D::pile_axes(p, axes);
+    for (int i = 0; i <= across; ++i) {
+      double carried = 0.0, want = 0.0;
+      for (int k = 0; k < 3; ++k) {
+        carried += axes[i][k] * t[k];
+        want += i == 0 ? 0.0 : axes[i][k] * moving[k];
+      }
+      if (std::fabs(carried - want) > CAP_CARRIED_AGREEMENT * size) {
+        for (int k = 0; k < 3; ++k) t[k] = moving[k];
+        return;
+      }
+    }
+  }
+}
+
 // CAP_MOVE_WITH_SOIL
 // Where the soil moves every pile as one (CAP_UNIFORM_SOIL_MOVEMENT), the
 // cap is carried with the soil's movement as the movement is applied: at
@@ -559,13 +667,20 @@ inline void CAP_PASSIVE_AGAINST_STILL_SOIL() {
 template <class D>
 void CAP_MOVE_WITH_SOIL(typename D::State& s) {
   if (s.uniform_movement < 0) s.uniform_movement = CAP_UNIFORM_SOIL_MOVEMENT<D>(s.profile_move, s.set_move) ? 1 : 0;
-  if (s.uniform_movement == 0) return;
+  if (s.uniform_movement == 0 && s.movements_present != 1 && SoilMovementProfile.count < 1) return;
+  double now[3];
+  if (s.uniform_movement == 1) {
+    for (int k = 0; k < 3; ++k) now[k] = s.profile_move[k] * s.tcur + s.set_move[k] * s.movement_fraction;
+  } else {
+    double at[3];
+    CAP_SOIL_MOVEMENT_AT_CAP<D>(s, at);
+    CAP_CARRYING_TRANSLATION<D>(at, now);
+  }
   for (int k = 1; k <= D::TRANSLATIONS; ++k) {
-    const double now = s.profile_move[k - 1] * s.tcur + s.set_move[k - 1] * s.movement_fraction;
-    if (now == s.moved(k)) continue;
-    s.step_displacement(k) += now - s.moved(k);
-    s.displacement(k) = (s.displacement(k) - s.moved(k)) + now;
-    s.moved(k) = now;
+    if (now[k - 1] == s.moved(k)) continue;
+    s.step_displacement(k) += now[k - 1] - s.moved(k);
+    s.displacement(k) = (s.displacement(k) - s.moved(k)) + now[k - 1];
+    s.moved(k) = now[k - 1];
   }
   CAP_PASSIVE_AGAINST_MOVED_SOIL<D>(s);
 }

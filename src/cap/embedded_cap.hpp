@@ -107,6 +107,20 @@ struct CapPassive2D {
   double position = 0.0;
 };
 
+// CAP_PASSIVE_MOBILIZED
+// The share of its full resistance that method 0 puts up against a cap
+// moved sideways by `movement` (the size of its horizontal movement
+// against its soil): none for no movement (at most 1e-14), rising in
+// proportion to the movement up to the case's pile deflection tolerance
+// (AnalysisControl.llp_tolerance), all beyond it. The resistance is the
+// soil's rigid-plastic reaction, whose value at rest is whatever holds the
+// cap; taken as nothing at rest and the full value at any movement, the
+// cap's equations would have no root wherever the piles alone do not
+// balance at rest (a soil that moves the piles by a hair more than the
+// cap), and no iteration could stop there. Over a movement no pile
+// solution resolves, the rise finds that root, to within that movement.
+double CAP_PASSIVE_MOBILIZED(double movement);
+
 // CAP_PASSIVE_MEANS_2D
 // The mean soil state the resistance of method 0 uses: the mean over pile
 // rows of PileSoilData.ground_line and of PileSoilData.first_node_reaction,
@@ -120,7 +134,9 @@ void CAP_PASSIVE_MEANS_2D(double& ground_line, double& reaction);
 // cap's thickness, acting against the sign of U2; the moment about the
 // origin with the cap bottom at the last row's head depth. No resistance
 // when g >= -1e-6, for a cap of another method or for a cap that does not move
-// sideways (|U2| <= 1e-14; then L = 0, z = head depth).
+// sideways against its soil (|U2 - the soil's movement| <= 1e-14; then L =
+// 0, z = head depth); a share of it below the case's pile tolerance of
+// movement (CAP_PASSIVE_MOBILIZED).
 //   in: u (3, only the sign of U2 is read), ground_line g, reaction p
 //   out: passive
 void CAP_PASSIVE_BY_MEANS_2D(const double* u, double ground_line, double reaction, CapPassive2D& passive);
