@@ -991,7 +991,10 @@ TEST_F(CapIterationFamilies, SmallUniformMovementsInDryStiffClayComplete) {
 // engineer. The groups in dry stiff clay moving 10 in under 5 kips a pile,
 // and in firm dry stiff clay moving 1 in with nothing else on the cap, in
 // the plane and in space, of every shape of the families (the battered 3 x 3
-// among them).
+// among them). Under caps cast into the clay too: the members whose twins
+// ended without convergence (the cap's resistance against still soil held
+// it at rest, where the uniform member's moves with its soil) or took it
+// away from its soil (a pair of rows in firm dry stiff clay).
 TEST_F(CapIterationFamilies, NearUniformMovementStandsWhereTheUniformStands) {
   std::vector<Member> members;
   for (const bool plane : {true, false}) {
@@ -1007,9 +1010,31 @@ TEST_F(CapIterationFamilies, NearUniformMovementStandsWhereTheUniformStands) {
       }
     }
   }
+  struct Embedded {
+    bool plane;
+    Shape shape;
+    const Clay* clay;
+    double movement, sideways;
+  };
+  for (const Embedded& e :
+       {Embedded{true, Shape::single, &DRY, 0.01, 0.0}, Embedded{false, Shape::single, &DRY_FIRM, 0.01, 5000.0},
+        Embedded{true, Shape::square_3x3, &DRY, 1.0, 0.0},
+        Embedded{false, Shape::row_of_two_by_three, &DRY_FIRM, 1.0, 0.0},
+        Embedded{false, Shape::battered_3x3, &DRY_FIRM, 0.01, 5000.0}}) {
+    Member m;
+    m.plane = e.plane;
+    m.shape = e.shape;
+    m.clay = e.clay;
+    m.movement = e.movement;
+    m.sideways = e.sideways;
+    m.embedded = true;
+    members.push_back(m);
+  }
   // The twins take the one road of a pile against a movement that varies;
-  // under the sanitizers one member of each dimension stands for the shapes.
-  for (const Member& uniform : FAMILY_MEMBERS(members, [](const Member& m) { return std::to_string(m.plane); })) {
+  // under the sanitizers one member of each dimension, plain or under a cap
+  // cast into the clay, stands for the shapes.
+  auto road = [](const Member& m) { return std::to_string(m.plane) + std::to_string(m.embedded); };
+  for (const Member& uniform : FAMILY_MEMBERS(members, road)) {
     SCOPED_TRACE(uniform.name());
     const FamilyRun u = run_deck(deck_of(uniform));
     ASSERT_EQ(judge(u, uniform), "");
