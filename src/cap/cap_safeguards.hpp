@@ -30,6 +30,7 @@
 #include "model/model_store.hpp"
 #include "model/run_state.hpp"
 #include "model/sections.hpp"
+#include "pile/pile.hpp"
 #include "pile/pile_head.hpp"
 
 namespace pilecap {
@@ -524,7 +525,8 @@ inline void CAP_PASSIVE_AGAINST_STILL_SOIL() {
 // cap is carried with the soil's movement as the movement is applied: at
 // every base evaluation the cap's translation takes the change of the
 // translation that carries the piles with their soil since the last (the
-// profile at TCUR, the sets at the iteration's movement fraction), so that
+// profile and the sets at the shares of their movement the iteration
+// applies, as SoilMovementNow holds them for the piles), so that
 // the iteration seeks only the cap's movement against its soil. There the
 // piles' force, as a function of the cap's displacement, rises from a cusp
 // exactly at the soil's movement (soft clay as y^(1/3), stiff clay without
@@ -536,13 +538,15 @@ inline void CAP_PASSIVE_AGAINST_STILL_SOIL() {
 // An embedded cap's resistance opposes the cap's movement against that same
 // soil (CapPassiveState.soil_movement_y/_z): the soil around the cap moves
 // with the soil around the piles.
+//   Reads:  SoilMovementNow
 //   in,out: s.displacement, s.step_displacement, s.moved
 template <class D>
 void CAP_MOVE_WITH_SOIL(typename D::State& s) {
   if (s.uniform_movement < 0) s.uniform_movement = CAP_UNIFORM_SOIL_MOVEMENT<D>(s.profile_move, s.set_move) ? 1 : 0;
   if (s.uniform_movement == 0) return;
   for (int k = 1; k <= D::TRANSLATIONS; ++k) {
-    const double now = s.profile_move[k - 1] * s.tcur + s.set_move[k - 1] * s.movement_fraction;
+    const double now =
+        s.profile_move[k - 1] * SoilMovementNow.profile_fraction + s.set_move[k - 1] * SoilMovementNow.set_fraction;
     if (now == s.moved(k)) continue;
     s.step_displacement(k) += now - s.moved(k);
     s.displacement(k) = (s.displacement(k) - s.moved(k)) + now;
