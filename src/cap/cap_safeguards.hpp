@@ -30,6 +30,7 @@
 #include "model/model_store.hpp"
 #include "model/run_state.hpp"
 #include "model/sections.hpp"
+#include "pile/pile.hpp"
 #include "pile/pile_head.hpp"
 
 namespace pilecap {
@@ -540,33 +541,20 @@ inline void CAP_PASSIVE_AGAINST_STILL_SOIL() {
 
 // CAP_SOIL_MOVEMENT_AT_CAP
 // The soil's movement beside the cap now, in the cap's axes (X, Y, Z; X,
-// Y in the plane; nothing vertical from the profile): the mean over the
-// piles of the movement at each pile's first node at or below its ground
-// line, of the profile at TCUR (read against the node's depth) and of the
-// pile's sets at the iteration's movement fraction (read along its axis,
-// turned into the cap's axes), each 0 beyond its table as along the piles.
-// The mean is taken as the first pile's movement plus the mean of the
-// others' differences from it, so where every pile's soil moves alike it
-// is that movement to the bit.
+// Y in the plane): the mean over the piles of the movement each pile takes
+// across its axis at its first node at or below its ground line
+// (SOIL_MOVEMENT_AT_NODES, at the shares applied now), turned back into
+// the cap's axes. The mean is taken as the first pile's movement plus the
+// mean of the others' differences from it, so where every pile's soil
+// moves alike it is that movement to the bit.
 //   out: at  (3)
 template <class D>
-void CAP_SOIL_MOVEMENT_AT_CAP(const typename D::State& s, double at[3]) {
+void CAP_SOIL_MOVEMENT_AT_CAP(double at[3]) {
   at[0] = at[1] = at[2] = 0.0;
-  const auto& m = SoilMovementProfile;
-  const auto& L = PileLoadProfile;
-  // Linear between the stations of a table, 0 outside it.
-  auto station_value = [](double x, int count, auto station, auto value) {
-    if (count < 1 || x < station(1) || x > station(count)) return 0.0;
-    if (count == 1) return value(1);
-    int c = 2;
-    while (c < count && station(c) < x) ++c;
-    const double delta = station(c) - station(c - 1);
-    if (std::fabs(delta) < RunConstants.small) return (value(c) + value(c - 1)) / 2;
-    return value(c - 1) + (x - station(c - 1)) * (value(c) - value(c - 1)) / delta;
-  };
   const int across = D::MODEL == MODEL_3D ? 2 : 1;
   double first[3] = {0.0, 0.0, 0.0}, differences[3] = {0.0, 0.0, 0.0};
   int piles = 0;
+  PileNodeVector y, z;
   for (int p = 1; p <= PileTable.n_piles; ++p) {
     const int set = PileTable.prop(p);
     if (set < 1) continue;
@@ -574,25 +562,13 @@ void CAP_SOIL_MOVEMENT_AT_CAP(const typename D::State& s, double at[3]) {
     const double ground_line = PileTable.head_depth(p) + PileTable.ground(p);
     int j = 1;
     while (j < n_nodes && PileNodes.depth(p, j) < ground_line) ++j;
-    const double depth = PileNodes.depth(p, j);
-    const double along = PileNodes.axial_x(p, j) - PileTable.head_depth(p);
-    auto profile_depth = [&m](int k) { return m.depth(k); };
+    SOIL_MOVEMENT_AT_NODES(p, y, z);
+    const double local[2] = {y(j), across == 2 ? z(j) : 0.0};
+    double axes[3][3];
+    D::pile_axes(p, axes);
     double v[3] = {0.0, 0.0, 0.0};
-    v[1] = s.tcur * station_value(depth, m.count, profile_depth, [&m](int k) { return m.scaled_move_y(k); });
-    if (across == 2) {
-      v[2] = s.tcur * station_value(depth, m.count, profile_depth, [&m](int k) { return m.scaled_move_z(k); });
-    }
-    const int count = L.move_count(p);
-    if (count > 0) {
-      double axes[3][3];
-      D::pile_axes(p, axes);
-      auto set_depth = [&L, p](int k) { return L.move_depth(p, k); };
-      const double sets[2] = {
-          station_value(along, count, set_depth, [&L, p](int k) { return L.saved_move_y(p, k); }),
-          across == 2 ? station_value(along, count, set_depth, [&L, p](int k) { return L.saved_move_z(p, k); }) : 0.0};
-      for (int k = 0; k < 3; ++k) {
-        for (int i = 0; i < across; ++i) v[k] += axes[i + 1][k] * sets[i] * s.movement_fraction;
-      }
+    for (int k = 0; k < 3; ++k) {
+      for (int i = 0; i < across; ++i) v[k] += axes[i + 1][k] * local[i];
     }
     ++piles;
     for (int k = 0; k < 3; ++k) {
@@ -651,7 +627,8 @@ void CAP_CARRYING_TRANSLATION(const double moving[3], double t[3]) {
 // cap is carried with the soil's movement as the movement is applied: at
 // every base evaluation the cap's translation takes the change of the
 // translation that carries the piles with their soil since the last (the
-// profile at TCUR, the sets at the iteration's movement fraction), so that
+// profile and the sets at the shares of their movement the iteration
+// applies, as SoilMovementNow holds them for the piles), so that
 // the iteration seeks only the cap's movement against its soil. There the
 // piles' force, as a function of the cap's displacement, rises from a cusp
 // exactly at the soil's movement (soft clay as y^(1/3), stiff clay without
@@ -663,6 +640,7 @@ void CAP_CARRYING_TRANSLATION(const double moving[3], double t[3]) {
 // An embedded cap's resistance opposes the cap's movement against that same
 // soil (CapPassiveState.soil_movement_y/_z): the soil around the cap moves
 // with the soil around the piles.
+//   Reads:  SoilMovementNow
 //   in,out: s.displacement, s.step_displacement, s.moved
 template <class D>
 void CAP_MOVE_WITH_SOIL(typename D::State& s) {
@@ -670,10 +648,12 @@ void CAP_MOVE_WITH_SOIL(typename D::State& s) {
   if (s.uniform_movement == 0 && s.movements_present != 1 && SoilMovementProfile.count < 1) return;
   double now[3];
   if (s.uniform_movement == 1) {
-    for (int k = 0; k < 3; ++k) now[k] = s.profile_move[k] * s.tcur + s.set_move[k] * s.movement_fraction;
+    for (int k = 0; k < 3; ++k) {
+      now[k] = s.profile_move[k] * SoilMovementNow.profile_fraction + s.set_move[k] * SoilMovementNow.set_fraction;
+    }
   } else {
     double at[3];
-    CAP_SOIL_MOVEMENT_AT_CAP<D>(s, at);
+    CAP_SOIL_MOVEMENT_AT_CAP<D>(at);
     CAP_CARRYING_TRANSLATION<D>(at, now);
   }
   for (int k = 1; k <= D::TRANSLATIONS; ++k) {

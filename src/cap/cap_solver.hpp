@@ -126,11 +126,12 @@ bool START_CAP_RUN(CapRunArguments& run, int run_kind, double* equivalent_load, 
 
 // APPLY_STEP_FRACTION
 // The loads and soil movements of one Newton iteration at the load fraction
-// tcur: the movement profile's points and the distributed loads at tcur,
-// the movements along the piles ramped from the converged fraction to tcur
-// over the first ten iterations.
-//   Writes: SoilMovementProfile.move_y, move_z; the load and movement tables
-//   returns the movement fraction applied
+// tcur, set here once per iteration: the distributed loads and the movement
+// profile's share at tcur, the movement sets' share ramped from the
+// converged fraction c to tcur over the first ten iterations (c + i (tcur -
+// c) / 10 at iteration i), tcur after them.
+//   Writes: the load tables; SoilMovementNow (profile_fraction, set_fraction)
+//   returns the movement sets' share applied
 double APPLY_STEP_FRACTION(double tcur, double converged_fraction, int iteration);
 
 // CapRunOutcome
@@ -173,7 +174,7 @@ struct CapSolverState : CapRunArguments {
   double tcur = 0.0;
   double dtcur = 0.0;
   double converged_fraction = 0.0;  // TCUR of the last converged step
-  double movement_fraction = 0.0;
+  double movement_fraction = 0.0;   // the sets' share APPLY_STEP_FRACTION set, for the progress watch
   Vector full_load{}, displacement{}, increment{}, step_displacement{}, step_start_displacement{};
   Vector pile_force{}, residual{}, point_displacement_entry{}, point_load_working{};
   Vector converged_force{};  // F of the last iteration of the last converged step

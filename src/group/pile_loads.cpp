@@ -6,6 +6,8 @@
 // the pile's batter (2D) or its angles alpha, beta, theta (3D); the axial
 // share of a global load can go to the cap as a force at the pile head,
 // integrated by the trapezoidal rule. Tables are 1-based, pile index fastest.
+// The movement tables hold the movements of the full load; the share a run
+// applies now is SoilMovementNow's, which the piles' query multiplies in.
 #include "group/pile_loads.hpp"
 
 #include <algorithm>
@@ -79,7 +81,7 @@ StationTables load_tables() {
 
 StationTables movement_tables() {
   auto& L = PileLoadProfile;
-  return {L.move_count, L.move_depth, L.move_y, L.move_z};
+  return {L.move_count, L.move_depth, L.saved_move_y, L.saved_move_z};
 }
 
 // Adds the entries of case c, times f, to the tables. Loads (movements
@@ -186,7 +188,7 @@ void CLEAR_DISTRIBUTED_LOADS() {
 
 void CLEAR_SOIL_MOVEMENTS() {
   auto& L = PileLoadProfile;
-  for_each_station(L.move_y, L.move_z, [](double& v, int, int, bool) { v = 0.0; });
+  for_each_station(L.saved_move_y, L.saved_move_z, [](double& v, int, int, bool) { v = 0.0; });
   for (int p = 1; p <= PileTable.n_piles; ++p) L.move_count(p) = 0;
 }
 
@@ -261,7 +263,7 @@ void SCALE_DISTRIBUTED_LOADS(double m) {
 
 void SCALE_SOIL_MOVEMENTS(double m) {
   auto& L = PileLoadProfile;
-  for_each_station(L.move_y, L.move_z, [m](double& v, int, int, bool) { v *= m; });
+  for_each_station(L.saved_move_y, L.saved_move_z, [m](double& v, int, int, bool) { v *= m; });
 }
 
 void SAVE_DISTRIBUTED_LOADS() {
@@ -273,8 +275,7 @@ void SAVE_DISTRIBUTED_LOADS() {
 void SAVE_SOIL_MOVEMENTS(int& moving) {
   auto& L = PileLoadProfile;
   moving = 0;
-  for_each_station(L.move_y, L.move_z, [&L, &moving](double& v, int p, int k, bool y) {
-    (y ? L.saved_move_y : L.saved_move_z)(p, k) = v;
+  for_each_station(L.saved_move_y, L.saved_move_z, [&moving](double& v, int, int, bool) {
     if (std::fabs(v) > 0.0) moving = 1;
   });
 }
@@ -285,19 +286,9 @@ void APPLY_LOAD_FRACTION_LOADS(double f) {
                    [&L, f](double& v, int p, int k, bool y) { v = (y ? L.saved_load_y : L.saved_load_z)(p, k) * f; });
 }
 
-void APPLY_LOAD_FRACTION_MOVEMENTS(double f) {
-  auto& L = PileLoadProfile;
-  for_each_station(L.move_y, L.move_z,
-                   [&L, f](double& v, int p, int k, bool y) { v = (y ? L.saved_move_y : L.saved_move_z)(p, k) * f; });
-}
+void APPLY_LOAD_FRACTION_MOVEMENTS(double f) { SoilMovementNow.set_fraction = f; }
 
-void APPLY_LOAD_FRACTION_PROFILE(double f) {
-  auto& s = SoilMovementProfile;
-  for (int k = 1; k <= s.count; ++k) {
-    s.move_y(k) = s.scaled_move_y(k) * f;
-    s.move_z(k) = s.scaled_move_z(k) * f;
-  }
-}
+void APPLY_LOAD_FRACTION_PROFILE(double f) { SoilMovementNow.profile_fraction = f; }
 
 void APPLY_CONVERGED_FRACTION(double c) {
   APPLY_LOAD_FRACTION_LOADS(c);

@@ -31,8 +31,9 @@ void COMB_SOIL_MOVEMENTS(int j);
 void INTERPOLATE_LOAD_SET(int c, double f);
 
 // INTERPOLATE_MOVEMENT_SET
-// Adds the soil-movement entries of case c, times f, to the movement tables;
-// AXIS 1 means the pile's own axes, any other value global directions.
+// Adds the soil-movement entries of case c, times f, to the movement tables
+// (PileLoadProfile.saved_move_y/_z); AXIS 1 means the pile's own axes, any
+// other value global directions.
 void INTERPOLATE_MOVEMENT_SET(int c, double f);
 
 // LOAD_SET_VALUE
@@ -60,19 +61,25 @@ void SCALE_SOIL_MOVEMENTS(double m);
 
 // SAVE_DISTRIBUTED_LOADS: the saved copies := the load tables.
 void SAVE_DISTRIBUTED_LOADS();
-// SAVE_SOIL_MOVEMENTS: the saved copies := the movement tables.
+// SAVE_SOIL_MOVEMENTS
+// Whether the soil moves along some pile at the start of a solver run. The
+// movement tables (saved_move_y/_z) stay those of the full load of the case
+// or point: a run never rewrites them, so a later run of the same case
+// starts from them, not from the share the last run ended at.
 //   out: moving  1 when some movement is not 0, else 0
 void SAVE_SOIL_MOVEMENTS(int& moving);
 
-// APPLY_LOAD_FRACTION_LOADS / APPLY_LOAD_FRACTION_MOVEMENTS
-// The tables := their saved copies times the fraction f.
+// APPLY_LOAD_FRACTION_LOADS
+// The load tables := their saved copies times the fraction f.
 void APPLY_LOAD_FRACTION_LOADS(double f);
-void APPLY_LOAD_FRACTION_MOVEMENTS(double f);
 
-// APPLY_LOAD_FRACTION_PROFILE
-// The soil-movement profile's movements := its case-scaled movements times
-// the fraction f.
-//   Writes: SoilMovementProfile.move_y, move_z
+// APPLY_LOAD_FRACTION_MOVEMENTS / APPLY_LOAD_FRACTION_PROFILE
+// The share f of their full movement that the movement sets along the piles
+// (the set fraction), or the soil-movement profile (the profile fraction),
+// apply from now on. The two are the only writers of the shares; the
+// movement is not copied at f (SOIL_MOVEMENT_AT_NODES multiplies it in).
+//   Writes: SoilMovementNow.set_fraction / SoilMovementNow.profile_fraction
+void APPLY_LOAD_FRACTION_MOVEMENTS(double f);
 void APPLY_LOAD_FRACTION_PROFILE(double f);
 
 // APPLY_CONVERGED_FRACTION

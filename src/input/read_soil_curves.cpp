@@ -393,10 +393,10 @@ void read_soil_movement_profile(InputReader& in) {
   CountedList points(in, "POINTS OF THE SOIL MOVEMENT PROFILE", n);
   for (int p = 1; p <= n; ++p) {
     points.entry(p);
-    if (!in.read(s.depth(p), s.move_y(p), s.move_z(p))) return;
+    if (!in.read(s.depth(p), s.read_move_y(p), s.read_move_z(p))) return;
     if (p > 1 && !depths_follow(in, s.depth(p - 1), s.depth(p), p)) return;
-    s.scaled_move_y(p) = s.read_move_y(p) = s.move_y(p);
-    s.scaled_move_z(p) = s.read_move_z(p) = s.move_z(p);
+    s.scaled_move_y(p) = s.read_move_y(p);
+    s.scaled_move_z(p) = s.read_move_z(p);
     // Counted as it is read, so a profile cut short holds only whole points.
     s.count = p;
   }

@@ -130,8 +130,8 @@ void reset_store_counts() {
   GeneratedCurvePiles.tr_count = 0;
   auto& profile = SoilMovementProfile;
   profile.count = 0;
-  for (auto* points : {&profile.depth, &profile.move_y, &profile.move_z, &profile.scaled_move_y, &profile.scaled_move_z,
-                       &profile.read_move_y, &profile.read_move_z}) {
+  for (auto* points :
+       {&profile.depth, &profile.scaled_move_y, &profile.scaled_move_z, &profile.read_move_y, &profile.read_move_z}) {
     points->fill(0.0);
   }
 }

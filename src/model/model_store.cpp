@@ -81,9 +81,6 @@ std::vector<StoreTable> block_a() {
       one(LoadSetTable.loads.num_points, "LoadSetTable.loads.num_points", D),
       three(LoadSetTable.movements.points, "LoadSetTable.movements", D, STATIONS, POINT_AND_VALUE),
       one(LoadSetTable.movements.num_points, "LoadSetTable.movements.num_points", D),
-      two(SoilMovementProfile.pile_depth, "SoilMovementProfile.pile_depth", T, SOIL_MOVEMENT_ROWS),
-      two(SoilMovementProfile.pile_move_y, "SoilMovementProfile.pile_move_y", T, SOIL_MOVEMENT_ROWS),
-      two(SoilMovementProfile.pile_move_z, "SoilMovementProfile.pile_move_z", T, SOIL_MOVEMENT_ROWS),
   };
 }
 
@@ -129,8 +126,6 @@ std::vector<StoreTable> block_b() {
       two(L.load_y, "PileLoadProfile.load_y", T, STATIONS),
       two(L.load_z, "PileLoadProfile.load_z", T, STATIONS),
       two(L.move_depth, "PileLoadProfile.move_depth", T, STATIONS),
-      two(L.move_y, "PileLoadProfile.move_y", T, STATIONS),
-      two(L.move_z, "PileLoadProfile.move_z", T, STATIONS),
       two(L.saved_load_y, "PileLoadProfile.saved_load_y", T, STATIONS),
       two(L.saved_load_z, "PileLoadProfile.saved_load_z", T, STATIONS),
       two(L.saved_move_y, "PileLoadProfile.saved_move_y", T, STATIONS),

@@ -70,14 +70,14 @@ struct LoadSetTableRecord {
 };
 extern LoadSetTableRecord LoadSetTable;
 
-// The soil-movement profile: the points of input section 21 (depth, move_y,
-// move_z), two working pairs of the movements (scaled for the running case,
-// and as read), and the tables along the piles (pile, row 1..25).
+// The soil-movement profile: the points of input section 21 (depth and the
+// movements along global Y and Z as read) and the movements scaled for the
+// running case. The movement at a fraction of the load is never stored: the
+// piles ask for it (SOIL_MOVEMENT_AT_NODES).
 struct SoilMovementProfileRecord {
   int count = 0;
-  Array1<double, SOIL_MOVEMENT_ROWS> depth{}, move_y{}, move_z{};
+  Array1<double, SOIL_MOVEMENT_ROWS> depth{};
   Array1<double, SOIL_MOVEMENT_ROWS> scaled_move_y{}, scaled_move_z{}, read_move_y{}, read_move_z{};
-  Table2<double> pile_depth, pile_move_y, pile_move_z;
 };
 extern SoilMovementProfileRecord SoilMovementProfile;
 
@@ -105,11 +105,12 @@ struct PileHeadMatricesRecord {
 };
 extern PileHeadMatricesRecord PileHeadMatrices;
 
-// Loads and soil movements along the piles of the running case.
+// Loads and soil movements along the piles of the running case. The
+// movements (saved_move_y/_z) are those of the full load; the piles ask for
+// them at the fraction applied (SOIL_MOVEMENT_AT_NODES).
 struct PileLoadProfileRecord {
   Table1<double> axial_resultant;
-  Table2<double> load_depth, load_y, load_z, move_depth, move_y, move_z, saved_load_y, saved_load_z, saved_move_y,
-      saved_move_z;
+  Table2<double> load_depth, load_y, load_z, move_depth, saved_load_y, saved_load_z, saved_move_y, saved_move_z;
   Table1<int> load_count, move_count;
   int axial_present = 0;  // 1 once an axial resultant was added since the load tables were filled
 };

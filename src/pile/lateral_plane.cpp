@@ -264,46 +264,32 @@ LateralSolveStart::LateralSolveStart(int pile, bool both_planes, LateralPileWork
 }
 
 bool LATERAL_MOVEMENTS_AND_LOADS(int pile, int n, bool both_planes, LateralPileWork& w) {
-  PileNodeVector values{};
-  auto to_rows = [&](PileRowVector& rows) {
+  auto to_rows = [&](PileRowVector& rows, const PileNodeVector& values) {
     for (int j = 1; j <= n + 1; ++j) rows(j + NODE_ROW_OFFSET) = values(j);
   };
-  auto clear_movements = [&] {
+  const bool soil_movement = SoilMovementProfile.count > 0 || PileLoadProfile.move_count(pile) > 0;
+  if (soil_movement) {
+    PileNodeVector move_y{}, move_z{};
+    SOIL_MOVEMENT_AT_NODES(pile, move_y, move_z);
     for (int j = 1; j <= n + 1; ++j) {
       const int row = j + NODE_ROW_OFFSET;
-      w.soil_reaction(row) = w.soil_move_y(row) = w.soil_move_z(row) = 0.0;
-    }
-  };
-  if (SoilMovementProfile.count > 0) {
-    SOIL_MOVE_PROFILE_ON_PILE(pile);
-    clear_movements();
-    PROFILE_MOVE_AT_NODES_Y(pile, values);
-    to_rows(w.soil_move_y);
-    if (both_planes) {
-      PROFILE_MOVE_AT_NODES_Z(pile, values);
-      to_rows(w.soil_move_z);
-    }
-  }
-  if (PileLoadProfile.move_count(pile) > 0) {
-    clear_movements();
-    SOIL_MOVE_AT_NODES_Y(pile, values);
-    to_rows(w.soil_move_y);
-    if (both_planes) {
-      SOIL_MOVE_AT_NODES_Z(pile, values);
-      to_rows(w.soil_move_z);
+      w.soil_reaction(row) = 0.0;
+      w.soil_move_y(row) = move_y(j);
+      w.soil_move_z(row) = both_planes ? move_z(j) : 0.0;
     }
   }
   if (PileLoadProfile.load_count(pile) != 0) {
+    PileNodeVector values{};
     DIST_LOAD_AT_NODES_Y(pile, values);
-    to_rows(w.dist_load_y);
-    to_rows(w.load_y);
+    to_rows(w.dist_load_y, values);
+    to_rows(w.load_y, values);
     if (both_planes) {
       DIST_LOAD_AT_NODES_Z(pile, values);
-      to_rows(w.dist_load_z);
-      to_rows(w.load_z);
+      to_rows(w.dist_load_z, values);
+      to_rows(w.load_z, values);
     }
   }
-  return SoilMovementProfile.count > 0 || PileLoadProfile.move_count(pile) > 0;
+  return soil_movement;
 }
 
 void INITIAL_SUBGRADE_MODULUS(int pile, int n, LateralPileWork& w) {

@@ -4,6 +4,8 @@
 // (the pile's own load and movement tables) or against the node's vertical
 // depth (the soil-movement profile carried onto the pile). Values are linear
 // between stations and 0 outside a table. Node j is index j of the vectors.
+// The soil's movement is asked for at the shares of its full movement that
+// SoilMovementNow holds; no copy of it at a share is kept.
 #include <cmath>
 
 #include "base/numbers.hpp"
@@ -14,25 +16,17 @@ namespace pilecap {
 
 namespace {
 
-// One station table of one pile, read through its three columns.
-struct StationTable {
-  const Table2<double>& station;
-  const Table2<double>& value;
-  int count;
-  double tolerance;
-};
-
 enum class NodeCoordinate { ALONG_AXIS, DEPTH };
 
-// The interpolation shared by the six routines; the search index carries
-// over from node to node, the nodes running from head to tip.
-void values_at_nodes(int pile, const StationTable& table, NodeCoordinate coordinate, bool zero_above_ground,
-                     PileNodeVector& values) {
+// The interpolation of every table here: station(k) and value(k) of
+// stations k = 1..count, tolerance the spacing below which two stations
+// count as one. The search index carries over from node to node, the nodes
+// running from head to tip.
+template <class Station, class Value>
+void values_at_nodes(int pile, Station s, Value f, int count, double tolerance, NodeCoordinate coordinate,
+                     bool zero_above_ground, PileNodeVector& values) {
   const int n = PileProperty.n_increments(PileTable.prop(pile));
-  const int count = table.count;
   const double ground_line = PileTable.head_depth(pile) + PileTable.ground(pile);
-  auto s = [&](int k) { return table.station(pile, k); };
-  auto f = [&](int k) { return table.value(pile, k); };
   int c = 2;
   for (int j = 1; j <= n + 1; ++j) {
     const double xi = coordinate == NodeCoordinate::ALONG_AXIS ? PileNodes.axial_x(pile, j) - PileTable.head_depth(pile)
@@ -46,7 +40,7 @@ void values_at_nodes(int pile, const StationTable& table, NodeCoordinate coordin
     }
     while (c < count && s(c) < xi) ++c;
     const double delta = s(c) - s(c - 1);
-    if (std::fabs(delta) < table.tolerance) {
+    if (std::fabs(delta) < tolerance) {
       values(j) = (f(c) + f(c - 1)) / 2;
     } else {
       values(j) = f(c - 1) + (xi - s(c - 1)) * (f(c) - f(c - 1)) / delta;
@@ -54,28 +48,26 @@ void values_at_nodes(int pile, const StationTable& table, NodeCoordinate coordin
   }
 }
 
-StationTable load_table(int pile, const Table2<double>& value) {
-  return {PileLoadProfile.load_depth, value, PileLoadProfile.load_count(pile), RunConstants.small};
-}
-StationTable movement_table(int pile, const Table2<double>& value) {
-  return {PileLoadProfile.move_depth, value, PileLoadProfile.move_count(pile), RunConstants.small};
-}
-StationTable profile_table(const Table2<double>& value) {
-  return {SoilMovementProfile.pile_depth, value, SoilMovementProfile.count, PROFILE_STATION_TOLERANCE};
-}
+// The soil-movement profile carried onto one pile: per point k, its
+// movement at the profile's share now, in the pile's y and z.
+struct PileMovementProfile {
+  Array1<double, SOIL_MOVEMENT_ROWS> move_y{}, move_z{};
+};
 
-}  // namespace
-
-void SOIL_MOVE_PROFILE_ON_PILE(int pile) {
-  auto& profile = SoilMovementProfile;
+// SOIL_MOVE_PROFILE_ON_PILE
+// The profile's movement at the profile fraction, turned into the local
+// lateral directions of the pile: in 2D the Y movement times the cosine of
+// the batter, in 3D the horizontal vector (0, my, mz) turned by the pile's
+// rotation.
+void SOIL_MOVE_PROFILE_ON_PILE(int pile, PileMovementProfile& on_pile) {
+  const auto& profile = SoilMovementProfile;
+  const double fraction = SoilMovementNow.profile_fraction;
   for (int k = 1; k <= profile.count; ++k) {
-    profile.pile_depth(pile, k) = profile.depth(k);
-    profile.pile_move_y(pile, k) = 0.0;
-    profile.pile_move_z(pile, k) = 0.0;
-    const double my = profile.move_y(k);
-    const double mz = profile.move_z(k);
+    const double my = profile.scaled_move_y(k) * fraction;
+    const double mz = profile.scaled_move_z(k) * fraction;
     if (RunOptions.dimension == MODEL_2D) {
-      profile.pile_move_y(pile, k) = my * std::sin(HALF_PI - PileTable.batter(pile));
+      on_pile.move_y(k) = my * std::sin(HALF_PI - PileTable.batter(pile));
+      on_pile.move_z(k) = 0.0;
       continue;
     }
     double sa, ca, sb, cb, st, ct;
@@ -84,28 +76,53 @@ void SOIL_MOVE_PROFILE_ON_PILE(int pile) {
     ANGLE_SIN_COS(PileTable.theta(pile), st, ct);
     const double u = sb * (ca * my + sa * mz);
     const double v = ca * mz - sa * my;
-    profile.pile_move_y(pile, k) = ct * u + st * v;
-    profile.pile_move_z(pile, k) = ct * v - st * u;
+    on_pile.move_y(k) = ct * u + st * v;
+    on_pile.move_z(k) = ct * v - st * u;
   }
 }
 
+}  // namespace
+
+SoilMovementNowRecord SoilMovementNow;
+
+void SOIL_MOVEMENT_AT_NODES(int pile, PileNodeVector& y, PileNodeVector& z) {
+  const auto& L = PileLoadProfile;
+  const int n_sets = L.move_count(pile);
+  if (n_sets > 0) {
+    // The pile's own stations replace the profile on it.
+    const double fraction = SoilMovementNow.set_fraction;
+    auto station = [&](int k) { return L.move_depth(pile, k); };
+    values_at_nodes(
+        pile, station, [&](int k) { return L.saved_move_y(pile, k) * fraction; }, n_sets, RunConstants.small,
+        NodeCoordinate::ALONG_AXIS, false, y);
+    values_at_nodes(
+        pile, station, [&](int k) { return L.saved_move_z(pile, k) * fraction; }, n_sets, RunConstants.small,
+        NodeCoordinate::ALONG_AXIS, false, z);
+    return;
+  }
+  const auto& profile = SoilMovementProfile;
+  PileMovementProfile on_pile;
+  SOIL_MOVE_PROFILE_ON_PILE(pile, on_pile);
+  auto depth = [&](int k) { return profile.depth(k); };
+  values_at_nodes(
+      pile, depth, [&](int k) { return on_pile.move_y(k); }, profile.count, PROFILE_STATION_TOLERANCE,
+      NodeCoordinate::DEPTH, true, y);
+  values_at_nodes(
+      pile, depth, [&](int k) { return on_pile.move_z(k); }, profile.count, PROFILE_STATION_TOLERANCE,
+      NodeCoordinate::DEPTH, true, z);
+}
+
 void DIST_LOAD_AT_NODES_Y(int pile, PileNodeVector& values) {
-  values_at_nodes(pile, load_table(pile, PileLoadProfile.load_y), NodeCoordinate::ALONG_AXIS, false, values);
+  const auto& L = PileLoadProfile;
+  values_at_nodes(
+      pile, [&](int k) { return L.load_depth(pile, k); }, [&](int k) { return L.load_y(pile, k); }, L.load_count(pile),
+      RunConstants.small, NodeCoordinate::ALONG_AXIS, false, values);
 }
 void DIST_LOAD_AT_NODES_Z(int pile, PileNodeVector& values) {
-  values_at_nodes(pile, load_table(pile, PileLoadProfile.load_z), NodeCoordinate::ALONG_AXIS, false, values);
-}
-void SOIL_MOVE_AT_NODES_Y(int pile, PileNodeVector& values) {
-  values_at_nodes(pile, movement_table(pile, PileLoadProfile.move_y), NodeCoordinate::ALONG_AXIS, false, values);
-}
-void SOIL_MOVE_AT_NODES_Z(int pile, PileNodeVector& values) {
-  values_at_nodes(pile, movement_table(pile, PileLoadProfile.move_z), NodeCoordinate::ALONG_AXIS, false, values);
-}
-void PROFILE_MOVE_AT_NODES_Y(int pile, PileNodeVector& values) {
-  values_at_nodes(pile, profile_table(SoilMovementProfile.pile_move_y), NodeCoordinate::DEPTH, true, values);
-}
-void PROFILE_MOVE_AT_NODES_Z(int pile, PileNodeVector& values) {
-  values_at_nodes(pile, profile_table(SoilMovementProfile.pile_move_z), NodeCoordinate::DEPTH, true, values);
+  const auto& L = PileLoadProfile;
+  values_at_nodes(
+      pile, [&](int k) { return L.load_depth(pile, k); }, [&](int k) { return L.load_z(pile, k); }, L.load_count(pile),
+      RunConstants.small, NodeCoordinate::ALONG_AXIS, false, values);
 }
 
 void ZERO_NODE_VALUES(int pile, PileNodeVector& values) {

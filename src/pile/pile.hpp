@@ -81,35 +81,54 @@ using PileNodeVector = Array1<double, PILE_NODE_ROWS>;
 // A station closer than this (single precision) to the next counts as equal.
 constexpr double PROFILE_STATION_TOLERANCE = double(1e-5f);
 
-// SOIL_MOVE_PROFILE_ON_PILE
-// Carries the soil-movement profile (global Y and Z by depth) into the local
-// lateral directions of one pile: in 2D the Y movement times the cosine of
-// the batter, in 3D the horizontal vector turned by the pile's rotation.
-//   Reads:  SoilMovementProfile (count, depth, move_y, move_z), PileTable
-//           (batter; alpha, beta, theta), RunOptions.dimension
-//   Writes: SoilMovementProfile.pile_depth, pile_move_y, pile_move_z of the
-//           pile (points 1..count); nothing shared (pi is not stored here:
-//           it is fixed before the parallel loops)
-//   in:     pile  1-based; the profile holds at most SOIL_MOVEMENT_ROWS points
-void SOIL_MOVE_PROFILE_ON_PILE(int pile);
+// SoilMovementNow
+// The soil's movement during a run, owned in one place: the share of its
+// full movement the run applies now, for the movement profile (the load
+// fraction) and for the movement sets along the piles (the movement
+// fraction, which the cap's stepping ramps in over the first iterations of
+// a step). Nothing keeps the movement itself at a fraction: the piles ask
+// for it (SOIL_MOVEMENT_AT_NODES), and the cap carried with the soil reads
+// the same two shares. Written only by APPLY_LOAD_FRACTION_PROFILE and
+// APPLY_LOAD_FRACTION_MOVEMENTS, on the calling thread before the piles are
+// solved; 1 (the full movement) until a run applies a fraction.
+struct SoilMovementNowRecord {
+  double profile_fraction = 1.0;  // of SoilMovementProfile.scaled_move_y/_z
+  double set_fraction = 1.0;      // of PileLoadProfile.saved_move_y/_z
+};
+extern SoilMovementNowRecord SoilMovementNow;
 
-// Values of one table at the nodes 1..n + 1 of a pile, linear between
-// stations, 0 outside the table (no extrapolation); two stations closer
-// than the tolerance give the mean of their values; a one-station table
-// gives its value to a node exactly at the station. The callers call them
-// only for a table with at least one station.
-//   DIST_LOAD_AT_NODES_Y/_Z  PileLoadProfile load stations, by distance from the head
-//   SOIL_MOVE_AT_NODES_Y/_Z  PileLoadProfile movement stations, by distance from the head
-//   PROFILE_MOVE_AT_NODES_Y/_Z  the pile's soil-movement profile, by node
-//                            depth; 0 for a node above the pile's ground line
-//   Reads:  PileNodes, PileTable (prop, head_depth, ground), PileProperty
+// SOIL_MOVEMENT_AT_NODES
+// The soil's movement at the nodes of a pile, across the pile in its local
+// y and z, at the shares SoilMovementNow holds. A pile with its own movement
+// stations takes them (the case-scaled sets times the set fraction, read by
+// distance from the head along the axis) in place of the profile. Otherwise
+// the profile's movement times the profile fraction is carried into the
+// pile's axes (in 2D the Y movement times the cosine of the batter, in 3D the
+// horizontal vector turned by the pile's rotation) and read by node depth,
+// 0 for a node above the pile's ground line. Values are linear between
+// stations and 0 outside them (no extrapolation); two stations closer than
+// the tolerance give the mean of their values; a one-station table gives
+// its value to a node exactly at the station. Each value is formed in the
+// same order as ever: the movement times its share, then the turn into the
+// pile's axes, then the interpolation. In 2D z is 0.
+//   Reads:  SoilMovementNow, SoilMovementProfile (count, depth, scaled),
+//           PileLoadProfile (move_count, move_depth, saved_move_y/_z),
+//           PileNodes, PileTable (prop, head_depth, ground, batter; alpha,
+//           beta, theta), PileProperty, RunOptions.dimension
+//   in:     pile  1-based; the profile holds at most SOIL_MOVEMENT_ROWS points
+//   out:    y, z  node j at index j (1..n + 1); all 0 where the soil does
+//                 not move the pile
+void SOIL_MOVEMENT_AT_NODES(int pile, PileNodeVector& y, PileNodeVector& z);
+
+// DIST_LOAD_AT_NODES_Y/_Z
+// The distributed load of the pile's load stations at its nodes 1..n + 1,
+// by distance from the head, interpolated as the movement sets are above.
+// The callers call them only for a table with at least one station.
+//   Reads:  PileLoadProfile (load_count, load_depth, load_y/_z), PileNodes,
+//           PileTable (prop, head_depth), PileProperty
 //   out:    values  node j at index j
 void DIST_LOAD_AT_NODES_Y(int pile, PileNodeVector& values);
 void DIST_LOAD_AT_NODES_Z(int pile, PileNodeVector& values);
-void SOIL_MOVE_AT_NODES_Y(int pile, PileNodeVector& values);
-void SOIL_MOVE_AT_NODES_Z(int pile, PileNodeVector& values);
-void PROFILE_MOVE_AT_NODES_Y(int pile, PileNodeVector& values);
-void PROFILE_MOVE_AT_NODES_Z(int pile, PileNodeVector& values);
 
 // ZERO_NODE_VALUES: values 1..n + 1 of the pile := 0, nothing after them.
 void ZERO_NODE_VALUES(int pile, PileNodeVector& values);

@@ -102,6 +102,7 @@ const std::array ENGINE_RECORD_LIST = {
     ENGINE_RECORD(DofRunMode),
     ENGINE_RECORD(TargetDeflectionSearch),
     ENGINE_RECORD(PileErrorWord),
+    ENGINE_RECORD(SoilMovementNow),
     ENGINE_RECORD(CapPassiveState),
     ENGINE_RECORD(PyCurveCache),
     // The plate model of the cap.

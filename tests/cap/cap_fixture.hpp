@@ -56,7 +56,9 @@ inline void local_response(const double* u, double* f) {
   f[0] = -axial;
   f[1] = -s.lateral * u[1];
   if (s.lateral_power > 0.0) {
-    const double soil = s.lateral_offset + (SoilMovementProfile.count > 0 ? SoilMovementProfile.move_y(1) : 0.0);
+    const double soil =
+        s.lateral_offset +
+        (SoilMovementProfile.count > 0 ? SoilMovementProfile.scaled_move_y(1) * SoilMovementNow.profile_fraction : 0.0);
     const double d = u[1] - soil;
     f[1] = -s.lateral * std::copysign(std::pow(std::fabs(d), s.lateral_power), d);
   }

@@ -547,7 +547,6 @@ TEST_F(CapSolver3D, SafeguardedIterationCarriesACusp) {
     EXPECT_NEAR(out.u[1], MOVEMENT, floor_displacement);
     SoilMovementProfile.count = 0;
     SoilMovementProfile.scaled_move_y(1) = 0.0;
-    SoilMovementProfile.move_y(1) = 0.0;
   }
 }
 

@@ -209,10 +209,10 @@ TEST_F(PileLoadsTest, MovementAxisCodesAreTheReverseOfTheLoadCodes) {
   a.SET_Y(1, j) = s;
   a.FACTOR_Y(1, j) = 1.0;
   CASE_SOIL_MOVEMENTS(1);
-  EXPECT_EQ(PileLoadProfile.move_y(1, 3), 2.0);
+  EXPECT_EQ(PileLoadProfile.saved_move_y(1, 3), 2.0);
   a.AXIS(1, j) = 0;  // global
   CASE_SOIL_MOVEMENTS(1);
-  EXPECT_DOUBLE_EQ(PileLoadProfile.move_y(1, 3), 2.0 * std::cos(0.5));
+  EXPECT_DOUBLE_EQ(PileLoadProfile.saved_move_y(1, 3), 2.0 * std::cos(0.5));
 }
 
 TEST_F(PileLoadsTest, SaveScaleAndLoadFractionRestore) {
@@ -240,13 +240,17 @@ TEST_F(PileLoadsTest, SaveScaleAndLoadFractionRestore) {
   int moving = -1;
   SAVE_SOIL_MOVEMENTS(moving);
   EXPECT_EQ(moving, 0);
-  PileLoadProfile.move_y(2, 4) = -0.01;
+  PileLoadProfile.saved_move_y(2, 4) = -0.01;
   SAVE_SOIL_MOVEMENTS(moving);
   EXPECT_EQ(moving, 1);
+  // A share of the movement is the piles' to take: the tables keep the full
+  // movement, also for a second run of the same case.
   APPLY_LOAD_FRACTION_MOVEMENTS(0.5);
-  EXPECT_EQ(PileLoadProfile.move_y(2, 4), -0.005);
+  EXPECT_EQ(SoilMovementNow.set_fraction, 0.5);
+  SAVE_SOIL_MOVEMENTS(moving);
+  EXPECT_EQ(PileLoadProfile.saved_move_y(2, 4), -0.01);
   SCALE_SOIL_MOVEMENTS(4.0);
-  EXPECT_EQ(PileLoadProfile.move_y(2, 4), -0.02);
+  EXPECT_EQ(PileLoadProfile.saved_move_y(2, 4), -0.04);
 }
 
 TEST_F(PileLoadsTest, MovementProfileScaledByTheCaseOrKeptForACombination) {

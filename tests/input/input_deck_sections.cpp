@@ -263,8 +263,8 @@ void write_soil_and_curves(const DeckSwitches& s, DeckWriter& d, Values& v) {
   for (int k = 1; k <= 2; ++k) {
     const double move_y = v.r();
     const double move_z = -v.r();
-    d.read({R(v.r(), FIELD(p->depth(k))), R(move_y, FIELD(p->move_y(k))), R(move_z, FIELD(p->move_z(k)))});
-    d.expect("read_move_y", field_text(move_y), [k] { return field_text(SoilMovementProfile.read_move_y(k)); });
+    d.read({R(v.r(), FIELD(p->depth(k))), R(move_y, FIELD(p->read_move_y(k))), R(move_z, FIELD(p->read_move_z(k)))});
+    d.expect("scaled_move_y", field_text(move_y), [k] { return field_text(SoilMovementProfile.scaled_move_y(k)); });
     d.expect("scaled_move_z", field_text(move_z), [k] { return field_text(SoilMovementProfile.scaled_move_z(k)); });
   }
   auto* e = &PyExportRequest;

@@ -162,7 +162,7 @@ std::vector<Field> fields_3d() {
       length(AT(DepthFactorTable.depth(1, 1))),
       kept(AT(DepthFactorTable.p_factor(1, 1))),
       length(AT(SoilMovementProfile.depth(1))),
-      kept(AT(SoilMovementProfile.move_y(1))),
+      kept(AT(SoilMovementProfile.read_move_y(1))),
       kept(AT(CapPlateInput.center_x)),
       kept(AT(PyExportRequest.deflections(1))),
   };

@@ -100,8 +100,8 @@ TEST_F(EchoReductionFactors, SoilMovementProfileInSpace) {
   RunOptions.soil_movement_profile = 1;
   SoilMovementProfile.count = 1;
   SoilMovementProfile.depth(1) = 120.0;
-  SoilMovementProfile.move_y(1) = 0.25;
-  SoilMovementProfile.move_z(1) = -0.5;
+  SoilMovementProfile.read_move_y(1) = 0.25;
+  SoilMovementProfile.read_move_z(1) = -0.5;
   ASSERT_EQ(echo_factors(), 0);
   const std::string expected =
       "\n\n\n     * TABLE J2 *  SOIL MOVEMENT DATA       \n"

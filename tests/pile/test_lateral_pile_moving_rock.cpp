@@ -85,9 +85,9 @@ class LateralPileInMovingRock : public testing::PileTest {
     SoilMovementProfile.count = still_soil ? 0 : 2;
     SoilMovementProfile.depth(1) = 0.0;
     SoilMovementProfile.depth(2) = LAYER_BOTTOM;
-    SoilMovementProfile.move_y(1) = movement;
-    SoilMovementProfile.move_y(2) = movement * (1.0 - tilt);
-    SoilMovementProfile.move_z(1) = SoilMovementProfile.move_z(2) = 0.0;
+    SoilMovementProfile.scaled_move_y(1) = movement;
+    SoilMovementProfile.scaled_move_y(2) = movement * (1.0 - tilt);
+    SoilMovementProfile.scaled_move_z(1) = SoilMovementProfile.scaled_move_z(2) = 0.0;
     int status = 0;
     BUILD_SOIL_PROFILE(status);
     PREPARE_NODE_LAYOUT(status);

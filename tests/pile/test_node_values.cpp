@@ -58,17 +58,15 @@ TEST_F(NodeValues, MovementProfileTurnsIntoPileAxesBelowTheGround) {
   SoilMovementProfile.count = 2;
   SoilMovementProfile.depth(1) = 0.0;
   SoilMovementProfile.depth(2) = 40.0;
-  SoilMovementProfile.move_y(1) = 4.0;
-  SoilMovementProfile.move_y(2) = 0.0;
-  SoilMovementProfile.move_z(1) = -2.0;
-  SoilMovementProfile.move_z(2) = 0.0;
+  SoilMovementProfile.scaled_move_y(1) = 4.0;
+  SoilMovementProfile.scaled_move_y(2) = 0.0;
+  SoilMovementProfile.scaled_move_z(1) = -2.0;
+  SoilMovementProfile.scaled_move_z(2) = 0.0;
   PileTable.ground(1) = 5.0;  // ground line at depth 15: node 1 (depth 10) is above it
   RunOptions.dimension = MODEL_3D;
   PileTable.beta(1) = 90 * deg;
-  SOIL_MOVE_PROFILE_ON_PILE(1);
   PileNodeVector y{}, z{};
-  PROFILE_MOVE_AT_NODES_Y(1, y);
-  PROFILE_MOVE_AT_NODES_Z(1, z);
+  SOIL_MOVEMENT_AT_NODES(1, y, z);
   const double expected_y[5] = {0, 2.5, 2.0, 1.5, 1.0};  // 4 (1 - depth / 40)
   for (int j = 1; j <= 5; ++j) {
     EXPECT_NEAR(y(j), expected_y[j - 1], 1e-12);
@@ -76,9 +74,55 @@ TEST_F(NodeValues, MovementProfileTurnsIntoPileAxesBelowTheGround) {
   }
   RunOptions.dimension = MODEL_2D;
   PileTable.batter(1) = 30 * deg;
-  SOIL_MOVE_PROFILE_ON_PILE(1);
-  PROFILE_MOVE_AT_NODES_Y(1, y);
+  SOIL_MOVEMENT_AT_NODES(1, y, z);
   EXPECT_NEAR(y(3), 2.0 * std::cos(30 * deg), 1e-12);
+  EXPECT_EQ(z(3), 0.0);
+}
+
+// The movement at a share f of the load is f times the full movement, at
+// every node, for the profile and for a pile's own sets (which replace the
+// profile on it); the share of each is its own. Hand values: the profile
+// moves 4 at depth 0 and 0 at 40 (nodes at depths 10..30); the sets move
+// 3 at the head and 1 at 20 from it (nodes 0, 5, ..., 20 from the head).
+TEST_F(NodeValues, MovementAtAShareIsThatShareOfTheFullMovement) {
+  const double deg = 3.141592653589793 / 180;
+  RunOptions.dimension = MODEL_3D;
+  PileTable.beta(1) = 90 * deg;
+  SoilMovementProfile.count = 2;
+  SoilMovementProfile.depth(1) = 0.0;
+  SoilMovementProfile.depth(2) = 40.0;
+  SoilMovementProfile.scaled_move_y(1) = 4.0;
+  SoilMovementProfile.scaled_move_z(1) = -2.0;
+  const double profile_y[5] = {3.0, 2.5, 2.0, 1.5, 1.0};  // 4 (1 - depth / 40)
+  const double sets_y[5] = {3.0, 2.5, 2.0, 1.5, 1.0};     // 3 - x / 10
+  struct Case {
+    const char* name;
+    double profile_share, set_share;
+  } cases[] = {{"full load", 1.0, 1.0}, {"a quarter and three fifths", 0.25, 0.6}, {"no movement yet", 0.0, 0.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SoilMovementNow.profile_fraction = c.profile_share;
+    SoilMovementNow.set_fraction = c.set_share;
+    PileLoadProfile.move_count(1) = 0;
+    PileNodeVector y{}, z{};
+    SOIL_MOVEMENT_AT_NODES(1, y, z);
+    for (int j = 1; j <= 5; ++j) {
+      EXPECT_DOUBLE_EQ(y(j), c.profile_share * profile_y[j - 1]) << "profile, node " << j;
+      EXPECT_DOUBLE_EQ(z(j), -c.profile_share * profile_y[j - 1] / 2) << "profile, node " << j;
+    }
+    PileLoadProfile.move_count(1) = 2;
+    PileLoadProfile.move_depth(1, 1) = 0.0;
+    PileLoadProfile.move_depth(1, 2) = 20.0;
+    PileLoadProfile.saved_move_y(1, 1) = 3.0;
+    PileLoadProfile.saved_move_y(1, 2) = 1.0;
+    PileLoadProfile.saved_move_z(1, 1) = 0.5;
+    PileLoadProfile.saved_move_z(1, 2) = 0.5;
+    SOIL_MOVEMENT_AT_NODES(1, y, z);
+    for (int j = 1; j <= 5; ++j) {
+      EXPECT_DOUBLE_EQ(y(j), c.set_share * sets_y[j - 1]) << "sets, node " << j;
+      EXPECT_DOUBLE_EQ(z(j), c.set_share * 0.5) << "sets, node " << j;
+    }
+  }
 }
 
 class BendingStiffness : public NodeValues {
