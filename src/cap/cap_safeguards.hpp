@@ -431,101 +431,6 @@ bool CAP_POLISH_BY_DEGREES(typename D::State& s, int& status) {
 // only; piles that the soil moves differently miss by far more).
 constexpr double CAP_CARRIED_AGREEMENT = 1e-12;
 
-// CAP_UNIFORM_SOIL_MOVEMENT
-// Whether the soil moves every pile as one rigid body, and the cap's
-// translation that carries every pile with its soil. The movement at every
-// node below a pile's ground line must be one vector: a movement profile
-// whose points all carry one movement and reach over the embedded nodes,
-// or movement sets (the load tables' stations along a pile) that carry one
-// movement over every embedded node of their pile; a pile's sets replace the
-// profile on it, as its lateral solution takes them. A pile takes the soil's
-// movement across its axis, none along it; so the cap translated by t
-// carries pile p with its soil when t has no part along the pile's axis and
-// its parts across it are the pile's movement. One pile gives t (the
-// movement across its axis, back in the cap's axes); every other pile must
-// take the same t, which holds for vertical piles and for piles all
-// battered the same way, turned about their axes or not. Then the cap moved
-// by t moves every pile with its soil, which is the whole answer where
-// nothing else loads the cap. For vertical piles t is the movement itself,
-// to the bit.
-//   out: profile  the cap's translation (X, Y, Z) that carries the
-//                 profile's movement at the full fraction
-//        sets     the same for the sets' movement
-template <class D>
-bool CAP_UNIFORM_SOIL_MOVEMENT(double profile[3], double sets[3]) {
-  for (int k = 0; k < 3; ++k) profile[k] = sets[k] = 0.0;
-  const int n_piles = PileTable.n_piles;
-  if (n_piles < 1) return false;
-  const auto& m = SoilMovementProfile;
-  const auto& L = PileLoadProfile;
-  if (m.count == 1) return false;
-  for (int k = 2; k <= m.count; ++k) {
-    if (m.scaled_move_y(k) != m.scaled_move_y(1) || m.scaled_move_z(k) != m.scaled_move_z(1)) return false;
-  }
-  // The profile's movement in the cap's axes (X vertical, no part along it).
-  const double moving[3] = {0.0, m.count > 0 ? m.scaled_move_y(1) : 0.0, m.count > 0 ? m.scaled_move_z(1) : 0.0};
-  const int across = D::MODEL == MODEL_3D ? 2 : 1;  // the axes across a pile
-  // Pile p's axes and its movement across them: of the profile, and of its
-  // sets (false where the soil does not move the pile as one body).
-  double axes[3][3], from_profile[2], from_sets[2];
-  auto pile_movement = [&](int p) {
-    D::pile_axes(p, axes);
-    const int set = PileTable.prop(p);
-    if (set < 1) return false;
-    const int n_nodes = PileProperty.n_increments(set) + 1;
-    const double ground_line = PileTable.head_depth(p) + PileTable.ground(p);
-    const int count = L.move_count(p);
-    if (count == 1) return false;
-    const bool profiled = m.count > 0 && count == 0;
-    from_sets[0] = count > 0 ? L.saved_move_y(p, 1) : 0.0;
-    from_sets[1] = count > 0 && across == 2 ? L.saved_move_z(p, 1) : 0.0;
-    for (int k = 2; k <= count; ++k) {
-      if (L.saved_move_y(p, k) != L.saved_move_y(p, 1) || L.saved_move_z(p, k) != L.saved_move_z(p, 1)) return false;
-    }
-    for (int j = 1; j <= n_nodes; ++j) {
-      const double depth = PileNodes.depth(p, j);
-      if (depth < ground_line) continue;
-      if (profiled && !(depth >= m.depth(1) && depth <= m.depth(m.count))) return false;
-      const double along = PileNodes.axial_x(p, j) - PileTable.head_depth(p);
-      if (count > 0 && !(along >= L.move_depth(p, 1) && along <= L.move_depth(p, count))) return false;
-    }
-    for (int i = 0; i < 2; ++i) {
-      from_profile[i] = 0.0;
-      for (int k = 0; k < 3 && profiled && i < across; ++k) from_profile[i] += axes[i + 1][k] * moving[k];
-    }
-    return true;
-  };
-  // t from the first pile; the largest movement of any pile.
-  double size = 0.0;
-  for (int p = 1; p <= n_piles; ++p) {
-    if (!pile_movement(p)) return false;
-    size = std::max({size, std::hypot(from_profile[0], from_profile[1]), std::hypot(from_sets[0], from_sets[1])});
-    for (int k = 0; k < 3 && p == 1; ++k) {
-      for (int i = 0; i < across; ++i) {
-        profile[k] += axes[i + 1][k] * from_profile[i];
-        sets[k] += axes[i + 1][k] * from_sets[i];
-      }
-    }
-  }
-  // Every pile's head under the two translations: nothing along its axis,
-  // its own movement across it.
-  for (int p = 1; p <= n_piles; ++p) {
-    pile_movement(p);
-    for (int i = 0; i <= across; ++i) {
-      double carried_profile = 0.0, carried_sets = 0.0;
-      for (int k = 0; k < 3; ++k) {
-        carried_profile += axes[i][k] * profile[k];
-        carried_sets += axes[i][k] * sets[k];
-      }
-      const double want_profile = i == 0 ? 0.0 : from_profile[i - 1];
-      const double want_sets = i == 0 ? 0.0 : from_sets[i - 1];
-      if (std::fabs(carried_profile - want_profile) > CAP_CARRIED_AGREEMENT * size) return false;
-      if (std::fabs(carried_sets - want_sets) > CAP_CARRIED_AGREEMENT * size) return false;
-    }
-  }
-  return size > 0.0;
-}
-
 // CAP_PASSIVE_AGAINST_MOVED_SOIL
 // The soil's movement that carries the cap now (s.moved, horizontal parts)
 // into CapPassiveState, against which an embedded cap resists; 0 after a
@@ -644,18 +549,11 @@ void CAP_CARRYING_TRANSLATION(const double moving[3], double t[3]) {
 //   in,out: s.displacement, s.step_displacement, s.moved
 template <class D>
 void CAP_MOVE_WITH_SOIL(typename D::State& s) {
-  if (s.uniform_movement < 0) s.uniform_movement = CAP_UNIFORM_SOIL_MOVEMENT<D>(s.profile_move, s.set_move) ? 1 : 0;
-  if (s.uniform_movement == 0 && s.movements_present != 1 && SoilMovementProfile.count < 1) return;
-  double now[3];
-  if (s.uniform_movement == 1) {
-    for (int k = 0; k < 3; ++k) {
-      now[k] = s.profile_move[k] * SoilMovementNow.profile_fraction + s.set_move[k] * SoilMovementNow.set_fraction;
-    }
-  } else {
-    double at[3];
-    CAP_SOIL_MOVEMENT_AT_CAP<D>(at);
-    CAP_CARRYING_TRANSLATION<D>(at, now);
-  }
+  if (s.movements_present != 1 && SoilMovementProfile.count < 1) return;
+  s.carried = true;
+  double at[3], now[3];
+  CAP_SOIL_MOVEMENT_AT_CAP<D>(at);
+  CAP_CARRYING_TRANSLATION<D>(at, now);
   for (int k = 1; k <= D::TRANSLATIONS; ++k) {
     if (now[k - 1] == s.moved(k)) continue;
     s.step_displacement(k) += now[k - 1] - s.moved(k);

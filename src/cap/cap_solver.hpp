@@ -209,12 +209,9 @@ struct CapSolverState : CapRunArguments {
   // failed step (CAP_WHOLE_LOAD_AT_ONCE).
   bool tried_whole_load = false;
   // The soil's movement carried into the cap (CAP_MOVE_WITH_SOIL): whether
-  // the soil moves every pile as one (-1 not yet known), the cap's
-  // translation (X, Y, Z) that carries the piles with it at the full
-  // fraction, from the profile and from the sets, and the part of the cap's
+  // the soil moves (the cap is carried with it), and the part of the cap's
   // translation that is the soil's, now and at the step's start.
-  int uniform_movement = -1;
-  double profile_move[3] = {0.0, 0.0, 0.0}, set_move[3] = {0.0, 0.0, 0.0};
+  bool carried = false;
   Vector moved{}, moved_at_step_start{};
   // The kind of range (CapRange, 0 inside) of the last state that balanced
   // or ended outside the range the model describes, in the attempts since

@@ -250,7 +250,7 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
     // as the plain iteration's small increments leave one
     // (CAP_SAFEGUARDED_BALANCED), takes no step in the safeguarded
     // iteration and where the soil moves every pile as one.
-    const bool at_cusp = s.safeguarded || s.uniform_movement == 1;
+    const bool at_cusp = s.safeguarded || s.carried;
     if (watched && at_cusp && CAP_POINT_HELD<D>(s) && CAP_SAFEGUARDED_BALANCED<D>(s)) {
       s.increment.fill(0.0);
       s.search_share = 1.0;
