@@ -3,7 +3,8 @@
 // rule (CAP_STATE_IS_ANSWER) by which a candidate is an answer: it balances
 // its load within the limits its road sets and stands within the range the
 // model describes. Every road of the stepping (the plain iteration, the
-// safeguarded one, a polished state) asks that rule and no other. Also the
+// safeguarded one, a polished state) asks that rule and no other, in one
+// place (CAP_JUDGE_CANDIDATE, cap_stepping.hpp). Also the
 // named ends of a step attempt, which the run log's trace prints. Internal
 // to the cap floor; the dimension comes in as the stepping trait D
 // (cap_stepping.hpp).

@@ -122,6 +122,26 @@ void CAP_CANDIDATE_AT_STEP(typename D::State& s) {
   for (int k = 1; k <= D::DOFS; ++k) s.displacement(k) = s.step_start_displacement(k) + s.step_displacement(k);
 }
 
+// How a candidate fared (CAP_JUDGE_CANDIDATE): an answer, no answer, its
+// evaluation failed, or the status word was set.
+enum class CapJudgement { ANSWER, NOT_ANSWER, FAILED, RETURN };
+
+// CAP_JUDGE_CANDIDATE
+// The one place a state of the iteration is asked whether it is an answer:
+// the candidate stands where a converged step leaves the run
+// (CAP_CANDIDATE_AT_STEP), is evaluated there as its own state (the
+// solver's check_state, which leaves its residual, forces and warning
+// counts) and judged by the one rule (CAP_STATE_IS_ANSWER) with the limits
+// of the road that reached it.
+template <class D>
+CapJudgement CAP_JUDGE_CANDIDATE(typename D::State& s, CapCandidate how, int& status) {
+  CAP_CANDIDATE_AT_STEP<D>(s);
+  const CapIteration checked = D::check_state(s, status);
+  if (checked == CapIteration::Return) return CapJudgement::RETURN;
+  if (checked == CapIteration::Failed) return CapJudgement::FAILED;
+  return CAP_STATE_IS_ANSWER<D>(s, how) ? CapJudgement::ANSWER : CapJudgement::NOT_ANSWER;
+}
+
 // The watch over an attempt (CapProgress): the plain iteration hands over
 // to the safeguarded one after CAP_PLAIN_STALL_ITERATIONS iterations that
 // did not lower the residual below CAP_PLAIN_PROGRESS_SHARE of its least
@@ -295,14 +315,13 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
       // the curves a pile gives nothing, and the iterate may stand still far
       // from any solution): the state they reached is evaluated and must be
       // an answer, else the iteration goes on.
-      CAP_CANDIDATE_AT_STEP<D>(s);
-      const CapIteration checked = D::check_state(s, status);
-      if (checked == CapIteration::Return) return CapAttempt::Return;
-      if (checked == CapIteration::Failed) return ended(CapAttemptEnd::FAILED_EVALUATION);
       const CapCandidate how = !s.safeguarded ? CapCandidate::PLAIN
                                : located      ? CapCandidate::LOCATED
                                               : CapCandidate::SAFEGUARDED;
-      if (CAP_STATE_IS_ANSWER<D>(s, how)) {
+      const CapJudgement judged = CAP_JUDGE_CANDIDATE<D>(s, how, status);
+      if (judged == CapJudgement::RETURN) return CapAttempt::Return;
+      if (judged == CapJudgement::FAILED) return ended(CapAttemptEnd::FAILED_EVALUATION);
+      if (judged == CapJudgement::ANSWER) {
         end = s.safeguarded ? CapAttemptEnd::LOCATED : CapAttemptEnd::CONVERGED;
         return CapAttempt::Converged;
       }
@@ -317,10 +336,9 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
     if (stuck || stalled || at_limit) {
       if (s.safeguarded) {
         if (!CAP_POLISH_BY_DEGREES<D>(s, status)) return CapAttempt::Return;
-        CAP_CANDIDATE_AT_STEP<D>(s);
-        const CapIteration checked = D::check_state(s, status);
-        if (checked == CapIteration::Return) return CapAttempt::Return;
-        if (checked == CapIteration::Solve && CAP_STATE_IS_ANSWER<D>(s, CapCandidate::LOCATED)) {
+        const CapJudgement judged = CAP_JUDGE_CANDIDATE<D>(s, CapCandidate::LOCATED, status);
+        if (judged == CapJudgement::RETURN) return CapAttempt::Return;
+        if (judged == CapJudgement::ANSWER) {
           end = CapAttemptEnd::LOCATED;
           return CapAttempt::Converged;
         }
