@@ -101,7 +101,7 @@ inline bool CAP_LATERAL_FAILURE() {
 // relative to the step's displacement, or below the dimension's absolute floor,
 // or, after iteration 40, below 1e-8, or within the given resolution, or
 // within the largest-increment limit when the case sets one. The solver
-// gives the resolution of the pile solutions (CAP_PILE_CLOSURE) to an
+// gives the resolution of the pile solutions (CAP_RESOLUTION) to an
 // increment that overshot the solution (CAP_DAMP_OVERSHOOT), else 0: an
 // iterate that crosses the solution back and forth by less than the pile
 // solutions resolve cannot be told from it.
@@ -113,12 +113,16 @@ inline bool CAP_INCREMENT_SMALL(double err, double inc, double tot, double max_v
   return a.use_max_limits == 1 && max_value <= max_limit;
 }
 
-// CAP_RESOLUTION_LEVER
-// The longest lever by which the cap turns into pile deflections: a head's
-// distance from the origin, or a pile's node spacing, over which a head's
-// own rotation becomes a deflection (0 without piles).
+// CAP_RESOLUTION
+// The finest cap movement the pile solutions resolve: a lateral solution
+// closes once no node moves by the pile deflection tolerance between its
+// iterations, so a cap translation is resolved to that tolerance, and a cap
+// rotation to it over the longest lever by which the cap turns into pile
+// deflections (a head's distance from the origin, or a pile's node spacing,
+// over which a head's own rotation becomes a deflection).
+//   out: s.resolution_dsp, s.resolution_rot (0 without piles or tolerance)
 template <class D>
-double CAP_RESOLUTION_LEVER() {
+void CAP_RESOLUTION(typename D::State& s) {
   double lever = 0.0;
   for (int p = 1; p <= PileTable.n_piles; ++p) {
     lever = std::max(lever, D::head_distance(p));
@@ -127,45 +131,9 @@ double CAP_RESOLUTION_LEVER() {
       lever = std::max(lever, PileProperty.length(set) / PileProperty.n_increments(set));
     }
   }
-  return lever;
-}
-
-// The pile solutions are asked to close as finely as the cap's iteration
-// needs. The case's pile tolerance serves wherever the iteration closes in
-// on its answer by it: there a Newton iteration converges on the answer of
-// pile solutions closed to that tolerance, as it always has, and its
-// answer stays. Where the safeguarded iteration finds no share of Newton's
-// increment that lowers the residual (CAP_SEARCH_LINE), the residual is
-// below what pile solutions closed to the closure resolve (near a cusp of
-// the soil curves, where piles are as stiff as their curves' infinite
-// slopes make them): the next iterations ask for a closure finer by
-// CAP_CLOSURE_TIGHTENING, down to CAP_CLOSURE_FINEST_SHARE of the case's
-// tolerance, far above the rounding of any deflection. Within an attempt
-// the closure only tightens: the residuals its watch and its line search
-// compare are no coarser than the last.
-constexpr double CAP_CLOSURE_TIGHTENING = 0.01;
-constexpr double CAP_CLOSURE_FINEST_SHARE = 1e-4;
-
-// CAP_PILE_CLOSURE
-// The closure the pile solutions of the iteration about to be evaluated
-// are asked for (LateralClosure.finer): the case's tolerance at the first
-// iteration of an attempt, tightened after an iteration whose line search
-// found no share that lowers the residual. With it the finest cap movement
-// they resolve: a cap translation to the closure, a cap rotation to it
-// over the resolution lever (0 without piles or tolerance).
-//   in:  s.iteration, s.closure, s.search_stuck (of the last iteration)
-//   out: s.closure, s.resolution_dsp, s.resolution_rot; LateralClosure.finer
-template <class D>
-void CAP_PILE_CLOSURE(typename D::State& s) {
   const double tolerance = std::max(AnalysisControl.llp_tolerance, 0.0);
-  double closure = s.iteration <= 1 ? tolerance : std::min(s.closure, tolerance);
-  if (s.iteration > 1 && s.search_stuck) {
-    closure = std::max(CAP_CLOSURE_TIGHTENING * closure, CAP_CLOSURE_FINEST_SHARE * tolerance);
-  }
-  s.closure = closure;
-  LateralClosure.finer = closure;
-  s.resolution_dsp = closure;
-  s.resolution_rot = s.resolution_lever > 0.0 ? closure / s.resolution_lever : 0.0;
+  s.resolution_dsp = tolerance;
+  s.resolution_rot = lever > 0.0 ? tolerance / lever : 0.0;
 }
 
 // CAP_RESIDUAL_SIZE
@@ -272,7 +240,6 @@ void CAP_RECORD_FORCE_SCALES(typename D::State& s) {
     s.pile_moment_scale += m;
   }
   s.scaled_displacement = s.displacement;
-  s.scaled_closure = LATERAL_CLOSURE_TOLERANCE();
 }
 
 // CAP_STATE_BALANCED
@@ -295,8 +262,6 @@ bool CAP_STATE_BALANCED(typename D::State& s, double share = CAP_BALANCE_FORCE_S
     PILECAP_ASSERT(s.scaled_displacement(k) == s.displacement(k),
                    "the balance test reads the piles' forces of the state it judges");
   }
-  PILECAP_ASSERT(s.scaled_closure == LATERAL_CLOSURE_TOLERANCE(),
-                 "the balance test reads the piles' forces at the closure of the iteration");
 #endif
   double residual[D::DOFS];
   CAP_BALANCE_COMPONENTS<D>(s, s.residual, residual);

@@ -187,16 +187,10 @@ struct CapSolverState : CapRunArguments {
   Matrix converged_tangent{};  // assembled tangent of the last converged step
   double err_dsp = 0.0, inc_dsp = 0.0, tot_dsp = 0.0, err_rot = 0.0, inc_rot = 0.0, tot_rot = 0.0;
   double max_dsp = 0.0, max_rot = 0.0;
-  // The closure the pile solutions of the current iteration are asked for
-  // (CAP_PILE_CLOSURE), that of the last converged step's state, and the
-  // closure of the state's own evaluation (CAP_RECORD_FORCE_SCALES).
-  double closure = 0.0, converged_closure = 0.0, scaled_closure = 0.0;
   // The finest translation and rotation of the cap the pile solutions
-  // resolve at that closure (CAP_PILE_CLOSURE), the lever that turns the
-  // one into the other (CAP_RESOLUTION_LEVER), and whether the last
-  // increment's translations or rotations overshot the solution
-  // (CAP_DAMP_OVERSHOOT).
-  double resolution_dsp = 0.0, resolution_rot = 0.0, resolution_lever = 0.0;
+  // resolve (CAP_RESOLUTION), and whether the last increment's translations
+  // or rotations overshot the solution (CAP_DAMP_OVERSHOOT).
+  double resolution_dsp = 0.0, resolution_rot = 0.0;
   bool overshoot_dsp = false, overshoot_rot = false;
   int reversals_dsp = 0, reversals_rot = 0;  // increments in a row that reversed the one before
   // Whether the safeguarded iteration (CAP_SEARCH_LINE) has taken over the

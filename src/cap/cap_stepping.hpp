@@ -204,7 +204,6 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
   const AnalysisControlRecord& a = AnalysisControl;
   s.iteration = 0;
   s.stuck_iterations = 0;
-  s.search_stuck = false;
   s.safeguarded = safeguarded;
   const double lever = CAP_RESIDUAL_LEVER<D>();
   const bool watched = lever > 0.0;
@@ -227,7 +226,6 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
   };
   for (;;) {
     ++s.iteration;
-    CAP_PILE_CLOSURE<D>(s);
     PileErrorWord.code = PILE_ERR_NONE;
     CLEAR_WARNING_COUNTERS();
     WRITE_SOLVER_STATUS(s.run_kind, SOLVER_EVENT_ITERATION, s.step, s.tcur, s.iteration, D::MODEL);
@@ -360,7 +358,6 @@ CapRunOutcome FINISH_CONVERGED_STEP(typename D::State& s) {
   // A later step that fails leaves its own, unconverged forces in pile_force.
   s.converged_force = s.pile_force;
   s.converged_tangent = s.assembled_tangent;
-  s.converged_closure = s.closure;
   for (int k = 1; k <= D::DOFS; ++k) {
     s.step_start_displacement(k) += s.step_displacement(k);
     s.displacement(k) = s.step_start_displacement(k);
@@ -476,7 +473,7 @@ void CAP_TAKE_RUN_LOADS(typename D::State& s, const double* cap_load, const doub
     s.point_displacement_entry(k) = point_displacements[k - 1];
   }
   s.tcur = s.dtcur = AnalysisControl.initial_step;
-  s.resolution_lever = CAP_RESOLUTION_LEVER<D>();
+  CAP_RESOLUTION<D>(s);
   CAP_PASSIVE_AGAINST_STILL_SOIL();
 }
 
@@ -533,7 +530,6 @@ bool CAP_RETURN_TO_CONVERGED_STATE(typename D::State& s, int& status) {
   const double tcur = s.tcur;
   s.tcur = s.converged_fraction;
   s.iteration = CAP_MOVEMENT_FIRST_CONVERGENCE;  // the movements at the full fraction
-  LateralClosure.finer = s.converged_closure;
   CLEAR_WARNING_COUNTERS();
   const bool evaluated = CAP_BASE_EVALUATION<D>(s, status);
   s.iteration = iteration;
@@ -547,18 +543,11 @@ bool CAP_RETURN_TO_CONVERGED_STATE(typename D::State& s, int& status) {
 // seam with the state and the result roads; pass mode 0 on return.
 template <class D>
 void RUN_CAP_AND_REPORT(typename D::State& s, int& status, void (*hook)(const typename D::State&)) {
-  // Whatever evaluates piles after the run does it against still soil, to
-  // the case's pile tolerance.
+  // Whatever evaluates piles after the run does it against still soil.
   struct StillSoilAfterRun {
-    ~StillSoilAfterRun() {
-      CAP_PASSIVE_AGAINST_STILL_SOIL();
-      LateralClosure.finer = 0.0;
-    }
+    ~StillSoilAfterRun() { CAP_PASSIVE_AGAINST_STILL_SOIL(); }
   } still_soil_after_run;
   if (!RUN_CAP_LOAD_STEPS<D>(s, status)) return;
-  // The reports evaluate the piles of the converged state as closely as
-  // the state that was judged an answer: they print that state's forces.
-  LateralClosure.finer = s.converged_closure;
   if (!CAP_RETURN_TO_CONVERGED_STATE<D>(s, status)) return;
   if (hook != nullptr) hook(s);
   D::report(s, status);

@@ -634,9 +634,8 @@ TEST_F(CapIterationFamilies, LoadedGroupInUniformMovementIsItsTwinInStillSoilMov
 // A load on a pile under a cap cast into stiff clay without free water is
 // held within a millionth of an inch, where the response grows as y^(1/4):
 // the answers of the first load steps lie below what pile solutions closed
-// to the case's tolerance (1e-7 in) resolve. Where the cap's iteration
-// stops finding a way down there, its pile solutions are asked for a finer
-// closure. Stepped or with the whole load at once (the curves hold no
+// to the case's tolerance (1e-7 in) resolve, and halving the steps went
+// deeper. Stepped or with the whole load at once (the curves hold no
 // history), the run stands within what pile solutions closed to the case's
 // tolerance resolve (a few thousandths of these answers) of the same run
 // with the case's pile tolerance at 1e-11 in. A run that tries the whole
