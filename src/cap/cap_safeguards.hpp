@@ -3,7 +3,7 @@
 // and the overshoot damping of the plain iteration, the line search and
 // the degree-by-degree polish of the safeguarded iteration, the watch that
 // ends an attempt whose residual stopped falling, and the cap moved with
-// its soil where the soil moves every pile as one. Internal to the cap
+// its soil wherever the soil moves. Internal to the cap
 // floor; the dimension comes in as the stepping trait D (cap_stepping.hpp).
 //
 // What a trial may assume: it evaluates the piles (and an embedded cap) at
@@ -529,17 +529,19 @@ void CAP_CARRYING_TRANSLATION(const double moving[3], double t[3]) {
 }
 
 // CAP_MOVE_WITH_SOIL
-// Where the soil moves every pile as one (CAP_UNIFORM_SOIL_MOVEMENT), the
-// cap is carried with the soil's movement as the movement is applied: at
-// every base evaluation the cap's translation takes the change of the
-// translation that carries the piles with their soil since the last (the
-// profile and the sets at the shares of their movement the iteration
-// applies, as SoilMovementNow holds them for the piles), so that
-// the iteration seeks only the cap's movement against its soil. There the
-// piles' force, as a function of the cap's displacement, rises from a cusp
-// exactly at the soil's movement (soft clay as y^(1/3), stiff clay without
-// free water as y^(1/4)); a Newton step from a start beside it lands on the
-// far side farther away, so the start is what finds the answer. The
+// Wherever the soil moves (a movement profile or movement sets), the cap
+// is carried with the soil's movement as the movement is applied: at every
+// base evaluation the cap's translation takes the change since the last of
+// the translation that carries the piles with the soil beside the cap
+// (CAP_SOIL_MOVEMENT_AT_CAP through CAP_CARRYING_TRANSLATION, at the shares
+// of the movement the iteration applies, as SoilMovementNow holds them for
+// the piles), so that the iteration seeks only the cap's movement against
+// its soil. Where the soil moves every pile as one body, the piles' force
+// as a function of the cap's displacement rises from a cusp exactly at the
+// soil's movement (soft clay as y^(1/3), stiff clay without free water as
+// y^(1/4)), and where it moves them nearly so, a hair from it; a Newton
+// step from a start beside it lands on the far side farther away, so the
+// start is what finds the answer. The
 // translation is kept as its part against the soil plus the carried part,
 // so the cap of a run with nothing else on it stands on the soil's movement
 // to the bit where the piles are vertical, and its piles carry nothing.
@@ -551,7 +553,6 @@ void CAP_CARRYING_TRANSLATION(const double moving[3], double t[3]) {
 template <class D>
 void CAP_MOVE_WITH_SOIL(typename D::State& s) {
   if (s.movements_present != 1 && SoilMovementProfile.count < 1) return;
-  s.carried = true;
   double at[3], now[3];
   CAP_SOIL_MOVEMENT_AT_CAP<D>(at);
   CAP_CARRYING_TRANSLATION<D>(at, now);

@@ -202,10 +202,8 @@ struct CapSolverState : CapRunArguments {
   // Whether the run has tried its whole load in one step after its first
   // failed step (CAP_WHOLE_LOAD_AT_ONCE).
   bool tried_whole_load = false;
-  // The soil's movement carried into the cap (CAP_MOVE_WITH_SOIL): whether
-  // the soil moves (the cap is carried with it), and the part of the cap's
-  // translation that is the soil's, now and at the step's start.
-  bool carried = false;
+  // The part of the cap's translation that is the soil's movement carried
+  // into it (CAP_MOVE_WITH_SOIL), now and at the step's start.
   Vector moved{}, moved_at_step_start{};
   // The kind of range (CapRange, 0 inside) of the last state that balanced
   // or ended outside the range the model describes, in the attempts since

@@ -51,8 +51,7 @@ namespace pilecap {
 // when the status word was set. Only this evaluation records curve warnings,
 // so the counters and the axial-warning file describe the same evaluation
 // when it is reported (the counters start afresh with it). Where the soil
-// moves every pile as one, the cap is
-// first carried with it (CAP_MOVE_WITH_SOIL).
+// moves, the cap is first carried with it (CAP_MOVE_WITH_SOIL).
 template <class D>
 bool CAP_BASE_EVALUATION(typename D::State& s, int& status) {
   s.movement_fraction = APPLY_STEP_FRACTION(s.tcur, s.converged_fraction, s.iteration);
@@ -262,18 +261,7 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
       PileErrorWord.code = PILE_ERR_SINGULAR;
       return ended(CapAttemptEnd::SINGULAR);
     }
-    // Where the answer stands at a cusp of the curves (piles moving with
-    // their soil), Newton's increment from a tangent across the cusp only
-    // throws a state away that balances already: such a state, as closely
-    // as the plain iteration's small increments leave one
-    // (CAP_SAFEGUARDED_BALANCED), takes no step in the safeguarded
-    // iteration and where the soil moves every pile as one.
-    const bool at_cusp = s.safeguarded || s.carried;
-    if (watched && at_cusp && CAP_POINT_HELD<D>(s) && CAP_SAFEGUARDED_BALANCED<D>(s)) {
-      s.increment.fill(0.0);
-      s.search_share = 1.0;
-      s.search_stuck = false;
-    } else if (s.safeguarded) {
+    if (s.safeguarded) {
       if (!CAP_SEARCH_LINE<D>(s, status)) return CapAttempt::Return;
     } else {
       if (!CAP_LIMIT_FIRST_INCREMENT<D>(s, status)) return CapAttempt::Return;
