@@ -8,8 +8,9 @@
 # END OF STEP lines), which shows what giving up costs over the plain
 # iteration's own ending; and the near-uniform twins of the loaded groups
 # (the profile's deep point moving 1 + 1e-4 and 1 + 1e-3 times as far),
-# the same problem to an engineer (measured: 4.6 s where the uniform group
-# takes 0.55 s; 291 s before the piles were solved against their soil).
+# the same problem to an engineer (measured: 0.6 s, as the uniform group,
+# since every movement carries the cap; 4.6 s before that, and 291 s before
+# the piles were solved against their soil).
 #   usage: bench/compare_moving_soil_groups.sh [BUILD_DIR]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
