@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -441,6 +442,27 @@ class CapIterationFamilies : public PileForceRecordingTest {
       EXPECT_EQ(judge(r, m), "");
     }
   }
+  // Every near-uniform twin of a member whose soil moves uniformly
+  // completes, balances and stands where the member stands (its run u),
+  // within the change its movement makes along the piles: the same problem
+  // to any engineer.
+  void expect_twins_stand_with(const Member& uniform, const FamilyRun& u) {
+    ASSERT_EQ(u.rows.size(), 1u);
+    for (const Twin twin : NEAR_UNIFORM_TWINS) {
+      Member m = uniform;
+      m.twin = twin;
+      SCOPED_TRACE(m.name());
+      const FamilyRun r = run_deck(deck_of(m));
+      EXPECT_EQ(judge(r, m), "");
+      if (r.rows.size() != 1u) continue;
+      const double reach = 2 * TWIN_LARGEST_CHANGE * std::fabs(m.movement);
+      for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_NEAR(r.rows[0].displacement[k], u.rows[0].displacement[k], reach) << "translation " << k + 1;
+        EXPECT_NEAR(r.rows[0].displacement[k + 3], u.rows[0].displacement[k + 3], reach / (m.length * 12.0))
+            << "rotation " << k + 1;
+      }
+    }
+  }
 };
 
 // A group of a shape in a clay moving uniformly by `movement` (in).
@@ -683,10 +705,10 @@ TEST_F(CapIterationFamilies, CuspAnswersStandWhereFinePileSolutionsPutThem) {
   }
 }
 
-// Members across the families that each must complete and balance: plane
-// rows, 2 x 2 and 3 x 3 in space, every clay, movement from 0.01 to 10 in,
-// with and without loads, plain, with close spacing and under an embedded
-// cap.
+// Members across the families that each must complete and balance, with
+// their near-uniform twins: plane rows, 2 x 2 and 3 x 3 in space, every
+// clay, movement from 0.01 to 10 in, with and without loads, plain, with
+// close spacing and under an embedded cap.
 TEST_F(CapIterationFamilies, MovingSoilRunsCompleteAndBalance) {
   struct Case {
     bool plane;
@@ -727,7 +749,16 @@ TEST_F(CapIterationFamilies, MovingSoilRunsCompleteAndBalance) {
     m.embedded = c.variant == 2;
     members.push_back(m);
   }
-  expect_members_complete(members);
+  // Each member with its near-uniform twins; under the sanitizers the
+  // twins of one member of each cap (plain, close spacing, embedded).
+  std::set<int> twinned;
+  for (const Member& m : members) {
+    SCOPED_TRACE(m.name());
+    const FamilyRun r = run_deck(deck_of(m));
+    EXPECT_EQ(judge(r, m), "");
+    const int cap = m.pmult + (m.embedded ? 2 : 0);
+    if (r.rows.size() == 1u && (!SANITIZED_BUILD || twinned.insert(cap).second)) expect_twins_stand_with(m, r);
+  }
 }
 
 // The movement in combinations (given by a movement set, which a
@@ -1037,21 +1068,7 @@ TEST_F(CapIterationFamilies, NearUniformMovementStandsWhereTheUniformStands) {
     SCOPED_TRACE(uniform.name());
     const FamilyRun u = run_deck(deck_of(uniform));
     ASSERT_EQ(judge(u, uniform), "");
-    ASSERT_EQ(u.rows.size(), 1u);
-    for (const Twin twin : NEAR_UNIFORM_TWINS) {
-      Member m = uniform;
-      m.twin = twin;
-      SCOPED_TRACE(m.name());
-      const FamilyRun r = run_deck(deck_of(m));
-      EXPECT_EQ(judge(r, m), "");
-      if (r.rows.size() != 1u) continue;
-      const double reach = 2 * TWIN_LARGEST_CHANGE * m.movement;
-      for (std::size_t k = 0; k < 3; ++k) {
-        EXPECT_NEAR(r.rows[0].displacement[k], u.rows[0].displacement[k], reach) << "translation " << k + 1;
-        EXPECT_NEAR(r.rows[0].displacement[k + 3], u.rows[0].displacement[k + 3], reach / (m.length * 12.0))
-            << "rotation " << k + 1;
-      }
-    }
+    expect_twins_stand_with(uniform, u);
   }
 }
 

@@ -43,7 +43,15 @@ constexpr double WORKING_LOAD = 5e4;
 
 const DeckSoil& soil(int code) { return FAMILY_SOILS[code - 1]; }
 
-enum class Profile { uniform, with_depth };
+// The movement along the piles: one value, a near-uniform twin of it (its
+// deep point moving 1 + 1e-3 times as far, the same problem to any
+// engineer), or falling with depth.
+enum class Profile { uniform, near_uniform, with_depth };
+constexpr double NEAR_UNIFORM_CHANGE = 1e-3;
+
+const char* profile_name(Profile p) {
+  return p == Profile::uniform ? " uniformly" : p == Profile::near_uniform ? " nearly uniformly" : " less with depth";
+}
 
 struct Member {
   bool plane;
@@ -57,15 +65,16 @@ struct Member {
     std::ostringstream out;
     out << (plane ? "plane " : "space ") << family_group_name(group)
         << (head == CONN_PINNED_HEAD ? " pinned" : " fixed") << " in " << soil(code).name << ", soil moving "
-        << movement << " in" << (profile == Profile::uniform ? " uniformly" : " less with depth")
-        << (loaded ? ", loaded" : "");
+        << movement << " in" << profile_name(profile) << (loaded ? ", loaded" : "");
     return out.str();
   }
   // The way its run goes: the soil and the size of the movement repeat it.
   std::string road() const {
+    // A near-uniform twin goes the road of every carried movement: one of
+    // each dimension stands for them.
+    if (profile == Profile::near_uniform) return std::string(plane ? "plane" : "space") + " near uniform";
     return std::string(plane ? "plane " : "space ") + family_group_name(group) +
-           (head == CONN_PINNED_HEAD ? " pinned" : " fixed") +
-           (profile == Profile::uniform ? " uniform" : " with depth") + (loaded ? " loaded" : "");
+           (head == CONN_PINNED_HEAD ? " pinned" : " fixed") + profile_name(profile) + (loaded ? " loaded" : "");
   }
 };
 
@@ -95,9 +104,10 @@ std::string deck_of(const Member& m) {
               .fy = m.loaded ? n * 0.1 * WORKING_LOAD : 0.0,
               .threads = 1,
               .initial_step = 0.25}};
+  const double deep = m.profile == Profile::near_uniform ? m.movement * (1.0 + NEAR_UNIFORM_CHANGE) : m.movement;
   const std::vector<DeckMovement3D> profile =
-      m.profile == Profile::uniform
-          ? std::vector<DeckMovement3D>{{0.0, m.movement, 0.0}, {40.0, m.movement, 0.0}}
+      m.profile != Profile::with_depth
+          ? std::vector<DeckMovement3D>{{0.0, m.movement, 0.0}, {40.0, deep, 0.0}}
           : std::vector<DeckMovement3D>{{0.0, m.movement, 0.0}, {8.0, m.movement / 3.0, 0.0}, {30.0, 0.0, 0.0}};
   if (!m.plane) {
     Deck3D t = planar_twin(d, 4.0);
@@ -197,7 +207,8 @@ std::string liquefied_sand_name(bool plane, double length, double load) {
 }
 
 // Every soil code in both dimensions, fixed and pinned, the soil moving
-// uniformly or less with depth, by 0.01 to 10 in, with and without a load.
+// uniformly (and nearly so) or less with depth, by 0.01 to 10 in, with and
+// without a load.
 TEST_F(MovingSoilFamilies, EveryRunInMovingSoilCompletesAndBalances) {
   using G = FamilyGroup;
   constexpr int FIX = CONN_FIXED_HEAD, PIN = CONN_PINNED_HEAD;
@@ -221,7 +232,14 @@ TEST_F(MovingSoilFamilies, EveryRunInMovingSoilCompletesAndBalances) {
       {true, G::square, FIX, 12, U, 10.0, false}, {true, G::single, FIX, 14, D, 0.1, true},
       {true, G::square, FIX, 6, D, 0.01, false},
   };
-  expect_members_complete(members);
+  std::vector<Member> with_twins(std::begin(members), std::end(members));
+  for (const Member& m : members) {
+    if (m.profile != Profile::uniform) continue;
+    Member twin = m;
+    twin.profile = Profile::near_uniform;
+    with_twins.push_back(twin);
+  }
+  expect_members_complete(with_twins);
 }
 
 // Where a cap iterate leaves piles far from their soil (10 in of movement
