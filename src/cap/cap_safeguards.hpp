@@ -32,6 +32,7 @@
 #include "model/sections.hpp"
 #include "pile/pile.hpp"
 #include "pile/pile_head.hpp"
+#include "soil/soil.hpp"
 
 namespace pilecap {
 
@@ -466,8 +467,9 @@ void CAP_SOIL_MOVEMENT_AT_CAP(double at[3]) {
     if (set < 1) continue;
     const int n_nodes = PileProperty.n_increments(set) + 1;
     const double ground_line = PileTable.head_depth(p) + PileTable.ground(p);
+    // The node on the ground line by the test the piles' own tables use.
     int j = 1;
-    while (j < n_nodes && PileNodes.depth(p, j) < ground_line) ++j;
+    while (j < n_nodes && NODE_DEPTH_BELOW_LEVEL(p, PileNodes.depth(p, j) - ground_line) < 0.0) ++j;
     SOIL_MOVEMENT_AT_NODES(p, y, z);
     const double local[2] = {y(j), across == 2 ? z(j) : 0.0};
     double axes[3][3];

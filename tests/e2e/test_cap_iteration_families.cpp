@@ -1051,14 +1051,12 @@ TEST_F(CapIterationFamilies, NearUniformMovementStandsWhereTheUniformStands) {
         Embedded{true, Shape::square_3x3, &DRY, 1.0, 0.0},
         Embedded{false, Shape::row_of_two_by_three, &DRY_FIRM, 1.0, 0.0},
         Embedded{false, Shape::battered_3x3, &DRY_FIRM, 0.01, 5000.0}}) {
-    Member m;
-    m.plane = e.plane;
-    m.shape = e.shape;
-    m.clay = e.clay;
-    m.movement = e.movement;
-    m.sideways = e.sideways;
-    m.embedded = true;
-    members.push_back(m);
+    members.push_back(Member{.plane = e.plane,
+                             .shape = e.shape,
+                             .clay = e.clay,
+                             .movement = e.movement,
+                             .sideways = e.sideways,
+                             .embedded = true});
   }
   // The twins take the one road of a pile against a movement that varies;
   // under the sanitizers one member of each dimension, plain or under a cap
