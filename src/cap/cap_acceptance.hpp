@@ -101,7 +101,7 @@ inline bool CAP_LATERAL_FAILURE() {
 // relative to the step's displacement, or below the dimension's absolute floor,
 // or, after iteration 40, below 1e-8, or within the given resolution, or
 // within the largest-increment limit when the case sets one. The solver
-// gives the resolution of the pile solutions (CAP_RESOLUTION) to an
+// gives the resolution of the pile solutions (CAP_PILE_CLOSURE) to an
 // increment that overshot the solution (CAP_DAMP_OVERSHOOT), else 0: an
 // iterate that crosses the solution back and forth by less than the pile
 // solutions resolve cannot be told from it.
@@ -113,16 +113,12 @@ inline bool CAP_INCREMENT_SMALL(double err, double inc, double tot, double max_v
   return a.use_max_limits == 1 && max_value <= max_limit;
 }
 
-// CAP_RESOLUTION
-// The finest cap movement the pile solutions resolve: a lateral solution
-// closes once no node moves by the pile deflection tolerance between its
-// iterations, so a cap translation is resolved to that tolerance, and a cap
-// rotation to it over the longest lever by which the cap turns into pile
-// deflections (a head's distance from the origin, or a pile's node spacing,
-// over which a head's own rotation becomes a deflection).
-//   out: s.resolution_dsp, s.resolution_rot (0 without piles or tolerance)
+// CAP_RESOLUTION_LEVER
+// The longest lever by which the cap turns into pile deflections: a head's
+// distance from the origin, or a pile's node spacing, over which a head's
+// own rotation becomes a deflection (0 without piles).
 template <class D>
-void CAP_RESOLUTION(typename D::State& s) {
+double CAP_RESOLUTION_LEVER() {
   double lever = 0.0;
   for (int p = 1; p <= PileTable.n_piles; ++p) {
     lever = std::max(lever, D::head_distance(p));
@@ -131,9 +127,77 @@ void CAP_RESOLUTION(typename D::State& s) {
       lever = std::max(lever, PileProperty.length(set) / PileProperty.n_increments(set));
     }
   }
+  return lever;
+}
+
+// The pile solutions are asked to close as finely as the cap's iteration
+// needs: an inexact Newton iteration, whose inner solves (the piles' own
+// iterations) are closed no more finely than the outer residual can use.
+// The case's pile tolerance serves wherever the iteration closes in on its
+// answer by it: there the cap converges on the answer of pile solutions
+// closed to that tolerance, as it always has, and its answer keeps its
+// bits. Where the iteration shows that its residual has sunk to what pile
+// solutions closed that coarsely resolve (a line search that finds no share
+// of Newton's increment that lowers the residual, or a candidate whose
+// increments are small and whose state does not balance: next to a cusp of
+// the soil curves a pile 1e-7 in from its soil already carries kips), the
+// run learns a finer floor, CAP_CLOSURE_TIGHTENING of the last, down to
+// what the closure can mean (CAP_CLOSURE_FINEST). From then on every
+// iteration asks for a closure that follows the cap: CAP_CLOSURE_FORCING of
+// the size of its last increment, never coarser than the case's tolerance
+// nor finer than the floor. Far from the answer the increments are large
+// and the piles close to the case's tolerance, so the work is paid only in
+// the last iterations. Within an attempt the closure only tightens: the
+// residuals its watch and its line search compare are no coarser than the
+// last.
+constexpr double CAP_CLOSURE_TIGHTENING = 0.01;
+constexpr double CAP_CLOSURE_FORCING = 0.1;
+// The finest closure asked: a millionth of the case's tolerance, and never
+// below what double precision resolves of the cap's translation (its
+// deflections are sums of that size).
+constexpr double CAP_CLOSURE_FINEST_SHARE = 1e-6;
+constexpr double CAP_CLOSURE_DOUBLE_RESOLUTION = 1e-13;
+
+// CAP_CLOSURE_FINEST
+// The finest closure the pile solutions of state s are asked for (see
+// above); 0 without a tolerance.
+template <class D>
+double CAP_CLOSURE_FINEST(const typename D::State& s, double tolerance) {
+  double translation = 0.0;
+  for (int k = 1; k <= D::TRANSLATIONS; ++k) translation = std::max(translation, std::fabs(s.displacement(k)));
+  return std::max(CAP_CLOSURE_FINEST_SHARE * tolerance, CAP_CLOSURE_DOUBLE_RESOLUTION * translation);
+}
+
+// CAP_PILE_CLOSURE
+// The closure the pile solutions of the iteration about to be evaluated
+// are asked for (LateralClosure.finer): the case's tolerance at the first
+// iteration of an attempt and wherever the run has not learnt a finer
+// floor; else the forcing term of the last increment within the floor and
+// the tolerance. With it the finest cap movement they resolve: a cap
+// translation to the closure, a cap rotation to it over the resolution
+// lever (0 without piles or tolerance).
+//   in:  s.iteration, s.closure, s.search_stuck and s.candidate_rejected
+//        (of the last iteration), s.inc_dsp, s.inc_rot
+//   in,out: s.closure_floor (the run's floor, the tolerance at its start)
+//   out: s.closure, s.resolution_dsp, s.resolution_rot; LateralClosure.finer
+template <class D>
+void CAP_PILE_CLOSURE(typename D::State& s) {
   const double tolerance = std::max(AnalysisControl.llp_tolerance, 0.0);
-  s.resolution_dsp = tolerance;
-  s.resolution_rot = lever > 0.0 ? tolerance / lever : 0.0;
+  if (!(s.closure_floor > 0.0) || s.closure_floor > tolerance) s.closure_floor = tolerance;
+  if (s.iteration > 1 && (s.search_stuck || s.candidate_rejected)) {
+    s.closure_floor =
+        std::max(CAP_CLOSURE_TIGHTENING * std::min(s.closure_floor, s.closure), CAP_CLOSURE_FINEST<D>(s, tolerance));
+  }
+  s.candidate_rejected = false;
+  double closure = tolerance;
+  if (s.iteration > 1 && s.closure_floor < tolerance) {
+    const double need = CAP_CLOSURE_FORCING * std::max(s.inc_dsp, s.inc_rot * s.resolution_lever);
+    closure = std::min({tolerance, s.closure, std::max(s.closure_floor, need)});
+  }
+  s.closure = closure;
+  LateralClosure.finer = closure;
+  s.resolution_dsp = closure;
+  s.resolution_rot = s.resolution_lever > 0.0 ? closure / s.resolution_lever : 0.0;
 }
 
 // CAP_RESIDUAL_SIZE
@@ -240,6 +304,7 @@ void CAP_RECORD_FORCE_SCALES(typename D::State& s) {
     s.pile_moment_scale += m;
   }
   s.scaled_displacement = s.displacement;
+  s.scaled_closure = LATERAL_CLOSURE_TOLERANCE();
 }
 
 // CAP_STATE_BALANCED
@@ -262,6 +327,8 @@ bool CAP_STATE_BALANCED(typename D::State& s, double share = CAP_BALANCE_FORCE_S
     PILECAP_ASSERT(s.scaled_displacement(k) == s.displacement(k),
                    "the balance test reads the piles' forces of the state it judges");
   }
+  PILECAP_ASSERT(s.scaled_closure == LATERAL_CLOSURE_TOLERANCE(),
+                 "the balance test reads the piles' forces at the closure of the iteration");
 #endif
   double residual[D::DOFS];
   CAP_BALANCE_COMPONENTS<D>(s, s.residual, residual);
@@ -421,6 +488,7 @@ bool CAP_STATE_IS_ANSWER(typename D::State& s, CapCandidate how) {
   const CapRange range = CAP_STATE_RANGE<D>(s);
   if (range != CapRange::INSIDE) {
     s.outside_range = static_cast<int>(range);
+    s.balanced_outside = static_cast<int>(range);
     return false;
   }
   return true;

@@ -42,10 +42,12 @@ constexpr double CAP_OVERSHOOT_DAMPING = 0.5;  // and is cut to this fraction
 constexpr int CAP_CYCLE_REVERSALS = 2;         // from the second such increment in a row
 
 // What a trial evaluation reads and must leave as the iteration's base
-// evaluation set it: the shares of the soil's movement applied, the soil's
-// movement that carries the cap, the print pass. Debug builds compare it
-// around every trial (CAP_TRIAL_RESIDUAL).
+// evaluation set it: the closure asked of the pile solutions, the shares
+// of the soil's movement applied, the soil's movement that carries the cap,
+// the print pass. Debug builds compare it around every trial
+// (CAP_TRIAL_RESIDUAL).
 struct CapTrialWitness {
+  double closure = LATERAL_CLOSURE_TOLERANCE();
   double profile_fraction = SoilMovementNow.profile_fraction;
   double set_fraction = SoilMovementNow.set_fraction;
   double soil_movement_y = CapPassiveState.soil_movement_y;
@@ -78,7 +80,7 @@ bool CAP_TRIAL_RESIDUAL(const typename D::State& s, const typename D::State::Vec
   D::trial_forces(force.data(), at.data(), status);
 #ifndef NDEBUG
   PILECAP_ASSERT(CapTrialWitness{} == before,
-                 "a trial evaluates the piles with the loads and movements of its iteration");
+                 "a trial evaluates the piles with the loads, movements and closure of its iteration");
 #endif
   if (status != STATUS_OK) return false;
   for (int k = 1; k <= D::DOFS; ++k) residual(k) = s.residual(k) - (force(k) - s.pile_force(k));

@@ -187,10 +187,20 @@ struct CapSolverState : CapRunArguments {
   Matrix converged_tangent{};  // assembled tangent of the last converged step
   double err_dsp = 0.0, inc_dsp = 0.0, tot_dsp = 0.0, err_rot = 0.0, inc_rot = 0.0, tot_rot = 0.0;
   double max_dsp = 0.0, max_rot = 0.0;
+  // The closure the pile solutions of the current iteration are asked for
+  // (CAP_PILE_CLOSURE), that of the last converged step's state, and the
+  // closure of the state's own evaluation (CAP_RECORD_FORCE_SCALES).
+  double closure = 0.0, converged_closure = 0.0, scaled_closure = 0.0;
+  // The finest closure the run has learnt its iteration needs, and whether
+  // the last iteration judged a candidate that was no answer.
+  double closure_floor = 0.0;
+  bool candidate_rejected = false;
   // The finest translation and rotation of the cap the pile solutions
-  // resolve (CAP_RESOLUTION), and whether the last increment's translations
-  // or rotations overshot the solution (CAP_DAMP_OVERSHOOT).
-  double resolution_dsp = 0.0, resolution_rot = 0.0;
+  // resolve at that closure (CAP_PILE_CLOSURE), the lever that turns the
+  // one into the other (CAP_RESOLUTION_LEVER), and whether the last
+  // increment's translations or rotations overshot the solution
+  // (CAP_DAMP_OVERSHOOT).
+  double resolution_dsp = 0.0, resolution_rot = 0.0, resolution_lever = 0.0;
   bool overshoot_dsp = false, overshoot_rot = false;
   int reversals_dsp = 0, reversals_rot = 0;  // increments in a row that reversed the one before
   // Whether the safeguarded iteration (CAP_SEARCH_LINE) has taken over the
@@ -219,6 +229,14 @@ struct CapSolverState : CapRunArguments {
   // ended, and in the state of the last converged step.
   int failed_curve_end = 0;
   int converged_curve_end = 0;
+  // The kind of range of the last state that balanced outside the range
+  // (CapRange, 0 none), since the last converged step: the physics, not a
+  // far iterate, carried the cap there.
+  int balanced_outside = 0;
+  // The step beyond the last converged fraction at which the stepping
+  // probes past a share that failed at every halving (CAP_PROBE_BEYOND;
+  // 0 while it does not probe).
+  double probe_offset = 0.0;
   // The bordered system of a point run (P = N + one multiplier per DOF):
   // the matrix, inverted in place, its right-hand side, the forces and given
   // displacements it was formed from, and its solution (dU, multipliers).

@@ -168,15 +168,11 @@ void CAP_START_STEP_ATTEMPT(typename D::State& s) {
 // CAP_SAFEGUARD_RETRIES
 // Whether a step the plain iteration failed is tried again from its start
 // by the safeguarded iteration: where the plain iteration ended without
-// progress, thrown beyond the curves or to where a pile cannot be solved
-// (from a flat tangent at the start of a sigmoid or a cusp, whose Newton
-// steps land farther away each time). A pile that cannot be solved where
-// the step has met piles past the ends of their curves (s.outside_range)
-// marks the group's capacity, not a far iterate: that step is halved, as
-// before; a far iterate beyond the range of the model's kinematics (the cap
-// turned or moved by far) is retried. The case's iteration limit holds for
-// the step (an attempt that meets it ends, as one whose tangent is
-// singular).
+// progress, thrown beyond the curves or to where a pile cannot be solved (from a flat tangent at the start of a sigmoid
+// or a cusp, whose Newton steps land farther away each time). A pile that cannot be solved where the step has met piles
+// past the ends of their curves (s.outside_range) marks the group's capacity, not a far iterate: that step is halved,
+// as before; a far iterate beyond the range of the model's kinematics (the cap turned or moved by far) is retried. The
+// case's iteration limit holds for the step (an attempt that meets it ends, as one whose tangent is singular).
 template <class D>
 bool CAP_SAFEGUARD_RETRIES(const typename D::State& s, CapAttemptEnd end) {
   const bool past_curves =
@@ -203,6 +199,8 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
   const AnalysisControlRecord& a = AnalysisControl;
   s.iteration = 0;
   s.stuck_iterations = 0;
+  s.search_stuck = false;
+  s.candidate_rejected = false;
   s.safeguarded = safeguarded;
   const double lever = CAP_RESIDUAL_LEVER<D>();
   const bool watched = lever > 0.0;
@@ -225,6 +223,7 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
   };
   for (;;) {
     ++s.iteration;
+    CAP_PILE_CLOSURE<D>(s);
     PileErrorWord.code = PILE_ERR_NONE;
     CLEAR_WARNING_COUNTERS();
     WRITE_SOLVER_STATUS(s.run_kind, SOLVER_EVENT_ITERATION, s.step, s.tcur, s.iteration, D::MODEL);
@@ -311,6 +310,7 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
         end = s.safeguarded ? CapAttemptEnd::LOCATED : CapAttemptEnd::CONVERGED;
         return CapAttempt::Converged;
       }
+      s.candidate_rejected = true;
     }
     // A safeguarded iterate that no share of Newton's increment improves,
     // and that is no answer, stays where it is; the next iterations take
@@ -346,6 +346,7 @@ CapRunOutcome FINISH_CONVERGED_STEP(typename D::State& s) {
   // A later step that fails leaves its own, unconverged forces in pile_force.
   s.converged_force = s.pile_force;
   s.converged_tangent = s.assembled_tangent;
+  s.converged_closure = s.closure;
   for (int k = 1; k <= D::DOFS; ++k) {
     s.step_start_displacement(k) += s.step_displacement(k);
     s.displacement(k) = s.step_start_displacement(k);
@@ -354,6 +355,8 @@ CapRunOutcome FINISH_CONVERGED_STEP(typename D::State& s) {
   s.moved_at_step_start = s.moved;
   s.outside_range = s.first_outside_range = 0;
   s.failed_curve_end = 0;
+  s.balanced_outside = 0;
+  s.probe_offset = 0.0;
   s.converged_fraction = s.tcur;
   s.tcur += s.dtcur;
   if (s.tcur > 1.0 && s.converged_fraction < 1.0 - RunConstants.tiny) s.tcur = 1.0;
@@ -429,19 +432,68 @@ CapAttempt CAP_WHOLE_LOAD_AT_ONCE(typename D::State& s, CapAttemptEnd& end, int&
   return attempt;
 }
 
+// CAP_PHYSICS_ENDS_HERE
+// Whether what the failed attempts met says the load cannot be carried
+// much beyond the last converged fraction: piles at the ends of their
+// load-settlement curves in the state where the last failed attempt ended
+// or in the last converged state, or a state that balanced beyond the
+// range of the model. Iterates thrown far by a tangent from the wrong side
+// of a kink say nothing of the physics and do not count.
+template <class D>
+bool CAP_PHYSICS_ENDS_HERE(const typename D::State& s) {
+  return s.failed_curve_end != 0 || s.converged_curve_end != 0 || s.balanced_outside != 0;
+}
+
+// CAP_PROBE_BEYOND
+// Where a share has failed at every halving of the step and nothing says
+// the physics ends there, the shares beyond it may still be answered: a
+// share that lands an answer on a kink of the piles' curves (a load
+// fraction that carries a pile exactly to a point of its load-settlement
+// curve, where the halving keeps aiming) fails by the iteration alone. So
+// before the run ends there the stepping probes beyond the failed share,
+// from the last converged state: at twice the failed step beyond the
+// converged fraction, then four times, and so on up to the full load. A
+// probe that converges takes the stepping on with the failed step; one
+// that fails asks for the next. The probes are bounded by the halvings
+// that led to them.
+//   in:  failed_step  the step of the attempt that failed last
+//   returns true when a probe is to be tried (s.tcur set), else false
+template <class D>
+bool CAP_PROBE_BEYOND(typename D::State& s, double failed_step) {
+  if (s.probe_offset > 0.0) {
+    if (CAP_PHYSICS_ENDS_HERE<D>(s) || !(s.converged_fraction + s.probe_offset < 1.0)) return false;
+    s.probe_offset *= 2.0;
+  } else {
+    if (CAP_PHYSICS_ENDS_HERE<D>(s) || !(failed_step > 0.0)) return false;
+    if (!(s.converged_fraction + failed_step < 1.0)) return false;
+    s.probe_offset = 2.0 * failed_step;
+    s.dtcur = failed_step;
+  }
+  s.tcur = std::min(s.converged_fraction + s.probe_offset, 1.0);
+  return s.tcur > s.converged_fraction;
+}
+
 // FINISH_FAILED_STEP
 // A failed step: halve DTCUR and retry from the last converged fraction plus
 // the halved step (never behind it, also after a shortened last step); when
 // the halved step is below the minimum or no longer moves the fraction, the
-// run is abandoned there. A retried step keeps its number, so an
-// abandonment at step 1 is one before any step converged.
+// stepping probes beyond the failed share where nothing says the physics
+// ends there (CAP_PROBE_BEYOND), and else the run is abandoned there. A
+// failed probe asks for the next, without halving. A retried step keeps its
+// number, so an abandonment at step 1 is one before any step converged.
 //   returns STEPPING (retried), NO_CONVERGENCE or PARTIAL_LOAD (abandoned)
 template <class D>
 CapRunOutcome FINISH_FAILED_STEP(typename D::State& s) {
-  s.dtcur *= CAP_STEP_HALVING;
+  const double failed_step = s.tcur - s.converged_fraction;
+  const bool probing = s.probe_offset > 0.0;
+  if (!probing) s.dtcur *= CAP_STEP_HALVING;
   CAP_BACK_TO_STEP_START<D>(s);
   const double retry = s.converged_fraction + s.dtcur;
-  if (AnalysisControl.min_step > s.dtcur || !(retry > s.converged_fraction)) {
+  if (probing || AnalysisControl.min_step > s.dtcur || !(retry > s.converged_fraction)) {
+    if (CAP_PROBE_BEYOND<D>(s, probing ? 0.0 : failed_step)) {
+      --s.step;
+      return CapRunOutcome::STEPPING;
+    }
     WRITE_CAP_ABANDON_WARNING();
     WRITE_CAP_RANGE_NOTE(CAP_RANGE_NOTE_KIND(s), 100.0 * s.converged_fraction);
     return s.step == 1 ? CapRunOutcome::NO_CONVERGENCE : CapRunOutcome::PARTIAL_LOAD;
@@ -461,7 +513,7 @@ void CAP_TAKE_RUN_LOADS(typename D::State& s, const double* cap_load, const doub
     s.point_displacement_entry(k) = point_displacements[k - 1];
   }
   s.tcur = s.dtcur = AnalysisControl.initial_step;
-  CAP_RESOLUTION<D>(s);
+  s.resolution_lever = CAP_RESOLUTION_LEVER<D>();
   CAP_PASSIVE_AGAINST_STILL_SOIL();
 }
 
@@ -518,6 +570,7 @@ bool CAP_RETURN_TO_CONVERGED_STATE(typename D::State& s, int& status) {
   const double tcur = s.tcur;
   s.tcur = s.converged_fraction;
   s.iteration = CAP_MOVEMENT_FIRST_CONVERGENCE;  // the movements at the full fraction
+  LateralClosure.finer = s.converged_closure;
   CLEAR_WARNING_COUNTERS();
   const bool evaluated = CAP_BASE_EVALUATION<D>(s, status);
   s.iteration = iteration;
@@ -531,11 +584,18 @@ bool CAP_RETURN_TO_CONVERGED_STATE(typename D::State& s, int& status) {
 // seam with the state and the result roads; pass mode 0 on return.
 template <class D>
 void RUN_CAP_AND_REPORT(typename D::State& s, int& status, void (*hook)(const typename D::State&)) {
-  // Whatever evaluates piles after the run does it against still soil.
+  // Whatever evaluates piles after the run does it against still soil, to
+  // the case's pile tolerance.
   struct StillSoilAfterRun {
-    ~StillSoilAfterRun() { CAP_PASSIVE_AGAINST_STILL_SOIL(); }
+    ~StillSoilAfterRun() {
+      CAP_PASSIVE_AGAINST_STILL_SOIL();
+      LateralClosure.finer = 0.0;
+    }
   } still_soil_after_run;
   if (!RUN_CAP_LOAD_STEPS<D>(s, status)) return;
+  // The reports evaluate the piles of the converged state as closely as
+  // the state that was judged an answer: they print that state's forces.
+  LateralClosure.finer = s.converged_closure;
   if (!CAP_RETURN_TO_CONVERGED_STATE<D>(s, status)) return;
   if (hook != nullptr) hook(s);
   D::report(s, status);

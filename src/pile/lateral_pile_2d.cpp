@@ -113,7 +113,7 @@ void SOLVE_LATERAL_PILE_2D(int pile, double y_head, double rotation, double axia
       if (nonlinear_ei && AnalysisControl.ei_previous == 0) {
         NODE_FLEXURAL_RIGIDITY(pile, AXIS_ZZ, axial_force, w.ei_zz_saved, bending(), w.hinge_zz);
       }
-      if (iteration > 1 && LATERAL_DEFLECTIONS_CLOSED(n, w)) return Ended::CLOSED;
+      if (iteration > 1 && LATERAL_SOLVE_CLOSED(guard, iteration, n, w)) return Ended::CLOSED;
       if (iteration + 1 > AnalysisControl.llp_max_iterations && !LATERAL_CRAWL_RESUMED(guard, iteration, w)) {
         return Ended::OPEN;
       }

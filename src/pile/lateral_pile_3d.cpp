@@ -96,7 +96,7 @@ void SOLVE_LATERAL_PILE_3D(int pile, double y_head, double rotation_y, double z_
       NODE_FLEXURAL_RIGIDITY(pile, AXIS_ZZ, axial_force, w.ei_zz_saved, bending_y(), w.hinge_zz);
       NODE_FLEXURAL_RIGIDITY(pile, AXIS_YY, axial_force, w.ei_yy_saved, bending_z(), w.hinge_yy);
     }
-    if (iteration > 1 && LATERAL_DEFLECTIONS_CLOSED(n, w)) break;
+    if (iteration > 1 && LATERAL_SOLVE_CLOSED(guard, iteration, n, w)) break;
     if (iteration + 1 > AnalysisControl.llp_max_iterations && !LATERAL_CRAWL_RESUMED(guard, iteration, w)) {
       REPORT_LATERAL_NO_CLOSURE(pile);
       RAISE_PILE_ERROR(PILE_ERR_NO_CLOSURE);

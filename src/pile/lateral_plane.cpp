@@ -376,13 +376,39 @@ void SOLVE_LATERAL_PLANES(const LateralPlane& plane_y, const LateralPlane& plane
   }
 }
 
-bool LATERAL_DEFLECTIONS_CLOSED(int n, const LateralPileWork& w) {
+LateralClosureRecord LateralClosure;
+
+double LATERAL_CLOSURE_TOLERANCE() {
+  const double finer = LateralClosure.finer;
   const double tolerance = AnalysisControl.llp_tolerance;
+  return finer > 0.0 && finer < tolerance ? finer : tolerance;
+}
+
+namespace {
+
+// Whether no node of rows 4..n + 4 moved by the tolerance in either plane
+// since the last solve.
+bool deflections_closed(int n, const LateralPileWork& w, double tolerance) {
   for (int row = 4; row <= n + 4; ++row) {
     if (!(std::fabs(w.deflection_y(row) - w.previous_deflection_y(row)) < tolerance)) return false;
     if (!(std::fabs(w.deflection_z(row) - w.previous_deflection_z(row)) < tolerance)) return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool LATERAL_SOLVE_CLOSED(LateralIterationGuard& guard, int iteration, int n, const LateralPileWork& w) {
+  const double closure = LATERAL_CLOSURE_TOLERANCE();
+  if (deflections_closed(n, w, closure)) return true;
+  const double tolerance = AnalysisControl.llp_tolerance;
+  if (!(closure < tolerance)) return false;
+  if (!deflections_closed(n, w, tolerance)) {
+    guard.within_case_tolerance = 0;
+    return false;
+  }
+  ++guard.within_case_tolerance;
+  return guard.within_case_tolerance >= LATERAL_FINER_SOLVES || iteration + 1 > AnalysisControl.llp_max_iterations;
 }
 
 namespace {

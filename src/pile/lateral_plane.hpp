@@ -94,11 +94,6 @@ void SOLVE_LATERAL_PLANE(const LateralPlane& plane, int n, double h, LateralPile
 void SOLVE_LATERAL_PLANES(const LateralPlane& plane_y, const LateralPlane& plane_z, int n, double h,
                           LateralPileWork& w);
 
-// LATERAL_DEFLECTIONS_CLOSED
-// True when no node of rows 4..n + 4 moved by the closure tolerance
-// (AnalysisControl.llp_tolerance) in either plane since the last solve.
-bool LATERAL_DEFLECTIONS_CLOSED(int n, const LateralPileWork& w);
-
 // LATERAL_SPRING_DEFLECTIONS
 // The deflections the soil springs read at the deflections y (and z of the
 // second plane, when given), rows 4..n + 4, into resultant_deflection. The springs take a node's displacement against
@@ -204,7 +199,26 @@ struct LateralIterationGuard {
   bool crawl_resumed = false;
   LateralIterationPace crawl_pace;
   std::unique_ptr<LateralPileWork> crawl_work;
+  int within_case_tolerance = 0;  // LATERAL_SOLVE_CLOSED
 };
+
+// The solves a pile asked for a finer closure than its case's tolerance
+// (LATERAL_CLOSURE_TOLERANCE) makes at most once it has closed to the
+// case's tolerance: the finer closure is what the cap's iteration would
+// like, the case's tolerance what the pile must give.
+constexpr int LATERAL_FINER_SOLVES = 40;
+
+// LATERAL_SOLVE_CLOSED
+// After a solve (not the first): whether the pile has closed. It has when
+// no node of rows 4..n + 4 moved by the closure asked for
+// (LATERAL_CLOSURE_TOLERANCE) in either plane since the last solve; or,
+// under a finer closure than the case's tolerance, once no node moved by
+// the case's tolerance for LATERAL_FINER_SOLVES solves in a row or at the
+// solve limit (AnalysisControl.llp_max_iterations): a pile that closes to
+// its case's tolerance is never reported open for the finer closure.
+//   in,out: guard.within_case_tolerance  the solves in a row that closed to
+//           the case's tolerance
+bool LATERAL_SOLVE_CLOSED(LateralIterationGuard& guard, int iteration, int n, const LateralPileWork& w);
 
 // LATERAL_GUARDED_DEFLECTIONS
 // After a solve that did not close: the deflections of the next spring

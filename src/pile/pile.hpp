@@ -382,12 +382,29 @@ void LATERAL_PILE_RESULTS_3D(int pile, const LateralPileWork& work, double axial
                              const Matrix6& rotation, const PileRowVector& axial_movement,
                              const PileRowVector& axial_load);
 
+// The closure the lateral pile solutions are asked for: the case's pile
+// deflection tolerance (AnalysisControl.llp_tolerance), or a finer one
+// (finer, when above 0 and below it) that the cap's iteration asks for as
+// it closes in on its answer, where its residual is smaller than the
+// case's tolerance resolves. Set on the calling thread between
+// evaluations; every pile solve of a parallel loop only reads it.
+struct LateralClosureRecord {
+  double finer = 0.0;
+};
+extern LateralClosureRecord LateralClosure;
+
+// LATERAL_CLOSURE_TOLERANCE
+// The closure asked for now: LateralClosure.finer where it is finer than
+// the case's tolerance, else the case's tolerance.
+double LATERAL_CLOSURE_TOLERANCE();
+
 // SOLVE_LATERAL_PILE_3D
 // Deflects one pile under a prescribed head displacement in its own axes on
 // nonlinear soil springs, as a finite-difference beam-column in the y and
 // z planes with the axial force, distributed loads and soil movements;
 // iterates the soil moduli (at the resultant deflection) and the bending
-// stiffness until no node moves by the closure tolerance between solves.
+// stiffness until no node moves by the closure asked for between solves
+// (LATERAL_SOLVE_CLOSED).
 //   Reads:  AnalysisControl (llp_tolerance, llp_max_iterations,
 //           axial_variation, ei_previous, pass_mode, analysis_kind,
 //           pushover_active), PileTable, PileProperty, PileNodes (after

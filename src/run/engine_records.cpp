@@ -96,6 +96,7 @@ const std::array ENGINE_RECORD_LIST = {
     ENGINE_RECORD(PileProperty),
     ENGINE_RECORD(PileSection),
     ENGINE_RECORD(WarningCounters),
+    ENGINE_RECORD(LateralClosure),
     ENGINE_RECORD(AnalysisControl),
     ENGINE_RECORD(CapEnvelope),
     ENGINE_RECORD(DofRunMode),

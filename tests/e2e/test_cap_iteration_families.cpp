@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -29,6 +30,7 @@
 #include "tests/e2e/deck_2d.hpp"
 #include "tests/e2e/deck_3d.hpp"
 #include "tests/e2e/estimation_decks.hpp"
+#include "tests/e2e/measured_decks.hpp"
 #include "tests/e2e/run_folder.hpp"
 #include "tests/support/engine_state.hpp"
 #include "tests/support/family_members.hpp"
@@ -54,6 +56,9 @@ const Clay SOFT_J{"soft clay with J", 13, 700, 700, 0.01, 0.25};
 const Clay DRY{"dry stiff clay", 3, 2000, 2000, 0.005, 0};
 const Clay DRY_RISING{"dry stiff clay rising with depth", 3, 1000, 6000, 0.007, 0};
 const Clay DRY_FIRM{"firm dry stiff clay", 3, 3000, 3000, 0.004, 0};
+// Sand (code 4) written by the same section: 62 pcf, 35 degrees, k 90 pci.
+const Clay SAND{"sand", 4, 0, 0, 0, 0};
+const Clay DRY_STIFFENING{"dry stiff clay stiffening with depth", 3, 2000, 3000, 0.005, 0};
 
 // The soil section of one clay layer from the ground line down to `bottom`
 // (ft), its cohesion from cohesion_top at the ground line to
@@ -62,7 +67,8 @@ std::string clay_section(const Clay& c, double ground, double bottom) {
   auto n = [](double v) { return deck_number(v); };
   std::string deck = "SOIL LAYERS\n1\n1 " + std::to_string(c.code) + "\n" + n(ground) + " " + n(bottom) + "\n2 7\n";
   for (double cohesion : {c.cohesion_top, c.cohesion_bottom}) {
-    deck += "56 " + n(cohesion) + " 0 0 0 " + n(c.e50) + " " + n(c.j) + "\n";
+    deck += c.code == 4 ? std::string("62 0 35 90 0 0 0\n")
+                        : "56 " + n(cohesion) + " 0 0 0 " + n(c.e50) + " " + n(c.j) + "\n";
   }
   return deck;
 }
@@ -169,13 +175,18 @@ struct Member {
   double length = 40.0;      // ft
   double diameter = 24.0;    // in
   Twin twin = Twin::uniform;
+  // With by_sets: each pile's (a plane row's) own factor on the one set,
+  // one entry a pile (empty: one entry for every pile, factor 1), and the
+  // text that names the draw.
+  std::vector<double> set_factors{};
+  std::string sets_name{};
   std::string name() const {
     std::ostringstream out;
     out << (plane ? "plane " : "space ") << shape_name(shape) << (head == CONN_PINNED_HEAD ? " pinned" : " fixed")
         << ", " << length << " ft x " << diameter << " in, " << clay->name << ", moving " << movement << " in, "
         << sideways << " lb sideways and " << vertical << " lb down per pile" << (pmult ? ", close spacing" : "")
         << (embedded ? ", embedded cap" : "") << (free_length > 0.0 ? ", heads above the ground" : "") << ", "
-        << kind_name(kind) << twin_name(twin);
+        << kind_name(kind) << twin_name(twin) << sets_name;
     return out.str();
   }
 };
@@ -305,6 +316,24 @@ std::string with_movement_set(std::string deck, int c, int n_piles, double movem
   return deck;
 }
 
+// The deck with case `c` moving the soil of each pile p (1-based) by its own
+// entry, factors[p - 1] times the one set, which moves `movement` (in) along y
+// over the piles' whole length.
+std::string with_movement_set_per_pile(std::string deck, int c, const std::vector<double>& factors, double movement) {
+  const std::string end = "\n0 0 0 0 0 0 0 0\n0\n";
+  const std::size_t at = deck.find(end, deck.find("\nCASE " + std::to_string(c) + "\n"));
+  std::string entries("\n0 0 0 0 0 0 0 0\n" + std::to_string(factors.size()) + "\n");
+  for (std::size_t p = 1; p <= factors.size(); ++p) {
+    entries.append(std::to_string(p) + " 1 " + std::to_string(p) + " " + std::to_string(p) + " 1 1 ");
+    entries.append(deck_number(factors[p - 1])).append(" 0 0\n");
+  }
+  deck.replace(at, end.size(), entries);
+  const std::string none = "SOIL MOVEMENT SETS\n0\n";
+  deck.replace(deck.find(none), none.size(),
+               "SOIL MOVEMENT SETS\n1\n2\n0 " + deck_number(movement) + "\n1000 " + deck_number(movement) + "\n");
+  return deck;
+}
+
 // The deck of a member in its dimension, with its kind's lines.
 std::string deck_of(const Member& m) {
   const Deck2D d = plane_deck(m);
@@ -331,8 +360,11 @@ std::string deck_of(const Member& m) {
   if (m.kind == Kind::stiffness_points) deck = with_point_values(deck, "0 11 0 0 0 0 0 0", {0.5, 1.0});
   // Case 2 moves the soil of every pile by the one set.
   if (m.kind == Kind::combinations) deck = with_movement_set(deck, 2, n_piles, m.movement);
-  if (m.by_sets && m.kind == Kind::case_run)
+  if (m.by_sets && m.kind == Kind::case_run && !m.set_factors.empty()) {
+    deck = with_movement_set_per_pile(deck, 1, m.set_factors, m.movement);
+  } else if (m.by_sets && m.kind == Kind::case_run) {
     deck = with_movement_set(deck, 1, n_piles, m.movement, m.movement_z / m.movement);
+  }
   const std::size_t from = deck.find("SOIL LAYERS\n");
   const std::size_t to = deck.find("GENERATED LOAD-SETTLEMENT CURVES");
   deck.replace(from, to - from, clay_section(*m.clay, d.ground, d.layers[0].bottom));
@@ -656,8 +688,9 @@ TEST_F(CapIterationFamilies, LoadedGroupInUniformMovementIsItsTwinInStillSoilMov
 // A load on a pile under a cap cast into stiff clay without free water is
 // held within a millionth of an inch, where the response grows as y^(1/4):
 // the answers of the first load steps lie below what pile solutions closed
-// to the case's tolerance (1e-7 in) resolve, and halving the steps went
-// deeper. Stepped or with the whole load at once (the curves hold no
+// to the case's tolerance (1e-7 in) resolve. Where the cap's iteration
+// stops finding a way down there, its pile solutions are asked for a finer
+// closure. Stepped or with the whole load at once (the curves hold no
 // history), the run stands within what pile solutions closed to the case's
 // tolerance resolve (a few thousandths of these answers) of the same run
 // with the case's pile tolerance at 1e-11 in. A run that tries the whole
@@ -1068,6 +1101,114 @@ TEST_F(CapIterationFamilies, NearUniformMovementStandsWhereTheUniformStands) {
     ASSERT_EQ(judge(u, uniform), "");
     expect_twins_stand_with(uniform, u);
   }
+}
+
+// The piles of a member's deck: a plane deck's rows, a space deck's piles.
+int member_pile_count(const Member& m) {
+  const Deck2D d = plane_deck(m);
+  return m.plane ? static_cast<int>(d.rows.size())
+                 : static_cast<int>(planar_twin(d, 3.0 * m.diameter / 12.0).piles.size());
+}
+
+// Piles whose own movement sets differ by a hair from pile to pile (1e-4 to
+// 1e-2 of the movement, drawn at random) are the same problem as the same
+// piles moving alike: every twin completes where its uniform twin (every
+// pile by its own entry, factor 1) completes, balances, and stands where
+// it stands within the spread of its draw. Groups in clays and sand moving
+// 0.03 to 3 in, fixed and pinned, with and without head loads, and under
+// caps cast into the soil. Next to the cusps of the clay curves the cap's
+// residual sinks below what pile solutions closed to the case's tolerance
+// resolve: these are the members whose pile closure must follow the cap.
+TEST_F(CapIterationFamilies, PileSetTwinsCompleteWhereTheUniformCompletes) {
+  struct Group {
+    bool plane;
+    Shape shape;
+    int head;
+    const Clay* clay;
+    double movement, sideways;
+    bool embedded;
+    double length = 40.0;  // ft
+  };
+  const Group groups[] = {
+      {false, Shape::square_2x2, CONN_FIXED_HEAD, &DRY_STIFFENING, 0.3, 0.0, false, 60.0},
+      {false, Shape::square_2x2, CONN_FIXED_HEAD, &DRY, 0.3, 0.0, false},
+      {false, Shape::square_2x2, CONN_PINNED_HEAD, &SOFT, 0.03, 0.0, false},
+      {false, Shape::square_3x3, CONN_FIXED_HEAD, &SOFT, 3.0, 5000.0, false},
+      {false, Shape::battered_outward_2x2, CONN_PINNED_HEAD, &DRY, 0.03, 0.0, false},
+      {false, Shape::square_2x2, CONN_FIXED_HEAD, &SAND, 0.3, 5000.0, false},
+      {true, Shape::row_of_two_by_three, CONN_FIXED_HEAD, &DRY_FIRM, 0.03, 0.0, false},
+      {true, Shape::mixed_rows, CONN_PINNED_HEAD, &DRY, 0.3, 5000.0, false},
+      {true, Shape::square_3x3, CONN_FIXED_HEAD, &DRY, 0.3, 0.0, true},
+      {false, Shape::row_of_two_by_three, CONN_FIXED_HEAD, &SOFT_RISING, 3.0, 5000.0, true},
+  };
+  auto road = [](const Group& g) { return std::to_string(g.plane) + std::to_string(g.embedded); };
+  std::mt19937 draws(20261213);
+  std::uniform_real_distribution<double> spread(-1.0, 1.0);
+  for (const Group& g : FAMILY_MEMBERS(groups, road)) {
+    Member uniform{.plane = g.plane,
+                   .shape = g.shape,
+                   .head = g.head,
+                   .clay = g.clay,
+                   .movement = g.movement,
+                   .by_sets = true,
+                   .sideways = g.sideways,
+                   .embedded = g.embedded,
+                   .length = g.length};
+    uniform.set_factors.assign(member_pile_count(uniform), 1.0);
+    uniform.sets_name = ", every pile by its own set";
+    SCOPED_TRACE(uniform.name());
+    const FamilyRun u = run_deck(deck_of(uniform));
+    ASSERT_EQ(judge(u, uniform), "");
+    ASSERT_EQ(u.rows.size(), 1u);
+    for (const double apart : ROAD_REPEATS({1e-4, 1e-3, 1e-2})) {
+      for (int draw = 0; draw <= (SANITIZED_BUILD ? 1 : 2); ++draw) {
+        // Draw 0 is the one an engineer met on the 2 x 2 (its run ended
+        // short where its uniform twin completed); the others are random.
+        if (draw == 0 && (apart != 1e-4 || uniform.set_factors.size() != 4)) continue;
+        Member m = uniform;
+        std::ostringstream name;
+        name << ", piles' sets apart by " << apart << " (draw " << draw << ":";
+        const double measured[] = {1.000070072, 1.000058145, 0.9999069108, 1.000063701};
+        for (std::size_t p = 0; p < m.set_factors.size(); ++p) {
+          m.set_factors[p] = draw == 0 ? measured[p] : 1.0 + apart * spread(draws);
+          name << " " << m.set_factors[p];
+        }
+        m.sets_name = name.str() + ")";
+        SCOPED_TRACE(m.name());
+        const FamilyRun r = run_deck(deck_of(m));
+        EXPECT_EQ(judge(r, m), "");
+        if (r.rows.size() != 1u) continue;
+        // The cap follows the piles' mean movement; it may turn by the
+        // spread across a pile spacing, and a battered group carries the
+        // spread of its piles' sideways movement into its vertical and its
+        // turn, several times over where its heads are pinned.
+        const double reach = 10.0 * apart * std::fabs(m.movement) + 1e-5 * std::fabs(u.rows[0].displacement[1]);
+        const double spacing = 3.0 * m.diameter;  // in
+        for (std::size_t k = 0; k < 3; ++k) {
+          EXPECT_NEAR(r.rows[0].displacement[k], u.rows[0].displacement[k], reach) << "translation " << k + 1;
+          EXPECT_NEAR(r.rows[0].displacement[k + 3], u.rows[0].displacement[k + 3], 2.0 * reach / spacing)
+              << "rotation " << k + 1;
+        }
+      }
+    }
+  }
+}
+
+// The 2 x 2 whose piles' sets a hair apart ended short where its uniform
+// twin completed: next to the cusp of dry stiff clay the cap's residual sank
+// below what pile solutions closed to the case's tolerance resolve. It
+// completes, balances, and stands on its piles' mean movement, as its twin
+// stands on its own.
+TEST_F(CapIterationFamilies, MeasuredPileSetsAHairApartStandWithTheirMeanMovement) {
+  const FamilyRun r = run_deck(PILE_SETS_A_HAIR_APART_DECK);
+  const Member m{.plane = false, .length = 60.0};
+  EXPECT_EQ(judge(r, m), "");
+  ASSERT_EQ(r.rows.size(), 2u);
+  const double mean = (1.000070072 + 1.000058145 + 0.9999069108 + 1.000063701) / 4.0;
+  // The cap stands on the mean within the spread of the factors (1.6e-4 of
+  // 0.3 in); the uniform twin on its movement within the cap's tolerance.
+  EXPECT_NEAR(r.rows[0].displacement[1], 0.3 * mean, 0.3 * 1.6e-4);
+  EXPECT_NEAR(r.rows[1].displacement[1], 0.3 * 1.0001, 1e-5 * 0.3);
 }
 
 // A measurement, not run by default: the whole cross product of the

@@ -10,10 +10,12 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/cap_results.hpp"
 #include "tests/e2e/deck_2d.hpp"
+#include "tests/e2e/measured_decks.hpp"
 #include "tests/e2e/run_folder.hpp"
 #include "tests/support/engine_state.hpp"
 #include "tests/support/family_members.hpp"
@@ -41,14 +43,17 @@ struct Member {
 
 // The curve of the deck helper (a straight line) replaced by one that ends
 // flat at the capacity both ways.
-std::string with_flat_curve(std::string deck) {
+// In an SI deck the curve's forces are kN and its movements metres.
+std::string with_flat_curve(std::string deck, int units = DECK_ENGLISH) {
   const std::string head = "USER LOAD-SETTLEMENT CURVES\n1\n1 3\n";
   const std::size_t at = deck.find(head);
   const std::size_t end = deck.find("MOMENT-CURVATURE SETS", at);
   auto n = [](double v) { return deck_number(v); };
+  const double force = CAPACITY * deck_unit_factors(units).lb;
+  const double inch = units == DECK_SI ? 0.0254 : 1.0;
   std::string curve = "USER LOAD-SETTLEMENT CURVES\n1\n1 5\n";
-  curve += n(-CAPACITY) + " " + n(-FLAT_END) + "\n" + n(-CAPACITY) + " " + n(-REACH) + "\n0 0\n" + n(CAPACITY) + " " +
-           n(REACH) + "\n" + n(CAPACITY) + " " + n(FLAT_END) + "\n";
+  curve += n(-force) + " " + n(-FLAT_END * inch) + "\n" + n(-force) + " " + n(-REACH * inch) + "\n0 0\n" + n(force) +
+           " " + n(REACH * inch) + "\n" + n(force) + " " + n(FLAT_END * inch) + "\n";
   deck.replace(at, end - at, curve);
   return deck;
 }
@@ -58,13 +63,18 @@ std::string with_flat_curve(std::string deck) {
 // V = 2 CAPACITY / (1/2 + e/6).
 constexpr double ECCENTRICITY = 1.5;
 
-std::string deck_of(const Member& m) {
+std::string deck_of(const Member& m, int units = DECK_ENGLISH) {
+  const DeckUnitFactors u = deck_unit_factors(units);
   Deck2D d;
-  d.length = 20.0;
+  d.units = units;
+  set_pipe_section(d, u);
+  d.length = 20.0 * u.ft;
   d.increments = 20;
-  d.layers = {{1, 0.0, 40.0, {50, 500, 0, 100, 0, 0.01, 0.5}}};
+  d.layers = {{1, 0.0, 40.0 * u.ft, {50 * u.pcf, 500 * u.psf, 0, 100 * u.pci, 0, 0.01, 0.5}}};
+  d.axial_reach *= units == DECK_SI ? 0.0254 : 1.0;
+  d.axial_stiffness *= u.lb_per_in;
   d.tolerance = 1e-6;
-  d.llp_tolerance = 1e-7;
+  d.llp_tolerance = 1e-7 * (units == DECK_SI ? 0.0254 : 1.0);  // a length: the same closure in both units
   d.print_option = 0;
   double capacity = CAPACITY;
   double moment = 0.0;
@@ -73,19 +83,19 @@ std::string deck_of(const Member& m) {
       d.rows = {{.y = 0.0}};
       break;
     case Group::vertical_2x2:
-      d.rows = {{.y = -ROW_OFFSET, .identical = 2}, {.y = ROW_OFFSET, .identical = 2}};
+      d.rows = {{.y = -ROW_OFFSET * u.ft, .identical = 2}, {.y = ROW_OFFSET * u.ft, .identical = 2}};
       capacity = 4.0 * CAPACITY;
       break;
     case Group::pinned_pair_eccentric:
-      d.rows = {{.y = -ROW_OFFSET, .identical = 2, .conn = CONN_PINNED_HEAD},
-                {.y = ROW_OFFSET, .identical = 2, .conn = CONN_PINNED_HEAD}};
+      d.rows = {{.y = -ROW_OFFSET * u.ft, .identical = 2, .conn = CONN_PINNED_HEAD},
+                {.y = ROW_OFFSET * u.ft, .identical = 2, .conn = CONN_PINNED_HEAD}};
       capacity = 2.0 * CAPACITY / (0.5 + ECCENTRICITY / (2.0 * ROW_OFFSET));
       break;
   }
   const double fx = (m.pull ? -1.0 : 1.0) * m.share * capacity;
   if (m.group == Group::pinned_pair_eccentric) moment = fx * ECCENTRICITY * 12.0;  // lb-in
-  d.cases = {{.fx = fx, .mz = moment, .threads = 1, .initial_step = 0.25}};
-  return with_flat_curve(deck_2d(d));
+  d.cases = {{.fx = fx * u.lb, .mz = moment * u.lb_in, .threads = 1, .initial_step = 0.25}};
+  return with_flat_curve(deck_2d(d), units);
 }
 
 class OverloadedVerticalPiles : public EngineTest {};
@@ -133,6 +143,58 @@ TEST_F(OverloadedVerticalPiles, NameTheirCapacity) {
     EXPECT_NE(log.find(note), std::string::npos) << note << "\n" << log;
     EXPECT_NE(line.find(m.cause), std::string::npos) << line;
   }
+}
+
+// The outcome of a deck of one run and pilecap-run's line for it (empty
+// when the run did not write exactly one outcome).
+std::pair<RunOutcome, std::string> run_one(const std::string& deck, bool plane) {
+  RunFolder folder("overloaded_run");
+  folder.write_names();
+  folder.put(RunFolder::INPUT_LINE, deck);
+  folder.run();
+  const auto runs =
+      host::read_run_outcomes(folder.lines(RunFolder::RESULT_CODES_LINE), folder.lines(RunFolder::RUN_LOG_LINE));
+  return {read_run_outcome(folder, plane), runs.size() == 1u ? host::describe(runs[0]) : std::string()};
+}
+
+// One problem in two unit systems is one problem: past capacity the
+// English deck and its SI twin end at the same share (within a step of
+// the stepping, 1/64 of the load) for the same cause, at their capacity.
+TEST_F(OverloadedVerticalPiles, EnglishAndSiTwinsEndAtTheSameShare) {
+  const Member members[] = {
+      {"single pile at 1.2 x", Group::single, 1.2, false, "piles fail in bearing beyond it"},
+      {"vertical 2 x 2 at 1.5 x pull-out", Group::vertical_2x2, 1.5, true, "piles fail in pull out beyond it"},
+      {"pinned pair at 1.2 x its eccentric capacity", Group::pinned_pair_eccentric, 1.2, false,
+       "piles fail in bearing beyond it"},
+  };
+  constexpr double STEP = 100.0 / 64.0;  // per cent of the load
+  for (const Member& m : FAMILY_MEMBERS(members, [](const Member&) { return "past"; })) {
+    SCOPED_TRACE(m.name);
+    double percent[2] = {0.0, 0.0};
+    for (const int units : {DECK_ENGLISH, DECK_SI}) {
+      const auto [outcome, line] = run_one(deck_of(m, units), true);
+      ASSERT_EQ(outcome.code, 2) << line;
+      EXPECT_NE(line.find(m.cause), std::string::npos) << line;
+      EXPECT_NEAR(outcome.percent / 100.0 * m.share, 1.0, 0.05) << line;
+      percent[units == DECK_SI ? 1 : 0] = outcome.percent;
+    }
+    EXPECT_LE(std::fabs(percent[0] - percent[1]), STEP + 1e-9) << percent[0] << " % against " << percent[1] << " %";
+  }
+}
+
+// A fixed 10 ft pile at 1.2 x its capacity, loaded so that the load steps
+// land on a kink of its curve (270 kips at 0.25 in is 75 % of the load):
+// the halving kept aiming at the kink, which no attempt answered, and the
+// run ended at 73.44 % naming a turn of the cap no state had. It ends at
+// its capacity (1 / 1.2 of the load), to the two smallest steps the halving
+// reaches (1/64 of the load each), naming bearing.
+TEST_F(OverloadedVerticalPiles, SinglePileOnAKinkedCurveEndsAtItsCapacity) {
+  const auto [outcome, line] = run_one(SINGLE_PILE_AT_1_2_CAPACITY_DECK, false);
+  ASSERT_EQ(outcome.code, 2) << line;
+  constexpr double CAPACITY_SHARE = 100.0 / 1.2, STEP = 100.0 / 64.0;
+  EXPECT_LE(outcome.percent, CAPACITY_SHARE) << line;
+  EXPECT_GE(outcome.percent, CAPACITY_SHARE - 2.0 * STEP) << line;
+  EXPECT_NE(line.find("piles fail in bearing beyond it"), std::string::npos) << line;
 }
 
 }  // namespace

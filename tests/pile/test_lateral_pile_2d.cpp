@@ -220,6 +220,35 @@ TEST_F(LateralPile2D, StiffnessPassGivesTheRowsSecantStiffnesses) {
   }
 }
 
+// A finer closure asked of the pile (the cap's iteration closing in) is
+// what a case tolerance that fine gives, to the bit; one finer than any
+// solve reaches (below the rounding of the deflections) is best effort:
+// the pile closes to its case's tolerance, never reported open, and stands
+// where the finest reachable closure puts it.
+TEST_F(LateralPile2D, FinerClosureIsTheFinerToleranceAndNeverLeavesThePileOpen) {
+  build(40, CONN_FIX);
+  y_soft = 0.05;
+  LateralClosure = {};
+  AnalysisControl.llp_max_iterations = 200;
+  AnalysisControl.llp_tolerance = 1e-12;
+  const RowResponse fine = solve(0.3, 0.0);
+  AnalysisControl.llp_tolerance = 1e-4;
+  const RowResponse coarse = solve(0.3, 0.0);
+  LateralClosure.finer = 1e-12;
+  const RowResponse finer = solve(0.3, 0.0);
+  LateralClosure.finer = 1e-300;
+  PileErrorWord.code = PILE_ERR_NONE;
+  const RowResponse unreachable = solve(0.3, 0.0);
+  const int error = PileErrorWord.code;
+  LateralClosure = {};
+  EXPECT_EQ(finer.force, fine.force);
+  EXPECT_EQ(finer.moment, fine.moment);
+  EXPECT_NE(coarse.force, fine.force) << "the coarse tolerance closes earlier";
+  EXPECT_EQ(error, PILE_ERR_NONE);
+  EXPECT_NEAR(unreachable.force, fine.force, 1e-9 * std::fabs(fine.force));
+  EXPECT_NEAR(unreachable.moment, fine.moment, 1e-9 * std::fabs(fine.moment));
+}
+
 TEST_F(LateralPile2D, SolutionThatDoesNotCloseWarnsWithItsRowAndReturnsZeros) {
   build(20, CONN_FIX);
   PileTable.n_piles = 3;
