@@ -70,7 +70,7 @@ std::string spread_deck(std::array<double, 2> ground, std::array<double, 2> side
 
 // examples/bent_2d_embedded_cap.inp (a plane bent of three battered rows
 // of three pipes under a cap cast 3 ft into soft clay) resisting by the
-// piles' means, its clay moving 12 in at the ground, fading to nothing
+// piles' means, its clay moving 3 in at the ground, fading to nothing
 // 16 ft down.
 std::string spread_bent() {
   std::ifstream in(std::string(PILECAP_EXAMPLES) + "/bent_2d_embedded_cap.inp");
@@ -81,7 +81,7 @@ std::string spread_bent() {
     if (line == "1 6") line = "0 6";
     out << line << "\n";
   }
-  out << "SOIL MOVEMENT PROFILE\n2\n-3 12 0\n13 0 0\n";
+  out << "SOIL MOVEMENT PROFILE\n2\n-3 3 0\n13 0 0\n";
   return out.str();
 }
 
@@ -123,13 +123,7 @@ TEST_F(EmbeddedCapSoil, SoilsPartBalancesWhereTheSoilDrivesTheCap) {
        9.0},
       {"space, spread along -Z, 50 kips along -Z", spread_deck({0.0, -12.0}, {0.0, -50000.0}), false, group, 1, -12.0,
        -9.0},
-      {"plane bent, spread along +Y",
-       spread_bent(),
-       true,
-       {{-6.0, 0.0, 3}, {0.0, 0.0, 3}, {6.0, 0.0, 3}},
-       0,
-       12.0,
-       0.0},
+      {"plane bent, spread along +Y", spread_bent(), true, {{-6.0, 0.0, 3}, {0.0, 0.0, 3}, {6.0, 0.0, 3}}, 0, 3.0, 0.0},
   };
   for (const Member& m :
        FAMILY_MEMBERS(members, [](const Member& x) { return std::string(x.plane ? "plane" : "space"); })) {
