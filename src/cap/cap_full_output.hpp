@@ -12,6 +12,7 @@
 
 #include "base/fio.hpp"
 #include "base/report_fields.hpp"
+#include "base/unit_labels.hpp"
 #include "cap/cap_dimension.hpp"
 #include "cap/cap_reports.hpp"
 #include "cap/cap_solver.hpp"
@@ -70,6 +71,26 @@ inline void write_computation_row(const double* values, int count, bool trailing
     if (k + 1 < count || trailing_gap) WRITE_BLANKS(UNIT_COMPUTATION_REPORT, COMPUTATION_FIELD_GAP);
   }
   END_REPORT_LINE(UNIT_COMPUTATION_REPORT);
+}
+
+//      SOIL MOVEMENT BESIDE THE PILE CAP, IN:  Y   9.000000E+00  Z   0.000000E+00
+constexpr const char* SOIL_BESIDE_CAP_LAYOUT_3D =
+    "(5X,\"SOIL MOVEMENT BESIDE THE PILE CAP, \",A2,\":  Y \",1P,E14.6,\"  Z \",E14.6)";
+constexpr const char* SOIL_BESIDE_CAP_LAYOUT_2D = "(5X,\"SOIL MOVEMENT BESIDE THE PILE CAP, \",A2,\":  Y \",1P,E14.6)";
+
+// The soil's sideways movement beside an embedded cap in the state the
+// reports describe, on the run log of a run whose soil moves: the soil's
+// share of the load is the printed resistance with the sign of the cap's
+// displacement less this movement, which the reports print nowhere else.
+template <class R>
+void log_soil_beside_cap(const typename R::State& s) {
+  if (s.movements_present != 1 && SoilMovementProfile.count < 1) return;
+  const auto& moved = s.moved_at_step_start;
+  if constexpr (R::MODEL == MODEL_3D) {
+    fio::write(UNIT_RUN_LOG, SOIL_BESIDE_CAP_LAYOUT_3D, UnitLabels.moment_length(), moved(2), moved(3));
+  } else {
+    fio::write(UNIT_RUN_LOG, SOIL_BESIDE_CAP_LAYOUT_2D, UnitLabels.moment_length(), moved(2));
+  }
 }
 
 // TABLE L of the run on every report, the cap envelope, and the result code
@@ -135,6 +156,7 @@ void REPORT_FULL_OUTPUT(typename R::State& s, int& status) {
   a.pass_mode = 1;
   if (RunOptions.cap_passive_option > 0 && CapPassiveElement.method <= cap_output::PASSIVE_LAST_METHOD) {
     R::report_passive(s);
+    cap_output::log_soil_beside_cap<R>(s);
   }
   if (a.output_option > 0) {
     WRITE_TABLE_M_TITLE(UNIT_RESULTS_REPORT);

@@ -28,9 +28,11 @@ constexpr double THIRD = 1.0 / 3.0;
 
 }  // namespace
 
+double CAP_PASSIVE_RAMP() { return CAP_PASSIVE_RAMP_SHARE * CapGeometry.thickness_xx; }
+
 double CAP_PASSIVE_MOBILIZED(double movement) {
   if (!(movement > NO_HORIZONTAL_MOVEMENT)) return 0.0;
-  const double full = AnalysisControl.llp_tolerance;
+  const double full = CAP_PASSIVE_RAMP();
   return full > 0.0 && movement < full ? movement / full : 1.0;
 }
 

@@ -107,18 +107,30 @@ struct CapPassive2D {
   double position = 0.0;
 };
 
+// CAP_PASSIVE_RAMP
+// The movement against its soil over which the cap takes up its resistance
+// from rest: CAP_PASSIVE_RAMP_SHARE of the cap's thickness, the height of
+// its face. The soil beside a cap needs a movement of the order of a
+// hundredth of that height to put up its resistance; the ramp is ten
+// thousand times finer, so that every cap the piles move by a measurable
+// amount meets its whole resistance, yet far wider than the difference
+// steps of the cap's tangent (1e-7 in and less), which see it. A length of
+// the cap, it is the same in either unit system and whatever tolerance the
+// piles are solved to.
+constexpr double CAP_PASSIVE_RAMP_SHARE = 1e-6;
+double CAP_PASSIVE_RAMP();
+
 // CAP_PASSIVE_MOBILIZED
 // The share of its full resistance that method 0 puts up against a cap
 // moved sideways by `movement` (the size of its horizontal movement
 // against its soil): none for no movement (at most 1e-14), rising in
-// proportion to the movement up to the case's pile deflection tolerance
-// (AnalysisControl.llp_tolerance), all beyond it. The resistance is the
-// soil's rigid-plastic reaction, whose value at rest is whatever holds the
-// cap; taken as nothing at rest and the full value at any movement, the
-// cap's equations would have no root wherever the piles alone do not
-// balance at rest (a soil that moves the piles by a hair more than the
-// cap), and no iteration could stop there. Over a movement no pile
-// solution resolves, the rise finds that root, to within that movement.
+// proportion to the movement up to CAP_PASSIVE_RAMP, all beyond it. The
+// resistance is the soil's rigid-plastic reaction, whose value at rest is
+// whatever holds the cap; taken as nothing at rest and the full value at
+// any movement, the cap's equations would have no root wherever the piles
+// alone do not balance at rest (a soil that moves the piles by a hair more
+// than the cap), and no iteration could stop there. Over the ramp the rise
+// finds that root, within the ramp of the cap at rest against its soil.
 double CAP_PASSIVE_MOBILIZED(double movement);
 
 // CAP_PASSIVE_MEANS_2D
@@ -135,8 +147,8 @@ void CAP_PASSIVE_MEANS_2D(double& ground_line, double& reaction);
 // origin with the cap bottom at the last row's head depth. No resistance
 // when g >= -1e-6, for a cap of another method or for a cap that does not move
 // sideways against its soil (|U2 - the soil's movement| <= 1e-14; then L =
-// 0, z = head depth); a share of it below the case's pile tolerance of
-// movement (CAP_PASSIVE_MOBILIZED).
+// 0, z = head depth); a share of it below a movement of CAP_PASSIVE_RAMP
+// (CAP_PASSIVE_MOBILIZED).
 //   in: u (3, only the sign of U2 is read), ground_line g, reaction p
 //   out: passive
 void CAP_PASSIVE_BY_MEANS_2D(const double* u, double ground_line, double reaction, CapPassive2D& passive);

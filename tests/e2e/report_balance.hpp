@@ -119,9 +119,12 @@ struct RunBalance {
 };
 
 // force_unit: lb per printed force unit (1, or 1000 for kips); the printed
-// moments are in force units times inches.
+// moments are in force units times inches. passive_signs, when given, are
+// the signs the soil's part of the load takes along Y and Z (the docs'
+// recipe: those of the cap's movement against its soil); without them the
+// printed sizes are signed along the load the piles leave to the cap's sides.
 inline RunBalance printed_balance(const PrintedRun& run, const std::vector<PrintedHead>& heads, bool plane,
-                                  double force_unit) {
+                                  double force_unit, const std::array<double, 2>* passive_signs = nullptr) {
   constexpr double FORCE_SHARE = 5e-4, MOMENT_SHARE = 1e-3;
   constexpr double FORCE_FLOOR = 10.0, MOMENT_FLOOR = 120.0;  // lb, lb-in
   RunBalance b;
@@ -152,7 +155,9 @@ inline RunBalance printed_balance(const PrintedRun& run, const std::vector<Print
     const double fy = run.passive[0], fz = plane ? 0.0 : run.passive[1];
     const double x = 12.0 * run.passive[plane ? 1 : 2];
     const double residual_y = run.load[1] - carried[1], residual_z = run.load[2] - carried[2];
-    const double py = std::copysign(std::fabs(fy), residual_y), pz = std::copysign(std::fabs(fz), residual_z);
+    const double sign_y = passive_signs != nullptr ? (*passive_signs)[0] : residual_y;
+    const double sign_z = passive_signs != nullptr ? (*passive_signs)[1] : residual_z;
+    const double py = std::copysign(std::fabs(fy), sign_y), pz = std::copysign(std::fabs(fz), sign_z);
     carried[1] += py;
     carried[2] += pz;
     carried[4] += -x * pz;
