@@ -55,6 +55,9 @@ constexpr const char* PY_SHORT_LAYOUT = "(/,/,5X,\"** WARNING **  \",\"P-Y CURVE
 //      ** WARNING **  PILE CAP DISPL DOES NOT CONVERGE AFTER,  100  ITERATIONS
 constexpr const char* NO_CONVERGENCE_LAYOUT =
     "(/,/,5X,\"** WARNING **  \",\"PILE CAP DISPL DOES NOT CONVERGE AFTER,\",I5,2X,\"ITERATIONS\",/)";
+//      ** WARNING **  PILE CAP DISPL DOES NOT CONVERGE, NO PROGRESS AFTER   19  ITERATIONS
+constexpr const char* ATTEMPT_END_LAYOUT =
+    "(/,/,5X,\"** WARNING **  \",\"PILE CAP DISPL DOES NOT CONVERGE, \",A,\" AFTER\",I5,2X,\"ITERATIONS\",/)";
 //      ** WARNING **  LOAD STEPS REACH THE LIMIT OF 10001
 constexpr const char* STEP_LIMIT_LAYOUT = "(/,/,5X,\"** WARNING **  \",\"LOAD STEPS REACH THE LIMIT OF\",I6,/)";
 
@@ -201,9 +204,9 @@ void WRITE_CAP_STEP_LIMIT_WARNING() {
   fio::flush(UNIT_RUN_LOG);
 }
 
-void WRITE_CAP_ABANDON_WARNING() {
+void WRITE_CAP_ABANDON_WARNING(bool at_iteration_limit, const std::string& attempt_end, int iterations) {
   const bool results_too = WARNINGS_TO_RESULTS_REPORT();
-  auto write = [](int unit) {
+  auto write = [&](int unit) {
     switch (PileErrorWord.code) {
       case PILE_ERR_NO_CLOSURE:
         fio::write(unit, NO_CLOSURE_LAYOUT);
@@ -214,7 +217,11 @@ void WRITE_CAP_ABANDON_WARNING() {
       case PILE_ERR_SINGULAR:
         break;  // the singular warning stands for itself
       default:
-        fio::write(unit, NO_CONVERGENCE_LAYOUT, AnalysisControl.max_iterations);
+        if (at_iteration_limit) {
+          fio::write(unit, NO_CONVERGENCE_LAYOUT, AnalysisControl.max_iterations);
+        } else {
+          fio::write(unit, ATTEMPT_END_LAYOUT, attempt_end, iterations);
+        }
         break;
     }
   };

@@ -89,10 +89,17 @@ void WRITE_CAP_STEP_LIMIT_WARNING();
 // WRITE_CAP_ABANDON_WARNING
 // The warning of a run abandoned below the minimum step, by PileErrorWord:
 // no closure of a lateral pile, p-y curves too short, nothing after a
-// singular tangent, else no convergence after max_iterations iterations;
-// on the run log, and first on the results report unless the run estimates
-// stiffness or is a pushover point.
-void WRITE_CAP_ABANDON_WARNING();
+// singular tangent, else how its last attempt ended: no convergence after
+// max_iterations iterations where that attempt used up the iteration
+// limit, otherwise its end as the trace names it with the iterations it
+// took ("NO PROGRESS AFTER 19 ITERATIONS": such an attempt stopped far
+// short of the limit, and the limit is not what to raise); on the run log,
+// and first on the results report unless the run estimates stiffness or is
+// a pushover point.
+//   in:  at_iteration_limit  the last attempt ended at the iteration limit
+//        attempt_end         the trace's name of its end (CAP_ATTEMPT_END_NAME)
+//        iterations          the iterations it took, as its trace line gives
+void WRITE_CAP_ABANDON_WARNING(bool at_iteration_limit, const std::string& attempt_end, int iterations);
 
 // ----------------------------------------------------------- cap solvers
 

@@ -480,10 +480,11 @@ bool CAP_PROBE_BEYOND(typename D::State& s, double failed_step) {
 // stepping probes beyond the failed share where nothing says the physics
 // ends there (CAP_PROBE_BEYOND), and else the run is abandoned there. A
 // failed probe asks for the next, without halving. A retried step keeps its
-// number, so an abandonment at step 1 is one before any step converged.
+// number, so an abandonment at step 1 is one before any step converged. The
+// warning of an abandonment names how the step's last attempt ended (`end`).
 //   returns STEPPING (retried), NO_CONVERGENCE or PARTIAL_LOAD (abandoned)
 template <class D>
-CapRunOutcome FINISH_FAILED_STEP(typename D::State& s) {
+CapRunOutcome FINISH_FAILED_STEP(typename D::State& s, CapAttemptEnd end) {
   const double failed_step = s.tcur - s.converged_fraction;
   const bool probing = s.probe_offset > 0.0;
   if (!probing) s.dtcur *= CAP_STEP_HALVING;
@@ -494,7 +495,7 @@ CapRunOutcome FINISH_FAILED_STEP(typename D::State& s) {
       --s.step;
       return CapRunOutcome::STEPPING;
     }
-    WRITE_CAP_ABANDON_WARNING();
+    WRITE_CAP_ABANDON_WARNING(end == CapAttemptEnd::ITERATION_LIMIT, CAP_ATTEMPT_END_NAME(end), s.iteration);
     WRITE_CAP_RANGE_NOTE(CAP_RANGE_NOTE_KIND(s), 100.0 * s.converged_fraction);
     return s.step == 1 ? CapRunOutcome::NO_CONVERGENCE : CapRunOutcome::PARTIAL_LOAD;
   }
@@ -546,7 +547,7 @@ bool RUN_CAP_LOAD_STEPS(typename D::State& s, int& status) {
       return false;
     }
     WRITE_CAP_TRACE_STEP_END(s.step, s.iteration, CAP_ATTEMPT_END_NAME(end));
-    s.outcome = attempt == CapAttempt::Converged ? FINISH_CONVERGED_STEP<D>(s) : FINISH_FAILED_STEP<D>(s);
+    s.outcome = attempt == CapAttempt::Converged ? FINISH_CONVERGED_STEP<D>(s) : FINISH_FAILED_STEP<D>(s, end);
     if (D::STEP_STATUS_LINES) {
       WRITE_SOLVER_STATUS(s.run_kind, SOLVER_EVENT_STEP_COMPLETED, s.step, s.converged_fraction, s.iteration, D::MODEL);
     }
