@@ -254,6 +254,66 @@ TEST_F(PlateCapRuns, PileReactionsBalanceTheCapLoad) {
   }
 }
 
+// The moving-rock example (four fixed-head pipe piles 4 ft apart in vuggy
+// limestone moving 1 in at the ground line, less with depth, under 200 kips
+// down and 20 kips sideways) under a plate cap of 8 x 8 x 3 ft in 4 x 4
+// elements: every step of the plate starts with its piles carried by the
+// rock, as the rigid cap's does, and the case completes (it ended with "THE
+// CORRECTION IS NOT FINITE" at every halved first step when the plate
+// started from rest). The piles' reactions balance the load; a plate of
+// E = 4e10 psi stands on the rigid example's head movements and reactions
+// within 1e-3, the example's concrete (4e6 psi) within 1 % of the head
+// movements and 7 % of the reactions, the share its bending takes (the head
+// turns 4e-5 rad apart, and the piles' lateral forces follow their heads'
+// rotation: the pile rows swap their shares of the 20 kips at 4e6 psi, and
+// come back to the rigid shares as the plate stiffens).
+TEST_F(PlateCapRuns, PlateOverMovingRockStandsWithItsRigidTwin) {
+  const std::string rigid_text = RunFolder::read_file(std::string(PILECAP_EXAMPLES) + "/group_2x2_moving_rock.inp");
+  const std::string rigid_options = "1 3 0 0 0 1 1 0", rigid_cap = "PILE CAP\n0 0 0 0 0 0\n";
+  ASSERT_NE(rigid_text.find(rigid_options), std::string::npos);
+  ASSERT_NE(rigid_text.find(rigid_cap), std::string::npos);
+  Deck3D heads;
+  heads.piles = {{-2.0, -2.0}, {-2.0, 2.0}, {2.0, -2.0}, {2.0, 2.0}};
+  const Vector load{200000, 20000, 0, 0, 0, 0};
+
+  RunFolder rigid("plate_rock_rigid");
+  run(rigid, rigid_text);
+  const auto rows = table_l_rows(rigid);
+  ASSERT_EQ(rows.size(), 1u);
+  ASSERT_EQ(pile_forces_by_run.size(), 1u);
+  std::vector<Vector> rigid_heads;
+  for (const DeckPile3D& head : heads.piles) {
+    rigid_heads.push_back(carried_to_head(rows[0].displacement, head.x * FT, head.y * FT, head.z * FT));
+  }
+  const std::vector<Vector> rigid_forces = pile_forces_by_run[0];
+
+  struct Member {
+    const char* young;
+    double movements, reactions;  // tolerances, shares of the rigid run's largest
+  };
+  for (const Member& m : {Member{"4e10", 1e-3, 1e-3}, Member{"4e6", 0.01, 0.07}}) {
+    SCOPED_TRACE(m.young);
+    std::string plate_text = rigid_text;
+    plate_text.replace(plate_text.find(rigid_options), rigid_options.size(), "1 3 0 1 0 1 1 0");
+    plate_text.replace(plate_text.find(rigid_cap), rigid_cap.size(),
+                       std::string("PILE CAP\n8 8 3 0 0 0\n0 0 4 4 ") + m.young + " 0.15\n");
+    RunFolder plate("plate_rock");
+    run(plate, plate_text);
+    ASSERT_EQ(PlatePileCoupling.piles.size(), 4u) << plate.read(RunFolder::RUN_LOG_LINE);
+    EXPECT_NE(plate.read(RunFolder::RESULT_CODES_LINE).find("    1 ANALYSIS COMPLETED"), std::string::npos)
+        << plate.read(RunFolder::RESULT_CODES_LINE) << plate.read(RunFolder::RUN_LOG_LINE);
+    Vector sum{};
+    for (const Vector& f : plate_reactions_at_origin(heads)) {
+      for (std::size_t k = 0; k < 6; ++k) sum[k] += f[k];
+    }
+    for (std::size_t k = 0; k < 6; ++k) {
+      EXPECT_NEAR(sum[k], -load[k], 1e-4 * (k < 3 ? load[0] : block_scale(rigid_forces, 3))) << "component " << k + 1;
+    }
+    expect_close_blocks(plate_head_displacements(), rigid_heads, m.movements, "head displacement");
+    expect_close_blocks(plate_reactions_at_origin(heads), rigid_forces, m.reactions, "pile reaction");
+  }
+}
+
 // A plate loaded sideways past what its piles carry keeps its converged
 // steps: the case ends below the full load (result code 2, the warning on
 // the reports and the run log, as the rigid cap gives it) with the pile
