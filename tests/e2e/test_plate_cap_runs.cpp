@@ -55,6 +55,14 @@ class PlateCapRuns : public PileForceRecordingTest {
     folder.put(RunFolder::INPUT_LINE, deck);
     folder.run();
   }
+  // The rigid cap's answer of a deck of one run: its displacement at the
+  // origin (TABLE L), that displacement carried to every head of `heads`,
+  // and the piles' reactions at the origin.
+  struct RigidAnswer {
+    std::array<double, 6> cap{};
+    std::vector<std::array<double, 6>> heads, forces;
+  };
+  static void run_rigid(const char* name, const std::string& deck, const Deck3D& heads, RigidAnswer& answer);
   // A plate file of a run: "file5.case1.plate.lst" for the listing of case 1.
   static std::filesystem::path plate_file(const RunFolder& folder, const char* suffix, const char* run = ".case1") {
     return folder.folder() / (std::string("file5") + run + suffix);
@@ -129,6 +137,20 @@ std::vector<Vector> plate_reactions_at_origin(const Deck3D& d) {
   return f;
 }
 
+void PlateCapRuns::run_rigid(const char* name, const std::string& deck, const Deck3D& heads, RigidAnswer& answer) {
+  pile_forces_by_run.clear();
+  RunFolder rigid(name);
+  run(rigid, deck);
+  const auto rows = table_l_rows(rigid);
+  ASSERT_EQ(rows.size(), 1u);
+  ASSERT_EQ(pile_forces_by_run.size(), 1u);
+  answer.cap = rows[0].displacement;
+  for (const DeckPile3D& head : heads.piles) {
+    answer.heads.push_back(carried_to_head(answer.cap, head.x * FT, head.y * FT, head.z * FT));
+  }
+  answer.forces = pile_forces_by_run[0];
+}
+
 // A very stiff plate moves as the rigid cap: the vertical load and the
 // moments about both horizontal axes tilt the cap, and the fixed heads take
 // its rotations, so the comparison checks the signs of the rotation coupling
@@ -136,16 +158,8 @@ std::vector<Vector> plate_reactions_at_origin(const Deck3D& d) {
 TEST_F(PlateCapRuns, VeryStiffPlateReproducesTheRigidCap) {
   Deck3D d = four_piles();
   for (DeckPile3D& p : d.piles) p.x = 1.0;  // heads 1 ft below the cap's plane
-  RunFolder rigid("plate_rigid");
-  run(rigid, deck_3d(d));
-  const auto rows = table_l_rows(rigid);
-  ASSERT_EQ(rows.size(), 1u);
-  ASSERT_EQ(pile_forces_by_run.size(), 1u);
-  std::vector<Vector> rigid_heads;
-  for (const DeckPile3D& head : d.piles) {
-    rigid_heads.push_back(carried_to_head(rows[0].displacement, head.x * FT, head.y * FT, head.z * FT));
-  }
-  const std::vector<Vector> rigid_forces = pile_forces_by_run[0];
+  RigidAnswer rigid;
+  ASSERT_NO_FATAL_FAILURE(run_rigid("plate_rigid", deck_3d(d), d, rigid));
 
   RunFolder plate("plate_stiff");
   run(plate, plate_deck(d, {.young = 3.6e12}));
@@ -155,11 +169,11 @@ TEST_F(PlateCapRuns, VeryStiffPlateReproducesTheRigidCap) {
     EXPECT_NE(plate.read(report).find("\n     * TABLE I *   COMPUTATION ON INDIVIDUAL PILE\n"), std::string::npos);
     EXPECT_EQ(plate.read(report).find("TABLE L"), std::string::npos) << "no rigid cap results";
   }
-  expect_close_blocks(plate_head_displacements(), rigid_heads, 0.01, "head displacement");
-  expect_close_blocks(plate_reactions_at_origin(d), rigid_forces, 0.01, "pile reaction");
+  expect_close_blocks(plate_head_displacements(), rigid.heads, 0.01, "head displacement");
+  expect_close_blocks(plate_reactions_at_origin(d), rigid.forces, 0.01, "pile reaction");
   // The rigid answer tilts the cap about both horizontal axes.
-  EXPECT_GT(std::fabs(rows[0].displacement[4]), 1e-6);
-  EXPECT_GT(std::fabs(rows[0].displacement[5]), 1e-6);
+  EXPECT_GT(std::fabs(rigid.cap[4]), 1e-6);
+  EXPECT_GT(std::fabs(rigid.cap[5]), 1e-6);
 }
 
 // Close-spacing factors follow each pile's own sideways movement under a
@@ -175,28 +189,18 @@ TEST_F(PlateCapRuns, VeryStiffPlateWithCloseSpacingFactorsReproducesTheRigidCap)
 
   Deck3D d = four_piles();
   d.pmult_method = PMULT_METHOD_MOVEMENT;
-  pile_forces_by_run.clear();
-  RunFolder rigid("plate_spacing_rigid");
-  run(rigid, deck_3d(d));
-  const auto rows = table_l_rows(rigid);
-  ASSERT_EQ(rows.size(), 1u);
-  ASSERT_EQ(pile_forces_by_run.size(), 1u);
-  const std::vector<Vector> rigid_forces = pile_forces_by_run[0];
-  EXPECT_GT(std::fabs(rows[0].displacement[1] - plain_rows[0].displacement[1]),
-            0.05 * std::fabs(plain_rows[0].displacement[1]))
+  RigidAnswer rigid;
+  ASSERT_NO_FATAL_FAILURE(run_rigid("plate_spacing_rigid", deck_3d(d), d, rigid));
+  EXPECT_GT(std::fabs(rigid.cap[1] - plain_rows[0].displacement[1]), 0.05 * std::fabs(plain_rows[0].displacement[1]))
       << "the factors soften the group sideways";
-  std::vector<Vector> rigid_heads;
-  for (const DeckPile3D& head : d.piles) {
-    rigid_heads.push_back(carried_to_head(rows[0].displacement, head.x * FT, head.y * FT, head.z * FT));
-  }
 
   RunFolder plate("plate_spacing_stiff");
   run(plate, plate_deck(d, {.young = 3.6e12}));
   ASSERT_EQ(PlatePileCoupling.piles.size(), 4u);
   EXPECT_NE(plate.read(RunFolder::RESULT_CODES_LINE).find("1 ANALYSIS COMPLETED"), std::string::npos);
   EXPECT_NE(plate.read(RunFolder::SUMMARY_LINE).find("REDUCTION FACTORS FOR CLOSELY-SPACED PILE"), std::string::npos);
-  expect_close_blocks(plate_head_displacements(), rigid_heads, 0.01, "head displacement");
-  expect_close_blocks(plate_reactions_at_origin(d), rigid_forces, 0.01, "pile reaction");
+  expect_close_blocks(plate_head_displacements(), rigid.heads, 0.01, "head displacement");
+  expect_close_blocks(plate_reactions_at_origin(d), rigid.forces, 0.01, "pile reaction");
 }
 
 // Nine piles under a central column load: a soft plate bends and sends more
@@ -276,16 +280,8 @@ TEST_F(PlateCapRuns, PlateOverMovingRockStandsWithItsRigidTwin) {
   heads.piles = {{-2.0, -2.0}, {-2.0, 2.0}, {2.0, -2.0}, {2.0, 2.0}};
   const Vector load{200000, 20000, 0, 0, 0, 0};
 
-  RunFolder rigid("plate_rock_rigid");
-  run(rigid, rigid_text);
-  const auto rows = table_l_rows(rigid);
-  ASSERT_EQ(rows.size(), 1u);
-  ASSERT_EQ(pile_forces_by_run.size(), 1u);
-  std::vector<Vector> rigid_heads;
-  for (const DeckPile3D& head : heads.piles) {
-    rigid_heads.push_back(carried_to_head(rows[0].displacement, head.x * FT, head.y * FT, head.z * FT));
-  }
-  const std::vector<Vector> rigid_forces = pile_forces_by_run[0];
+  RigidAnswer rigid;
+  ASSERT_NO_FATAL_FAILURE(run_rigid("plate_rock_rigid", rigid_text, heads, rigid));
 
   struct Member {
     const char* young;
@@ -307,10 +303,10 @@ TEST_F(PlateCapRuns, PlateOverMovingRockStandsWithItsRigidTwin) {
       for (std::size_t k = 0; k < 6; ++k) sum[k] += f[k];
     }
     for (std::size_t k = 0; k < 6; ++k) {
-      EXPECT_NEAR(sum[k], -load[k], 1e-4 * (k < 3 ? load[0] : block_scale(rigid_forces, 3))) << "component " << k + 1;
+      EXPECT_NEAR(sum[k], -load[k], 1e-4 * (k < 3 ? load[0] : block_scale(rigid.forces, 3))) << "component " << k + 1;
     }
-    expect_close_blocks(plate_head_displacements(), rigid_heads, m.movements, "head displacement");
-    expect_close_blocks(plate_reactions_at_origin(heads), rigid_forces, m.reactions, "pile reaction");
+    expect_close_blocks(plate_head_displacements(), rigid.heads, m.movements, "head displacement");
+    expect_close_blocks(plate_reactions_at_origin(heads), rigid.forces, m.reactions, "pile reaction");
   }
 }
 
