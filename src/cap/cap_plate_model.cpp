@@ -6,8 +6,9 @@
 // only its own response, status word and evaluation, merged and published in
 // pile order afterwards, so the plate's results do not depend on the thread
 // count. The plate's load steps go to the run log and its iterations to the
-// status file as the rigid cap's do. Cap vectors are in the cap order X, Y,
-// Z, rotations about X, Y, Z.
+// status file as the rigid cap's do, and where the soil moves the plate is
+// carried with it by the rigid cap's own carrying translation. Cap vectors
+// are in the cap order X, Y, Z, rotations about X, Y, Z.
 #include <optional>
 #include <vector>
 

@@ -9,7 +9,10 @@
 // within the element pass or the frontal solution of a long one, and a
 // residual or displacement that is not finite (a singular or diverging
 // plate) ends the analysis before any file receives it. The engine's cap
-// floor hears of every step attempt and iteration through the progress hook.
+// floor hears of every step attempt and iteration through the progress hook,
+// and where the soil moves it carries every node with the soil before each
+// element pass (the carrier), so that the piles start every step on their
+// soil as under the rigid cap.
 // Displacement vectors are indexed by global equation 6(n-1)+d.
 #include <array>
 #include <chrono>
