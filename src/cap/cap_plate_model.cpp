@@ -68,9 +68,10 @@ int plate_movements_present = 0;
 // The plate's carrier: the rigid cap's translation that carries the piles
 // with their soil at the shares of the movement applied now, so that every
 // step of the plate starts with its piles where the rigid cap's start.
-void carry_plate_with_soil(double translation[3]) {
+void carry_plate_with_soil(double translation[PLATE_CARRIED_TRANSLATIONS]) {
+  static_assert(PLATE_CARRIED_TRANSLATIONS == CapDimension3D::TRANSLATIONS);
   if (CAP_CARRIED_TRANSLATION<CapDimension3D>(plate_movements_present, translation)) return;
-  for (int k = 0; k < 3; ++k) translation[k] = 0.0;
+  for (int k = 0; k < PLATE_CARRIED_TRANSLATIONS; ++k) translation[k] = 0.0;
 }
 
 //      NOTE: A DISPLACEMENT PRESCRIBED AT A POINT NEEDS A RIGID CAP, NOT THE PLATE MODEL OF THE CAP, RUN NOT ANALYZED

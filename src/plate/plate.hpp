@@ -424,7 +424,8 @@ void SET_PLATE_PROGRESS_HOOK(PlateProgressHook hook);
 // the soil does not move). The engine's cap floor installs it: the rigid
 // cap's own carrying, so that the plate starts every step where the rigid
 // cap starts it.
-using PlateCarrier = void (*)(double translation[3]);
+constexpr int PLATE_CARRIED_TRANSLATIONS = 3;  // X, Y, Z of the cap
+using PlateCarrier = void (*)(double translation[PLATE_CARRIED_TRANSLATIONS]);
 
 // SET_PLATE_CARRIER: installs the carrier; nullptr removes it.
 void SET_PLATE_CARRIER(PlateCarrier carrier);

@@ -280,13 +280,13 @@ void SET_PLATE_CARRIER(PlateCarrier new_carrier) { carrier = new_carrier; }
 void PLATE_CARRY_WITH_SOIL() {
   if (carrier == nullptr) return;
   PlateControlRecord& c = PlateControl;
-  double cap[3] = {0.0, 0.0, 0.0};
+  double cap[PLATE_CARRIED_TRANSLATIONS] = {0.0, 0.0, 0.0};
   carrier(cap);
   PlateMatrix6 p;
   PLATE_PILE_PERMUTATION(p);
   for (int d = PLATE_UX; d <= PLATE_UZ; ++d) {
     double now = 0.0;
-    for (int k = 1; k <= 3; ++k) now += p(d, k) * cap[k - 1];
+    for (int k = 1; k <= PLATE_CARRIED_TRANSLATIONS; ++k) now += p(d, k) * cap[k - 1];
     const double change = now - c.carried_now(d);
     if (change == 0.0) continue;
     for (int n = 1; n <= c.NPOIN; ++n) PlateModel.TSDIS(PLATE_EQUATION(n, d)) += change;
