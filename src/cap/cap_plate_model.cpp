@@ -6,14 +6,17 @@
 // only its own response, status word and evaluation, merged and published in
 // pile order afterwards, so the plate's results do not depend on the thread
 // count. The plate's load steps go to the run log and its iterations to the
-// status file as the rigid cap's do. Cap vectors are in the cap order X, Y,
-// Z, rotations about X, Y, Z.
+// status file as the rigid cap's do, and where the soil moves the plate is
+// carried with it by the rigid cap's own carrying translation. Cap vectors
+// are in the cap order X, Y, Z, rotations about X, Y, Z.
 #include <optional>
 #include <vector>
 
 #include "base/arrays.hpp"
 #include "base/fio.hpp"
+#include "cap/cap_dimension.hpp"
 #include "cap/cap_full_output.hpp"
+#include "cap/cap_safeguards.hpp"
 #include "cap/cap_solver.hpp"
 #include "cap/model_road.hpp"
 #include "cap/plate_cap.hpp"
@@ -59,6 +62,17 @@ constexpr const char* TABLE_I_HEADING_LAYOUT = "(/,/,/,5X,\"* TABLE I *   COMPUT
 
 // The run of the plate under way, for its status records.
 int plate_run_kind = RUN_KIND_CASE;
+// 1 when the run of the plate under way has movement sets (SAVE_SOIL_MOVEMENTS).
+int plate_movements_present = 0;
+
+// The plate's carrier: the rigid cap's translation that carries the piles
+// with their soil at the shares of the movement applied now, so that every
+// step of the plate starts with its piles where the rigid cap's start.
+void carry_plate_with_soil(double translation[PLATE_CARRIED_TRANSLATIONS]) {
+  static_assert(PLATE_CARRIED_TRANSLATIONS == CapDimension3D::TRANSLATIONS);
+  if (CAP_CARRIED_TRANSLATION<CapDimension3D>(plate_movements_present, translation)) return;
+  for (int k = 0; k < PLATE_CARRIED_TRANSLATIONS; ++k) translation[k] = 0.0;
+}
 
 //      NOTE: A DISPLACEMENT PRESCRIBED AT A POINT NEEDS A RIGID CAP, NOT THE PLATE MODEL OF THE CAP, RUN NOT ANALYZED
 constexpr const char* PRESCRIBED_REFUSED_LAYOUT =
@@ -193,12 +207,14 @@ void RUN_CAP_PLATE_MODEL(int run_kind, const double* cap_load, int& status) {
   if (status == STATUS_OK) {
     plate_run_kind = run_kind;
     SAVE_DISTRIBUTED_LOADS();
-    int moving = 0;
-    SAVE_SOIL_MOVEMENTS(moving);
+    plate_movements_present = 0;
+    SAVE_SOIL_MOVEMENTS(plate_movements_present);
     WRITE_CAP_TRACE_HEADING();
     SET_PLATE_PILE_RESPONDER(PLATE_PILE_HEAD_RESPONSES);
     SET_PLATE_PROGRESS_HOOK(follow_plate_progress);
+    SET_PLATE_CARRIER(carry_plate_with_soil);
     RUN_PLATE_ANALYSIS(status);
+    SET_PLATE_CARRIER(nullptr);
     SET_PLATE_PROGRESS_HOOK(nullptr);
     SET_PLATE_PILE_RESPONDER(nullptr);
   }

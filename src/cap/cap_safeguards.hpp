@@ -532,6 +532,22 @@ void CAP_CARRYING_TRANSLATION(const double moving[3], double t[3]) {
   }
 }
 
+// CAP_CARRIED_TRANSLATION
+// The cap's translation that carries the piles with the soil beside the cap
+// at the shares of the movement applied now (CAP_SOIL_MOVEMENT_AT_CAP
+// through CAP_CARRYING_TRANSLATION); false, and nothing written, where the
+// soil does not move (neither movement sets, movements_present 1, nor a
+// movement profile). The rigid cap and the plate cap start from it alike.
+//   out: now  (3, cap axes)
+template <class D>
+bool CAP_CARRIED_TRANSLATION(int movements_present, double now[3]) {
+  if (movements_present != 1 && SoilMovementProfile.count < 1) return false;
+  double at[3];
+  CAP_SOIL_MOVEMENT_AT_CAP<D>(at);
+  CAP_CARRYING_TRANSLATION<D>(at, now);
+  return true;
+}
+
 // CAP_MOVE_WITH_SOIL
 // Wherever the soil moves (a movement profile or movement sets), the cap
 // is carried with the soil's movement as the movement is applied: at every
@@ -556,10 +572,8 @@ void CAP_CARRYING_TRANSLATION(const double moving[3], double t[3]) {
 //   in,out: s.displacement, s.step_displacement, s.moved
 template <class D>
 void CAP_MOVE_WITH_SOIL(typename D::State& s) {
-  if (s.movements_present != 1 && SoilMovementProfile.count < 1) return;
-  double at[3], now[3];
-  CAP_SOIL_MOVEMENT_AT_CAP<D>(at);
-  CAP_CARRYING_TRANSLATION<D>(at, now);
+  double now[3];
+  if (!CAP_CARRIED_TRANSLATION<D>(s.movements_present, now)) return;
   for (int k = 1; k <= D::TRANSLATIONS; ++k) {
     if (now[k - 1] == s.moved(k)) continue;
     s.step_displacement(k) += now[k - 1] - s.moved(k);

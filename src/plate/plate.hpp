@@ -170,6 +170,10 @@ struct PlateControlRecord {
   // The pseudo-time of the last converged step (TINI before any), which
   // tells the engine how much of the load the plate carried.
   double converged_time = 0.0;
+  // The translation (UX, UY, UZ) by which the soil's movement carries every
+  // node: at the last converged step (in ASDIS) and now (in ASDIS + TSDIS).
+  Array1<double, PLATE_UZ> carried_converged;
+  Array1<double, PLATE_UZ> carried_now;
 };
 extern PlateControlRecord PlateControl;
 
@@ -412,6 +416,31 @@ using PlateProgressHook = void (*)(int event);
 
 // SET_PLATE_PROGRESS_HOOK: installs the hook; nullptr removes it.
 void SET_PLATE_PROGRESS_HOOK(PlateProgressHook hook);
+
+// ------------------------------------------------- the plate with its soil
+
+// The translation, in the cap's axes (X, Y, Z), that carries the piles with
+// their soil at the shares of the soil's movement applied now (zero where
+// the soil does not move). The engine's cap floor installs it: the rigid
+// cap's own carrying, so that the plate starts every step where the rigid
+// cap starts it.
+constexpr int PLATE_CARRIED_TRANSLATIONS = 3;  // X, Y, Z of the cap
+using PlateCarrier = void (*)(double translation[PLATE_CARRIED_TRANSLATIONS]);
+
+// SET_PLATE_CARRIER: installs the carrier; nullptr removes it.
+void SET_PLATE_CARRIER(PlateCarrier carrier);
+
+// PLATE_CARRY_WITH_SOIL
+// Wherever a carrier is installed, every node's translations take the change
+// since the last of the carrier's translation (turned to the plate's DOFs by
+// PLATE_PILE_PERMUTATION), so that the iteration seeks only the plate's
+// movement against its soil: at the first iteration of a step attempt the
+// whole change of the step's movement, at a later one what the movement
+// changed since. A plate moved by a rigid translation strains nothing, so
+// the piles start the step with their soil and the plate as it stood.
+//   Reads:  the carrier
+//   in,out: PlateModel.TSDIS, PlateControl.carried_now
+void PLATE_CARRY_WITH_SOIL();
 
 // Long plate work (the element pass, the frontal solution) looks for the
 // host's stop request as it goes, so that a stop takes effect within about

@@ -9,7 +9,10 @@
 // within the element pass or the frontal solution of a long one, and a
 // residual or displacement that is not finite (a singular or diverging
 // plate) ends the analysis before any file receives it. The engine's cap
-// floor hears of every step attempt and iteration through the progress hook.
+// floor hears of every step attempt and iteration through the progress hook,
+// and where the soil moves it carries every node with the soil before each
+// element pass (the carrier), so that the piles start every step on their
+// soil as under the rigid cap.
 // Displacement vectors are indexed by global equation 6(n-1)+d.
 #include <array>
 #include <chrono>
@@ -51,6 +54,7 @@ constexpr const char* STALLED_DETAIL = "    THE PLATE LOAD STEP IS TOO SMALL TO 
 constexpr const char* RETRY_LAYOUT = "(\"    THE STEP IS TRIED AGAIN FROM THE LAST CONVERGED STEP, HALF AS LONG\")";
 
 PlateProgressHook progress_hook = nullptr;
+PlateCarrier carrier = nullptr;
 
 void report_progress(PlateProgressEvent event) {
   if (progress_hook != nullptr) progress_hook(event);
@@ -130,6 +134,7 @@ void iterate(IterationNorms& n, int& status) {
     for (int i = 1; i <= c.NEVAB; ++i) m.element_vectors(e, i) = 0.0;
   }
   FILL_VECTOR(m.DSDIS, equations, 0.0);
+  PLATE_CARRY_WITH_SOIL();
   PLATE_ELEMENT_MATRICES(status);
   if (status != 0) return;
   fio::write_list(UNIT_PLATE_DEBUG, "ITER = ", c.ITER, c.STEP);
@@ -173,6 +178,7 @@ bool solve_step(int& status) {
   write_step_line();
   report_progress(PLATE_STEP_STARTED);
   FILL_VECTOR(PlateModel.TSDIS, PLATE_NODE_DOFS * c.NPOIN, 0.0);
+  c.carried_now = c.carried_converged;
   while (true) {
     // The host's stop request is polled at every iteration, as the rigid
     // cap's load steps do.
@@ -202,6 +208,7 @@ void step_loads(int& status) {
   c.tolerance = PLATE_TOLERANCE;  // the data file's tolerance is not used
   FILL_VECTOR(m.DSDIS, equations, 0.0);
   FILL_VECTOR(m.ASDIS, equations, 0.0);
+  c.carried_converged.fill(0.0);
   FILL_VECTOR(m.TSDIS, equations, 0.0);
   double& converged_time = c.converged_time;
   converged_time = c.TINI;
@@ -222,6 +229,7 @@ void step_loads(int& status) {
     if (status != 0) return;
     if (step_converged) {
       ADD_TO_VECTOR(m.ASDIS, m.TSDIS, equations);
+      c.carried_converged = c.carried_now;
       WRITE_PLATE_REACTIONS();
       WRITE_PLATE_STRESSES();
       converged_time = c.TCUR;
@@ -266,6 +274,25 @@ void check_element_kind(int& status) {
 }  // namespace
 
 void SET_PLATE_PROGRESS_HOOK(PlateProgressHook hook) { progress_hook = hook; }
+
+void SET_PLATE_CARRIER(PlateCarrier new_carrier) { carrier = new_carrier; }
+
+void PLATE_CARRY_WITH_SOIL() {
+  if (carrier == nullptr) return;
+  PlateControlRecord& c = PlateControl;
+  double cap[PLATE_CARRIED_TRANSLATIONS] = {0.0, 0.0, 0.0};
+  carrier(cap);
+  PlateMatrix6 p;
+  PLATE_PILE_PERMUTATION(p);
+  for (int d = PLATE_UX; d <= PLATE_UZ; ++d) {
+    double now = 0.0;
+    for (int k = 1; k <= PLATE_CARRIED_TRANSLATIONS; ++k) now += p(d, k) * cap[k - 1];
+    const double change = now - c.carried_now(d);
+    if (change == 0.0) continue;
+    for (int n = 1; n <= c.NPOIN; ++n) PlateModel.TSDIS(PLATE_EQUATION(n, d)) += change;
+    c.carried_now(d) = now;
+  }
+}
 
 bool PLATE_STOP_POLL(int& status) {
   StopPollClock& clock = stop_poll_clock;

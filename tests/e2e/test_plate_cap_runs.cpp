@@ -55,6 +55,14 @@ class PlateCapRuns : public PileForceRecordingTest {
     folder.put(RunFolder::INPUT_LINE, deck);
     folder.run();
   }
+  // The rigid cap's answer of a deck of one run: its displacement at the
+  // origin (TABLE L), that displacement carried to every head of `heads`,
+  // and the piles' reactions at the origin.
+  struct RigidAnswer {
+    std::array<double, 6> cap{};
+    std::vector<std::array<double, 6>> heads, forces;
+  };
+  static void run_rigid(const char* name, const std::string& deck, const Deck3D& heads, RigidAnswer& answer);
   // A plate file of a run: "file5.case1.plate.lst" for the listing of case 1.
   static std::filesystem::path plate_file(const RunFolder& folder, const char* suffix, const char* run = ".case1") {
     return folder.folder() / (std::string("file5") + run + suffix);
@@ -129,6 +137,20 @@ std::vector<Vector> plate_reactions_at_origin(const Deck3D& d) {
   return f;
 }
 
+void PlateCapRuns::run_rigid(const char* name, const std::string& deck, const Deck3D& heads, RigidAnswer& answer) {
+  pile_forces_by_run.clear();
+  RunFolder rigid(name);
+  run(rigid, deck);
+  const auto rows = table_l_rows(rigid);
+  ASSERT_EQ(rows.size(), 1u);
+  ASSERT_EQ(pile_forces_by_run.size(), 1u);
+  answer.cap = rows[0].displacement;
+  for (const DeckPile3D& head : heads.piles) {
+    answer.heads.push_back(carried_to_head(answer.cap, head.x * FT, head.y * FT, head.z * FT));
+  }
+  answer.forces = pile_forces_by_run[0];
+}
+
 // A very stiff plate moves as the rigid cap: the vertical load and the
 // moments about both horizontal axes tilt the cap, and the fixed heads take
 // its rotations, so the comparison checks the signs of the rotation coupling
@@ -136,16 +158,8 @@ std::vector<Vector> plate_reactions_at_origin(const Deck3D& d) {
 TEST_F(PlateCapRuns, VeryStiffPlateReproducesTheRigidCap) {
   Deck3D d = four_piles();
   for (DeckPile3D& p : d.piles) p.x = 1.0;  // heads 1 ft below the cap's plane
-  RunFolder rigid("plate_rigid");
-  run(rigid, deck_3d(d));
-  const auto rows = table_l_rows(rigid);
-  ASSERT_EQ(rows.size(), 1u);
-  ASSERT_EQ(pile_forces_by_run.size(), 1u);
-  std::vector<Vector> rigid_heads;
-  for (const DeckPile3D& head : d.piles) {
-    rigid_heads.push_back(carried_to_head(rows[0].displacement, head.x * FT, head.y * FT, head.z * FT));
-  }
-  const std::vector<Vector> rigid_forces = pile_forces_by_run[0];
+  RigidAnswer rigid;
+  ASSERT_NO_FATAL_FAILURE(run_rigid("plate_rigid", deck_3d(d), d, rigid));
 
   RunFolder plate("plate_stiff");
   run(plate, plate_deck(d, {.young = 3.6e12}));
@@ -155,11 +169,11 @@ TEST_F(PlateCapRuns, VeryStiffPlateReproducesTheRigidCap) {
     EXPECT_NE(plate.read(report).find("\n     * TABLE I *   COMPUTATION ON INDIVIDUAL PILE\n"), std::string::npos);
     EXPECT_EQ(plate.read(report).find("TABLE L"), std::string::npos) << "no rigid cap results";
   }
-  expect_close_blocks(plate_head_displacements(), rigid_heads, 0.01, "head displacement");
-  expect_close_blocks(plate_reactions_at_origin(d), rigid_forces, 0.01, "pile reaction");
+  expect_close_blocks(plate_head_displacements(), rigid.heads, 0.01, "head displacement");
+  expect_close_blocks(plate_reactions_at_origin(d), rigid.forces, 0.01, "pile reaction");
   // The rigid answer tilts the cap about both horizontal axes.
-  EXPECT_GT(std::fabs(rows[0].displacement[4]), 1e-6);
-  EXPECT_GT(std::fabs(rows[0].displacement[5]), 1e-6);
+  EXPECT_GT(std::fabs(rigid.cap[4]), 1e-6);
+  EXPECT_GT(std::fabs(rigid.cap[5]), 1e-6);
 }
 
 // Close-spacing factors follow each pile's own sideways movement under a
@@ -175,28 +189,18 @@ TEST_F(PlateCapRuns, VeryStiffPlateWithCloseSpacingFactorsReproducesTheRigidCap)
 
   Deck3D d = four_piles();
   d.pmult_method = PMULT_METHOD_MOVEMENT;
-  pile_forces_by_run.clear();
-  RunFolder rigid("plate_spacing_rigid");
-  run(rigid, deck_3d(d));
-  const auto rows = table_l_rows(rigid);
-  ASSERT_EQ(rows.size(), 1u);
-  ASSERT_EQ(pile_forces_by_run.size(), 1u);
-  const std::vector<Vector> rigid_forces = pile_forces_by_run[0];
-  EXPECT_GT(std::fabs(rows[0].displacement[1] - plain_rows[0].displacement[1]),
-            0.05 * std::fabs(plain_rows[0].displacement[1]))
+  RigidAnswer rigid;
+  ASSERT_NO_FATAL_FAILURE(run_rigid("plate_spacing_rigid", deck_3d(d), d, rigid));
+  EXPECT_GT(std::fabs(rigid.cap[1] - plain_rows[0].displacement[1]), 0.05 * std::fabs(plain_rows[0].displacement[1]))
       << "the factors soften the group sideways";
-  std::vector<Vector> rigid_heads;
-  for (const DeckPile3D& head : d.piles) {
-    rigid_heads.push_back(carried_to_head(rows[0].displacement, head.x * FT, head.y * FT, head.z * FT));
-  }
 
   RunFolder plate("plate_spacing_stiff");
   run(plate, plate_deck(d, {.young = 3.6e12}));
   ASSERT_EQ(PlatePileCoupling.piles.size(), 4u);
   EXPECT_NE(plate.read(RunFolder::RESULT_CODES_LINE).find("1 ANALYSIS COMPLETED"), std::string::npos);
   EXPECT_NE(plate.read(RunFolder::SUMMARY_LINE).find("REDUCTION FACTORS FOR CLOSELY-SPACED PILE"), std::string::npos);
-  expect_close_blocks(plate_head_displacements(), rigid_heads, 0.01, "head displacement");
-  expect_close_blocks(plate_reactions_at_origin(d), rigid_forces, 0.01, "pile reaction");
+  expect_close_blocks(plate_head_displacements(), rigid.heads, 0.01, "head displacement");
+  expect_close_blocks(plate_reactions_at_origin(d), rigid.forces, 0.01, "pile reaction");
 }
 
 // Nine piles under a central column load: a soft plate bends and sends more
@@ -251,6 +255,58 @@ TEST_F(PlateCapRuns, PileReactionsBalanceTheCapLoad) {
       const double scale = k < 3 ? 400000.0 : 3e6;
       EXPECT_NEAR(sum[k], -load[k], 1e-3 * scale) << "component " << k + 1;
     }
+  }
+}
+
+// The moving-rock example (four fixed-head pipe piles 4 ft apart in vuggy
+// limestone moving 1 in at the ground line, less with depth, under 200 kips
+// down and 20 kips sideways) under a plate cap of 8 x 8 x 3 ft in 4 x 4
+// elements: every step of the plate starts with its piles carried by the
+// rock, as the rigid cap's does, and the case completes (it ended with "THE
+// CORRECTION IS NOT FINITE" at every halved first step when the plate
+// started from rest). The piles' reactions balance the load; a plate of
+// E = 4e10 psi stands on the rigid example's head movements and reactions
+// within 1e-3, the example's concrete (4e6 psi) within 1 % of the head
+// movements and 7 % of the reactions, the share its bending takes (the head
+// turns 4e-5 rad apart, and the piles' lateral forces follow their heads'
+// rotation: the pile rows swap their shares of the 20 kips at 4e6 psi, and
+// come back to the rigid shares as the plate stiffens).
+TEST_F(PlateCapRuns, PlateOverMovingRockStandsWithItsRigidTwin) {
+  const std::string rigid_text = RunFolder::read_file(std::string(PILECAP_EXAMPLES) + "/group_2x2_moving_rock.inp");
+  const std::string rigid_options = "1 3 0 0 0 1 1 0", rigid_cap = "PILE CAP\n0 0 0 0 0 0\n";
+  ASSERT_NE(rigid_text.find(rigid_options), std::string::npos);
+  ASSERT_NE(rigid_text.find(rigid_cap), std::string::npos);
+  Deck3D heads;
+  heads.piles = {{-2.0, -2.0}, {-2.0, 2.0}, {2.0, -2.0}, {2.0, 2.0}};
+  const Vector load{200000, 20000, 0, 0, 0, 0};
+
+  RigidAnswer rigid;
+  ASSERT_NO_FATAL_FAILURE(run_rigid("plate_rock_rigid", rigid_text, heads, rigid));
+
+  struct Member {
+    const char* young;
+    double movements, reactions;  // tolerances, shares of the rigid run's largest
+  };
+  for (const Member& m : {Member{"4e10", 1e-3, 1e-3}, Member{"4e6", 0.01, 0.07}}) {
+    SCOPED_TRACE(m.young);
+    std::string plate_text = rigid_text;
+    plate_text.replace(plate_text.find(rigid_options), rigid_options.size(), "1 3 0 1 0 1 1 0");
+    plate_text.replace(plate_text.find(rigid_cap), rigid_cap.size(),
+                       std::string("PILE CAP\n8 8 3 0 0 0\n0 0 4 4 ") + m.young + " 0.15\n");
+    RunFolder plate("plate_rock");
+    run(plate, plate_text);
+    ASSERT_EQ(PlatePileCoupling.piles.size(), 4u) << plate.read(RunFolder::RUN_LOG_LINE);
+    EXPECT_NE(plate.read(RunFolder::RESULT_CODES_LINE).find("    1 ANALYSIS COMPLETED"), std::string::npos)
+        << plate.read(RunFolder::RESULT_CODES_LINE) << plate.read(RunFolder::RUN_LOG_LINE);
+    Vector sum{};
+    for (const Vector& f : plate_reactions_at_origin(heads)) {
+      for (std::size_t k = 0; k < 6; ++k) sum[k] += f[k];
+    }
+    for (std::size_t k = 0; k < 6; ++k) {
+      EXPECT_NEAR(sum[k], -load[k], 1e-4 * (k < 3 ? load[0] : block_scale(rigid.forces, 3))) << "component " << k + 1;
+    }
+    expect_close_blocks(plate_head_displacements(), rigid.heads, m.movements, "head displacement");
+    expect_close_blocks(plate_reactions_at_origin(heads), rigid.forces, m.reactions, "pile reaction");
   }
 }
 

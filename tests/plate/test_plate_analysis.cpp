@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/fio.hpp"
@@ -445,14 +447,12 @@ void scripted_response(std::vector<PlatePileResponse>& piles, int /*with_stiffne
   }
 }
 
-// Runs the plate on springs with one pile under its centre, answered by
-// `responder`, in load steps of dt; returns the status of the analysis.
-int run_with_one_pile(PlatePileResponder responder, double dt) {
+// Runs the plate of `file` (a 4 x 4 mesh) with one pile under its centre,
+// answered by `responder`; returns the status of the analysis.
+int run_file_with_one_pile(PlatePileResponder responder, PlateDataFile file) {
   PileTable.n_piles = 1;
   EXPECT_TRUE(PileTable.head_x.create("head_x", 1));
   SET_PLATE_PILE_RESPONDER(responder);
-  Mesh mesh;
-  PlateDataFile file = plate_on_springs(mesh, dt);
   file.piles = {{2.0, 2.0}};
   file.pile_springs = 1;
   const int status = PlateRunFolder::run(file.text());
@@ -460,6 +460,13 @@ int run_with_one_pile(PlatePileResponder responder, double dt) {
   PileTable.head_x.release();
   PileTable.n_piles = 0;
   return status;
+}
+
+// The plate on springs with one pile under its centre, answered by
+// `responder`, in load steps of dt; returns the status of the analysis.
+int run_with_one_pile(PlatePileResponder responder, double dt) {
+  Mesh mesh;
+  return run_file_with_one_pile(responder, plate_on_springs(mesh, dt));
 }
 
 // The stop request is polled at every iteration of the stepping, not only
@@ -548,6 +555,82 @@ TEST_F(PlateAnalysisTest, RunawayAfterConvergedStepsEndsBelowTheFullLoad) {
   EXPECT_NE(std::find(listing.begin(), listing.end(),
                       "    THE STEP IS TRIED AGAIN FROM THE LAST CONVERGED STEP, HALF AS LONG"),
             listing.end());
+}
+
+// A pile in a soil that moves by TCUR x SOIL_MOVEMENT (cap axes X, Y, Z):
+// linear springs of PILE_SPRING on every head DOF against that movement,
+// until the largest head displacement passes `limit`, then forces whose norm
+// overflows (a step too long for the pile). Records the pseudo-time and the
+// head displacement of every call.
+struct PileInMovingSoil {
+  double limit = std::numeric_limits<double>::infinity();
+  std::vector<std::pair<double, PlateVector6>> calls;
+};
+PileInMovingSoil moving_soil_pile;
+constexpr std::array<double, 3> SOIL_MOVEMENT = {0.3, 1.0, -0.6};
+
+double soil_movement(int k) {
+  return k <= 3 ? PlateControl.TCUR * SOIL_MOVEMENT[static_cast<std::size_t>(k - 1)] : 0.0;
+}
+
+void moving_soil_response(std::vector<PlatePileResponse>& piles, int /*with_stiffness*/, int& /*status*/) {
+  for (PlatePileResponse& r : piles) {
+    moving_soil_pile.calls.emplace_back(PlateControl.TCUR, r.head_displacement);
+    double moved = 0.0;
+    for (int i = 1; i <= PLATE_NODE_DOFS; ++i) moved = std::max(moved, std::fabs(r.head_displacement(i)));
+    for (int i = 1; i <= PLATE_NODE_DOFS; ++i) {
+      r.head_forces(i) =
+          moved > moving_soil_pile.limit ? 1.0e300 : -PILE_SPRING * (r.head_displacement(i) - soil_movement(i));
+      for (int j = 1; j <= PLATE_NODE_DOFS; ++j) r.head_stiffness(i, j) = i == j ? -PILE_SPRING : 0.0;
+    }
+  }
+}
+
+// The carrier of a cap on that pile: the soil's movement itself.
+void carry_with_moving_soil(double translation[3]) {
+  for (int k = 1; k <= 3; ++k) translation[k - 1] = soil_movement(k);
+}
+
+// A plate held by one pile whose soil moves carries nothing: its answer is
+// the soil's movement. With the carrier every node takes the movement of
+// each step attempt before its first element pass, so the pile is asked
+// about its soil's own movement at every call: at the first step, at every
+// later one (the change since the converged step on top of it) and at a
+// step tried again shorter after a runaway (from the converged step, not from
+// the attempt that ran away); through the plate's DOFs and back, with the
+// vertical X the plate's -UZ. Without a carrier the first call is at rest.
+TEST_F(PlateAnalysisTest, CarriedPlateAsksThePileAboutItsSoilsMovementAtEveryCall) {
+  auto run = [](PlateCarrier carrier, double limit) {
+    reset_plate_records();
+    PlateRunFolder folder;
+    moving_soil_pile = PileInMovingSoil{.limit = limit, .calls = {}};
+    MeshPlan plan;
+    plan.a = plan.b = 4.0;
+    PlateDataFile file = data_file_of(layout_mesh(plan));
+    file.dt = 0.25;
+    file.dtmin = 0.01;
+    SET_PLATE_CARRIER(carrier);
+    const int status = run_file_with_one_pile(moving_soil_response, file);
+    SET_PLATE_CARRIER(nullptr);
+    return status;
+  };
+  for (const double limit : {std::numeric_limits<double>::infinity(), 0.6}) {
+    SCOPED_TRACE(limit);
+    ASSERT_EQ(run(carry_with_moving_soil, limit), 0) << PlateFailure.detail;
+    // Halved from 0.75 after 0.5 to 0.5625 and 0.59375.
+    EXPECT_EQ(PlateControl.converged_time, limit > 1.0 ? 1.0 : 0.59375);
+    ASSERT_FALSE(moving_soil_pile.calls.empty());
+    // The final pass, after the stepping, is at the converged plate.
+    moving_soil_pile.calls.back().first = PlateControl.converged_time;
+    for (const auto& [time, w] : moving_soil_pile.calls) {
+      for (int k = 1; k <= PLATE_NODE_DOFS; ++k) {
+        const double soil = k <= 3 ? time * SOIL_MOVEMENT[static_cast<std::size_t>(k - 1)] : 0.0;
+        EXPECT_NEAR(w(k), soil, 1e-12) << "at time " << time << ", component " << k;
+      }
+    }
+  }
+  ASSERT_EQ(run(nullptr, std::numeric_limits<double>::infinity()), 0) << PlateFailure.detail;
+  for (int k = 1; k <= PLATE_NODE_DOFS; ++k) EXPECT_EQ(moving_soil_pile.calls.front().second(k), 0.0);
 }
 
 // A first step beyond TEND solves nothing: the step results file holds only
