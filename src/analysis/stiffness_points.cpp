@@ -22,6 +22,7 @@
 #include "capstiffness/capstiffness.hpp"
 #include "model/analysis_control.hpp"
 #include "model/input_records.hpp"
+#include "model/result_codes.hpp"
 #include "model/run_state.hpp"
 
 namespace pilecap {
@@ -151,6 +152,30 @@ void append_pair() {
   t.pair_factor(t.pair_count) = factor;
 }
 
+// The end of a search run outside the tolerance, once the next factor is
+// predicted: its result code when another run follows (the partial-load
+// code when it carried only part of its load, else the estimation code);
+// false, with the warning of the stop and the point's not-reached code,
+// when the prediction gave no new factor: the next run would only repeat
+// one made already.
+bool search_goes_on() {
+  TargetDeflectionSearchRecord& t = TargetDeflectionSearch;
+  if (t.prediction_failed != 0) {
+    fio::write(UNIT_RUN_LOG,
+               t.prediction_failed == PREDICTION_AT_FACTOR_LIMIT ? FACTOR_LIMIT_LAYOUT : SEARCH_STALLED_LAYOUT);
+    fio::flush(UNIT_RUN_LOG);
+    t.target_missed = 1;
+    WRITE_RESULT_CODE(RESULT_TARGET_NOT_REACHED);
+    return false;
+  }
+  if (t.partial_percent > 0.0) {
+    WRITE_RESULT_CODE(RESULT_PARTIAL_LOAD, t.partial_percent);
+  } else {
+    WRITE_RESULT_CODE(RESULT_ESTIMATION_COMPLETED);
+  }
+  return true;
+}
+
 // The runs of factor point p at the point's working load v.working_load.
 void run_factor_point(int c, const Settings& s, const Array1<double, CAP_DOFS>& point_load, RunVectors& v,
                       int& status) {
@@ -164,14 +189,11 @@ void run_factor_point(int c, const Settings& s, const Array1<double, CAP_DOFS>& 
     if (search) {
       t.new_factor = 1.0;
       if (t.pair_count != 1) PREDICT_TARGET_LOAD_FACTOR();
+      // The run before missed the tolerance: its code says whether this one follows.
+      if (r > 1 && !search_goes_on()) return;
       scale_run_load(point_load, t.new_factor, t.target_dof_only == 1 ? t.target_dof : 0, v.working_load);
       // The pair table has room for this run's pair and no further one.
       if (t.pair_count + 1 >= MAX_TARGET_PAIRS) last = true;
-      if (t.prediction_failed != 0) {
-        fio::write(UNIT_RUN_LOG,
-                   t.prediction_failed == PREDICTION_AT_FACTOR_LIMIT ? FACTOR_LIMIT_LAYOUT : SEARCH_STALLED_LAYOUT);
-        last = true;
-      }
       fio::write(UNIT_RUN_LOG, RUN_LOG_LAYOUT, t.pair_count, t.new_factor);
       fio::write(UNIT_RUN_LOG, RUN_LOAD_LAYOUT, std::span<const double>(v.working_load.data(), CAP_DOFS));
       fio::flush(UNIT_RUN_LOG);
@@ -187,6 +209,7 @@ void run_factor_point(int c, const Settings& s, const Array1<double, CAP_DOFS>& 
       t.state = search ? 0 : SINGLE_RUN;
     }
     t.springs_written = 0;
+    t.axial_warnings = 0;
     t.run_fraction = 1.0;
     t.partial_percent = 0.0;
     RUN_CASE_ONCE(c, v, status);

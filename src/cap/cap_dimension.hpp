@@ -25,7 +25,8 @@ namespace pilecap {
 // REPORT_CAP_WARNINGS_3D / REPORT_CAP_WARNINGS_2D
 // The warnings of the last base evaluation (bearing, pull out and, in
 // space, torsion) with the lines of the axial-warning file; PileErrorWord
-// := 3 after any, and a target search is then ended (state -1).
+// := 3 after any (what that means to a stiffness point is
+// TARGET_SEARCH_AXIAL_WARNINGS's).
 void REPORT_CAP_WARNINGS_3D();
 void REPORT_CAP_WARNINGS_2D();
 

@@ -120,23 +120,39 @@ void REPORT_PUSHOVER_POINT_3D(CapSolverState3D& state, int& status);
 // CONVERGENCE ON PILE CAP" on the summary and the results report.
 void REPORT_PUSHOVER_NOT_ACHIEVED();
 
+// TARGET_SEARCH_AXIAL_WARNINGS
+// The axial warnings (bearing, pull out, torsion) of a finished run of a
+// stiffness-estimation factor point: a run of a target search (state 2 or
+// 1) keeps its state and judges its displacement like any other run, the
+// warnings marked (axial_warnings := 1) for the case that it ends the
+// point; any other run of the point ends without stiffness (state -1).
+//   Reads/Writes: TargetDeflectionSearch (state, axial_warnings); nothing
+//                 when no factor point is running
+void TARGET_SEARCH_AXIAL_WARNINGS();
+
 // REPORT_TARGET_SEARCH_3D / REPORT_TARGET_SEARCH_2D
 // The road of a solved run of a stiffness-estimation factor point: the
-// target DOF's displacement into TargetDeflectionSearch.computed and, by
-// the search state, the error line on the run log; a search run outside
-// the tolerance ends with RESULT_ESTIMATION_COMPLETED (nothing else). Else
-// the tangent of the last converged step as the stiffness record of the
-// equivalent-spring file, the print pass with pass mode 2 and the pile
-// blocks of the file (springs_written := 1), then completed, or the
-// partial-load code with the load carried (result load, loads and
-// movements along the piles at the converged fraction). A run that
-// computed no step: no-convergence code and state -1.
+// target DOF's displacement into TargetDeflectionSearch.computed, the share
+// of its load the run carried (run_fraction, partial_percent) and, by the
+// search state, the error line on the run log. A search run outside the
+// tolerance ends there (state 2; the points loop writes its result code);
+// the point's last run outside it writes RESULT_TARGET_NOT_REACHED
+// (target_missed := 1). Else, unless axial warnings leave the run without
+// stiffness, the tangent of the last converged step as the stiffness record
+// of the equivalent-spring file, the print pass with pass mode 2 and the
+// pile blocks of the file (springs_written := 1), then completed, or the
+// partial-load code with the load carried (result load, loads and movements
+// along the piles at the converged fraction). A run that computed no step:
+// no-convergence code and state -1.
 //   Reads:  AnalysisControl, RunConstants.tiny
-//   Writes: TargetDeflectionSearch (computed, state, springs_written),
-//           state.result_load after a partial run, EquivalentStiffness,
-//           AnalysisControl.pass_mode (0 on return)
+//   Writes: TargetDeflectionSearch (computed, state, springs_written,
+//           run_fraction, partial_percent, target_missed), state.result_load
+//           after a partial run, EquivalentStiffness, AnalysisControl.pass_mode
+//           (0 on return)
 //   in,out: status  as the print pass leaves it (no pile blocks then)
-void REPORT_TARGET_SEARCH_3D(CapSolverState3D& state, int& status);
-void REPORT_TARGET_SEARCH_2D(CapSolverState2D& state, int& status);
+//   returns false when the run ends the point with axial warnings (state
+//           -1): the full-output road follows; true otherwise
+bool REPORT_TARGET_SEARCH_3D(CapSolverState3D& state, int& status);
+bool REPORT_TARGET_SEARCH_2D(CapSolverState2D& state, int& status);
 
 }  // namespace pilecap

@@ -84,7 +84,6 @@ void report_warnings() {
   }
   if (counts[0] + counts[1] <= 0) return;
   COPY_AXIAL_WARNING_LINES(counts[0] + counts[1], true);
-  if (TargetDeflectionSearch.active == 1) TargetDeflectionSearch.state = -1;
 }
 
 // The equivalent load and the displacement at the origin (results and

@@ -130,7 +130,6 @@ void report_warnings() {
   if (PileErrorWord.code != PILE_ERR_AXIAL_WARNINGS) return;
 
   COPY_AXIAL_WARNING_LINES(counts[0] + counts[1] + counts[2], to_results);
-  if (TargetDeflectionSearch.active == 1) TargetDeflectionSearch.state = -1;
 }
 
 // A point run: the printed equivalent load is the negated force vector of

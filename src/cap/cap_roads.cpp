@@ -3,7 +3,10 @@
 // a run whose outcome is NO_CONVERGENCE (no step converged) takes the
 // no-convergence road; a level of a flexibility estimation, a pushover
 // point and a stiffness point still searching its target take their own
-// roads; every other run the full output. The roads themselves are the
+// roads; every other run the full output, and so does the run that ends a
+// target search with axial warnings. The warnings end a stiffness point
+// without stiffness, except in a run of a target search, which brackets
+// the target with them like any other run. The roads themselves are the
 // dimension's.
 #include "cap/cap_dimension.hpp"
 #include "cap/cap_reports.hpp"
@@ -33,8 +36,8 @@ void flexibility_level(CapSolverState3D& s, int& status) { REPORT_FLEXIBILITY_LE
 void flexibility_level(CapSolverState2D& s, int& status) { REPORT_FLEXIBILITY_LEVEL_2D(s, status); }
 void pushover_point(CapSolverState3D& s, int& status) { REPORT_PUSHOVER_POINT_3D(s, status); }
 void pushover_point(CapSolverState2D& s, int& status) { REPORT_PUSHOVER_POINT_2D(s, status); }
-void target_search(CapSolverState3D& s, int& status) { REPORT_TARGET_SEARCH_3D(s, status); }
-void target_search(CapSolverState2D& s, int& status) { REPORT_TARGET_SEARCH_2D(s, status); }
+bool target_search(CapSolverState3D& s, int& status) { return REPORT_TARGET_SEARCH_3D(s, status); }
+bool target_search(CapSolverState2D& s, int& status) { return REPORT_TARGET_SEARCH_2D(s, status); }
 void full_output(CapSolverState3D& s, int& status) { REPORT_FULL_OUTPUT_3D(s, status); }
 void full_output(CapSolverState2D& s, int& status) { REPORT_FULL_OUTPUT_2D(s, status); }
 
@@ -43,6 +46,7 @@ void full_output(CapSolverState2D& s, int& status) { REPORT_FULL_OUTPUT_2D(s, st
 template <class D>
 void REPORT_CAP_ROADS(typename D::State& state, int& status) {
   warnings(state);
+  if (PileErrorWord.code == PILE_ERR_AXIAL_WARNINGS) TARGET_SEARCH_AXIAL_WARNINGS();
   int road = CAP_ROAD_NO_CONVERGENCE;
   if (state.outcome != CapRunOutcome::NO_CONVERGENCE) {
     if (TargetDeflectionSearch.active == 1) {
@@ -76,7 +80,7 @@ void REPORT_CAP_ROADS(typename D::State& state, int& status) {
       pushover_point(state, status);
       break;
     case CAP_ROAD_TARGET_SEARCH:
-      target_search(state, status);
+      if (!target_search(state, status)) full_output(state, status);
       break;
     default:
       full_output(state, status);

@@ -1,13 +1,17 @@
 // The road of a solved run of a stiffness-estimation factor point, for
 // either cap solver: the run's displacement in the target DOF is judged
-// against the point's target (a search run outside the tolerance ends
-// here, so that the points loop predicts another factor, and so does the
-// point's last run, which leaves the point without stiffness); otherwise the
-// tangent of the last converged step goes to the equivalent-spring file as
-// the stiffness at the origin, a print pass with pass mode 2 leaves every
-// pile's secant springs in EquivalentStiffness and the writers add them to
-// the file. A run stopped below its load reports the load it carried, with
-// the partial-load code. Cap vectors are 0-based arrays of ndof values.
+// against the point's target. A search run outside the tolerance ends here
+// with its displacement and the share of its load it carried (the points
+// loop writes its result code once it knows whether another run follows);
+// the point's last run outside the tolerance ends here too, without
+// stiffness. Otherwise the tangent of the last converged step goes to the
+// equivalent-spring file as the stiffness at the origin, a print pass with
+// pass mode 2 leaves every pile's secant springs in EquivalentStiffness and
+// the writers add them to the file. A run stopped below its load reports
+// the load it carried, with the partial-load code. Axial warnings at the
+// run's state do not stop a search; the run that ends the point takes the
+// full output with them, without stiffness. Cap vectors are 0-based arrays
+// of ndof values.
 #include <cmath>
 
 #include "base/fio.hpp"
@@ -47,8 +51,9 @@ constexpr const char* MATRIX_TITLE_LAYOUT = "(5X,\"* EQV. STIFFNESS MATRIX AT OR
 
 // The run's displacement in the target DOF against the target; false when
 // a search run lies outside the tolerance (the last run of the point too:
-// its point missed the target) or the run computed no step (its result
-// code written).
+// its point missed the target), when the run computed no step (its result
+// code written) or when axial warnings leave the run that ends the point
+// without stiffness (state -1: the full output follows).
 bool target_met(const double* u, int ndof, CapRunOutcome outcome, double converged_fraction) {
   TargetDeflectionSearchRecord& t = TargetDeflectionSearch;
   // A run that computed no step has no solution to judge.
@@ -58,16 +63,18 @@ bool target_met(const double* u, int ndof, CapRunOutcome outcome, double converg
     return false;
   }
   t.run_fraction = converged_fraction;
+  int code = 0;
+  double percent = 0.0;
+  CAP_RESULT_CODE(outcome, converged_fraction, code, percent);
+  t.partial_percent = code == RESULT_PARTIAL_LOAD ? percent : 0.0;
   if (t.target_dof >= 1 && t.target_dof <= ndof) t.computed = u[t.target_dof - 1];
   // A target of 0 is refused when a search starts; a single run has none.
   const double error = t.target != 0.0 ? std::fabs((t.computed - t.target) / t.target) : 0.0;
   switch (t.state) {
     case SEARCH_RUN:
       fio::write(UNIT_RUN_LOG, SEARCH_LINE_LAYOUT, t.computed, t.target, PERCENT * error);
-      if (error > t.tolerance_percent / PERCENT) {
-        WRITE_RESULT_CODE(RESULT_ESTIMATION_COMPLETED);
-        return false;
-      }
+      // The points loop predicts the next factor and writes this run's code.
+      if (error > t.tolerance_percent / PERCENT) return false;
       t.state = 0;
       break;
     case LAST_RUN:
@@ -84,6 +91,10 @@ bool target_met(const double* u, int ndof, CapRunOutcome outcome, double converg
       break;
     default:
       break;
+  }
+  if (t.axial_warnings == 1) {
+    t.state = -1;
+    return false;
   }
   return true;
 }
@@ -114,32 +125,46 @@ void carried_fraction(int code, double c, const double* full_load, double* resul
 namespace {
 
 template <class D>
-void report_target_search(typename D::State& state, int& status) {
+bool report_target_search(typename D::State& state, int& status) {
   AnalysisControl.pass_mode = 0;
-  if (!target_met(state.displacement.data(), D::DOFS, state.outcome, state.converged_fraction)) return;
+  if (!target_met(state.displacement.data(), D::DOFS, state.outcome, state.converged_fraction)) {
+    return TargetDeflectionSearch.state >= 0 || state.outcome == CapRunOutcome::NO_STEP;
+  }
   write_matrix_record(state.converged_tangent.data(), D::DOFS);
   int code = 0;
   double percent = 0.0;
   CAP_RESULT_CODE(state.outcome, state.converged_fraction, code, percent);
-  TargetDeflectionSearch.partial_percent = code == RESULT_PARTIAL_LOAD ? percent : 0.0;
   carried_fraction(code, state.converged_fraction, state.full_load.data(), state.result_load, D::DOFS);
 
   AnalysisControl.pass_mode = 2;
   CAP_PRINT_PASS<D>(state, status);
   AnalysisControl.pass_mode = 0;
-  if (status != STATUS_OK) return;
+  if (status != STATUS_OK) return true;
   D::write_equivalent_stiffness();
   TargetDeflectionSearch.springs_written = 1;
   WRITE_RESULT_CODE(code, percent);
+  return true;
 }
 
 }  // namespace
 
-void REPORT_TARGET_SEARCH_3D(CapSolverState3D& state, int& status) {
-  report_target_search<CapDimension3D>(state, status);
+void TARGET_SEARCH_AXIAL_WARNINGS() {
+  TargetDeflectionSearchRecord& t = TargetDeflectionSearch;
+  if (t.active != 1) return;
+  // A run of a search brackets the target whatever its piles say; the
+  // warnings decide only for the run that ends the point.
+  if (t.state == SEARCH_RUN || t.state == LAST_RUN) {
+    t.axial_warnings = 1;
+  } else {
+    t.state = -1;
+  }
 }
-void REPORT_TARGET_SEARCH_2D(CapSolverState2D& state, int& status) {
-  report_target_search<CapDimension2D>(state, status);
+
+bool REPORT_TARGET_SEARCH_3D(CapSolverState3D& state, int& status) {
+  return report_target_search<CapDimension3D>(state, status);
+}
+bool REPORT_TARGET_SEARCH_2D(CapSolverState2D& state, int& status) {
+  return report_target_search<CapDimension2D>(state, status);
 }
 
 }  // namespace pilecap

@@ -160,11 +160,13 @@ struct TargetDeflectionSearchRecord {
   int springs_written = 0;    // the last run wrote its equivalent springs
   int prediction_failed = 0;  // the last prediction gave no new factor (PREDICTION_ codes), else 0
   int target_missed = 0;      // the point's last run ended outside the tolerance of its target
+  int axial_warnings = 0;     // the last run's state had bearing, pull-out or torsion warnings
   // The end of the bracket that the last predictions kept while the other
   // end moved (its pair), and for how many predictions in a row (0: none);
   // the driver clears the count when a point starts.
   int retained_runs = 0;
   double retained_displacement = 0.0, retained_factor = 0.0;
+  double previous_newest_residual = 0.0;  // the newest run's distance from the target at the last prediction
   double tolerance_percent = 0.0;
   double target = 0.0;        // target displacement of the point
   double new_factor = 0.0;    // load factor of the next run
@@ -190,8 +192,12 @@ extern TargetDeflectionSearchRecord TargetDeflectionSearch;
 // Illinois rule), so that a curved load path cannot hold one end for ever
 // while the other creeps towards the target; when that end lies more than
 // four times as far out in factor (of the same sign) the bracket is halved
-// at its geometric middle instead. Two pairs of equal
-// displacement give no factor: the newest run's factor is kept and
+// at its geometric middle instead, and so is a bracket of a kept end whose
+// newest run came less than half as near the target again as the run
+// before it (at its arithmetic middle: the far end a run far past what the
+// group carries). Two pairs of equal
+// displacement to predict from, or a newest run that gave the displacement
+// of an earlier one, give no factor: the newest run's factor is kept and
 // prediction_failed is set. The factor stays within what the reports'
 // factor fields print (POINT_FACTOR_MIN to POINT_FACTOR_MAX); a factor held
 // at that limit where the newest run was made sets prediction_failed too.

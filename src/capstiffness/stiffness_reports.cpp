@@ -38,6 +38,9 @@ constexpr int MAX_RESIDUAL_HALVINGS = 60;
 // A bracket kept at one end whose factors differ by more than this ratio
 // is halved at its geometric middle rather than by false position.
 constexpr double BISECTION_FACTOR_RATIO = 4.0;
+// A run on the side of a kept bracket end that took off less than this
+// share of the distance of the run before it from the target creeps.
+constexpr double CREEPING_RESIDUAL_SHARE = 0.5;
 
 //      * PILE CAP STIFFNESS ESTIMATION *
 constexpr const char* TITLE_REPORT_LAYOUT = "(/,/,5X,\"* PILE CAP STIFFNESS ESTIMATION *\")";
@@ -216,6 +219,12 @@ void PREDICT_TARGET_LOAD_FACTOR() {
     return;
   }
   const double newest_factor = t.pair_factor(n), newest_displacement = t.pair_displacement(n);
+  // The newest run gave the displacement of an earlier one: the cap no
+  // longer answers the factor (a group at what it carries stops where it
+  // stopped before), and a prediction from the same pairs would only repeat
+  // a run already made.
+  bool repeated = false;
+  for (int k = 1; k < n; ++k) repeated = repeated || t.pair_displacement(k) == newest_displacement;
   sort_newest_pair(t, n);
   int a = 0;
   const bool bracketed = find_bracket(t, n, a);
@@ -223,7 +232,7 @@ void PREDICT_TARGET_LOAD_FACTOR() {
   const double span = t.pair_displacement(b) - t.pair_displacement(a);
   // Runs of equal displacement say nothing about the factor the target
   // needs: the search stays at the newest run's factor.
-  if (span == 0.0) {
+  if (span == 0.0 || repeated) {
     t.new_factor = newest_factor;
     t.prediction_failed = PREDICTION_SAME_DISPLACEMENT;
     t.retained_runs = 0;
@@ -248,6 +257,13 @@ void PREDICT_TARGET_LOAD_FACTOR() {
   double factor = 0.0;
   const double low = std::min(std::fabs(t.pair_factor(a)), std::fabs(t.pair_factor(b)));
   const double high = std::max(std::fabs(t.pair_factor(a)), std::fabs(t.pair_factor(b)));
+  // The newest run, on the side of the end kept, came hardly nearer the
+  // target than the run before it: the far end lies so far out (a run past
+  // what the group carries) that weighting it down would take many runs.
+  const double newest_residual = newest_displacement - t.target;
+  const bool creeping = t.retained_runs >= 2 &&
+                        std::fabs(newest_residual) > CREEPING_RESIDUAL_SHARE * std::fabs(t.previous_newest_residual);
+  t.previous_newest_residual = newest_residual;
   if (t.retained_runs < 2) {
     factor = t.pair_factor(a) + (t.target - t.pair_displacement(a)) * (t.pair_factor(b) - t.pair_factor(a)) / span;
   } else if (t.pair_factor(a) * t.pair_factor(b) > 0.0 && high > BISECTION_FACTOR_RATIO * low) {
@@ -255,6 +271,8 @@ void PREDICT_TARGET_LOAD_FACTOR() {
     // extrapolation): its geometric middle halves it in the logarithm of
     // the load, where a pile's load path is close to a power law.
     factor = std::copysign(std::sqrt(low * high), t.pair_factor(a));
+  } else if (creeping) {
+    factor = 0.5 * (t.pair_factor(a) + t.pair_factor(b));
   } else {
     // The kept end counts half as far from the target for every further
     // prediction that keeps it (its residual scaled by 2^-(runs - 1)).

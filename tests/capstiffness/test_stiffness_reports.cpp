@@ -50,6 +50,13 @@ TEST_F(TargetPrediction, FactorFollowsTheBracketingPairs) {
       {"the target at the first pair", {{1.0, 0.5}, {2.0, 1.0}, {4.0, 2.0}}, 1.0, 0.5, 0},
       {"extrapolated below the first pair", {{1.0, 0.5}, {2.0, 1.0}}, 0.5, 0.25, 0},
       {"equal displacements stop the search", {{0.0, 0.0}, {0.0, 1.0}}, 1.0, 1.0, 1},
+      // Two runs past the capacity that stopped where an earlier one did:
+      // the extrapolation through the last two pairs would repeat a run.
+      {"the newest run repeats an earlier displacement",
+       {{0.0, 0.0}, {1.0, 1.0}, {5.0, 2.0}, {5.0, 1.5}},
+       15.0,
+       1.5,
+       1},
   };
   for (const Case& c : cases) {
     store(c.pairs, c.target);
@@ -105,6 +112,33 @@ TEST_F(TargetPrediction, KeptBracketEndDoesNotStallTheSearch) {
   // The first prediction is plain false position inside the bracket.
   EXPECT_DOUBLE_EQ(factors[0], 1.0 + 0.99 * 39.0 / 15.99);
   EXPECT_NEAR(path(factors.back()), 1.0, 1e-6) << factors.size() << " predictions";
+}
+
+// A path that jumps past the capacity: d = F / 10 up to F = 2, then 300
+// times that (a plane bent whose piles plunge). From the bracket (1, 0.1)
+// -(2.2, 66) the target 0.17 lies at F = 1.7; false position creeps from
+// the near end (0.2 % of the bracket a run, doubled by Illinois), so once a
+// run came hardly nearer than the one before it the bracket is halved at
+// its middle, and the search meets the target within the ten runs a deck
+// allows (7 predictions after the first three runs; it takes 6).
+TEST_F(TargetPrediction, CreepingFromOneEndHalvesTheBracket) {
+  auto path = [](double f) { return f <= 2.0 ? f / 10.0 : 30.0 * f; };
+  store({{0.0, 0.0}, {path(1.0), 1.0}, {path(2.2), 2.2}}, 0.17);
+  std::vector<double> factors;
+  for (int run = 0; run < 7; ++run) {
+    PREDICT_TARGET_LOAD_FACTOR();
+    const double f = TargetDeflectionSearch.new_factor;
+    factors.push_back(f);
+    if (std::fabs(path(f) - 0.17) < 0.01 * 0.17) break;
+    const int n = ++TargetDeflectionSearch.pair_count;
+    TargetDeflectionSearch.pair_displacement(n) = path(f);
+    TargetDeflectionSearch.pair_factor(n) = f;
+  }
+  ASSERT_GE(factors.size(), 3u);
+  // Plain false position first, then (the same end kept) a middle.
+  EXPECT_LT(factors[0], 1.01);
+  EXPECT_LT(factors[1], 1.02);
+  EXPECT_NEAR(path(factors.back()), 0.17, 0.01 * 0.17) << factors.size() << " predictions";
 }
 
 // The factor stays within what its fields print; held at the limit where

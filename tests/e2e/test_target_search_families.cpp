@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/deck_2d.hpp"
 #include "tests/e2e/deck_3d.hpp"
 #include "tests/e2e/estimation_decks.hpp"
 #include "tests/e2e/run_folder.hpp"
@@ -167,6 +168,195 @@ TEST_F(TargetSearchFamilies, FixedPileInDryStiffClayReachesBothTargets) {
     EXPECT_NEAR(disp[DOF_Y - 1], target, TOLERANCE_PERCENT / 100 * target);
     EXPECT_NEAR(plain_displacement(d, load[DOF_Y - 1]), disp[DOF_Y - 1], 1e-3 * target);
     ++at;
+  }
+}
+
+// Searches that pass what the group carries, in the plane and in space: a
+// bent of three battered rows, or four vertical piles, on a load-settlement
+// curve that softens at 0.05 in and ends flat at 300 kips from 1 in, so
+// that the extrapolation from the run at the point's load throws the next
+// run past the group's capacity (it stops part way). Such a run brackets
+// the target with its displacement at the share it carried; every run of
+// the search has one result-code line, the partial-load line when it
+// stopped below its load; the point ends within its tolerance of the
+// target, or says it did not reach it.
+namespace overshoot {
+
+constexpr int DOF_X = 1;  // vertical in both models
+constexpr double TOLERANCE = 2.0;
+constexpr const char* CURVE_PLAIN_HEADER = "USER LOAD-SETTLEMENT CURVES\n1\n1 3\n";
+constexpr const char* CURVE =
+    "USER LOAD-SETTLEMENT CURVES\n1\n1 7\n-150000 -10\n-150000 -1\n0 0\n150000 0.05\n"
+    "270000 0.25\n300000 1\n300000 10\n";
+
+// The deck with the softening curve in place of its straight one.
+std::string with_softening_curve(std::string deck) {
+  const std::size_t at = deck.find(CURVE_PLAIN_HEADER);
+  std::size_t end = at + std::string(CURVE_PLAIN_HEADER).size();
+  for (int line = 0; line < 3; ++line) end = deck.find('\n', end) + 1;
+  return deck.replace(at, end - at, CURVE);
+}
+
+struct Overshoot {
+  const char* name;
+  bool space;
+  double target;   // in, of the vertical displacement
+  bool reachable;  // inside what the group carries
+  int runs;        // the runs the point allows
+  // The solver's road; under the sanitizers the plane's reached target and
+  // the space's missed one stand for the four.
+  std::string road() const { return space ? "space" : "plane"; }
+};
+
+std::string overshoot_deck(const Overshoot& m) {
+  std::vector<double> values = {1.0, 1.0, DOF_X};
+  for (int dof = 1; dof <= 6; ++dof) values.push_back(dof == DOF_X ? m.target : 0.0);
+  values.insert(values.end(), {TOLERANCE, double(m.runs), 0.0, 0.0});
+  std::string deck;
+  if (m.space) {
+    Deck3D d;
+    d.title = m.name;
+    d.piles = {{-6, -6}, {6, -6}, {-6, 6}, {6, 6}};
+    d.length = 60.0;
+    d.increments = 30;
+    d.layers = {{FAMILY_SOILS[0].code, 0.0, 80.0, FAMILY_SOILS[0].props}};
+    d.max_iterations = 40;
+    d.min_step = 1e-4;
+    d.cases = {{.fx = 600000.0, .fy = 20000.0}};
+    deck = deck_3d(d);
+  } else {
+    Deck2D d;
+    d.title = m.name;
+    d.rows = {{0.0, -6.0, -14.0, 1}, {0.0, 0.0, 0.0, 1}, {0.0, 6.0, 14.0, 1}};
+    d.length = 60.0;
+    d.increments = 30;
+    d.layers = {{FAMILY_SOILS[0].code, 0.0, 80.0, FAMILY_SOILS[0].props}};
+    d.max_iterations = 40;
+    d.min_step = 1e-4;
+    d.cases = {{.fx = 450000.0, .fy = 60000.0, .mz = 4.5e6}};
+    deck = deck_2d(d);
+  }
+  return with_point_values(with_softening_curve(deck), "1 11 0 0 0 0 0 0", values);
+}
+
+// The lines of the result-code file from the point's heading to the case's
+// own run.
+std::vector<std::string> point_codes(const std::vector<std::string>& lines) {
+  std::vector<std::string> kept;
+  bool in_point = false;
+  for (const std::string& line : lines) {
+    if (line.find("STIFFNESS ESTIMATION, POINT") != std::string::npos) in_point = true;
+    if (line.find("ANALYSIS DUE TO TOTAL LOAD") != std::string::npos) break;
+    if (in_point) kept.push_back(line);
+  }
+  return kept;
+}
+
+}  // namespace overshoot
+
+TEST_F(TargetSearchFamilies, RunsPastWhatTheGroupCarriesBracketTheTargetInThePlaneAsInSpace) {
+  using namespace overshoot;
+  const std::vector<Overshoot> members = {
+      {"plane bent, target inside the reach", false, 0.1711, true, 10},
+      {"space group, target out of reach", true, 100.0, false, 4},
+      {"plane bent, target out of reach", false, 100.0, false, 4},
+      {"space group, target inside the reach", true, 0.1711, true, 10},
+  };
+  for (const Overshoot& m : FAMILY_MEMBERS(members, [](const Overshoot& m) { return m.road(); })) {
+    SCOPED_TRACE(m.name);
+    RunFolder folder("target_overshoot");
+    run(folder, overshoot_deck(m));
+    const std::vector<std::string> codes = point_codes(folder.lines(RunFolder::RESULT_CODES_LINE));
+    const std::string computation = folder.read(RunFolder::COMPUTATION_LINE);
+    const std::string log = folder.read(RunFolder::RUN_LOG_LINE);
+    // One code line under every run; a run that stopped part way says so.
+    int runs = 0, partial = 0, estimation = 0, missed = 0, other = 0;
+    for (const std::string& line : codes) {
+      if (line.find("STIFFNESS ESTIMATION, ITER :") != std::string::npos) {
+        ++runs;
+      } else if (line.rfind("    2 SOLUTION AT ", 0) == 0) {
+        ++partial;
+        const double percent = std::atof(line.substr(18, 8).c_str());
+        EXPECT_GT(percent, 0.0) << line;
+        EXPECT_LT(percent, 100.0) << line;
+      } else if (line == "    10 ANALYSIS COMPLETED") {
+        ++estimation;
+      } else if (line == "    11 TARGET DEFLECTION NOT REACHED") {
+        ++missed;
+      } else if (line.find("STIFFNESS ESTIMATION, POINT") == std::string::npos) {
+        ++other;  // the code of the run that met the target (1 or 2)
+      }
+    }
+    EXPECT_LE(runs, m.runs);
+    EXPECT_GE(partial, 1) << "no run passed what the group carries";
+    EXPECT_EQ(partial + estimation + missed + other, runs);
+    // Every run the log judged against the target: as many as the codes.
+    EXPECT_EQ(count_text(log, "COMPUTED DEF.:"), runs);
+    auto outcomes =
+        host::read_run_outcomes(folder.lines(RunFolder::RESULT_CODES_LINE), folder.lines(RunFolder::RUN_LOG_LINE));
+    ASSERT_EQ(outcomes.size(), 1u);
+    const std::string line = host::describe(outcomes[0]);
+    if (!m.reachable) {
+      EXPECT_EQ(missed, 1);
+      EXPECT_EQ(codes.back(), "    11 TARGET DEFLECTION NOT REACHED");
+      EXPECT_NE(computation.find("       -1   N:    1"), std::string::npos);
+      EXPECT_NE(log.find("** WARNING **  TARGET NOT REACHED: ERROR"), std::string::npos);
+      EXPECT_NE(line.find("target deflection not reached at 1 stiffness point"), std::string::npos) << line;
+      continue;
+    }
+    EXPECT_EQ(missed, 0);
+    EXPECT_EQ(other, 1);
+    EXPECT_NE(computation.find("        1   N:    1"), std::string::npos) << computation;
+    EXPECT_TRUE(host::fully_completed(outcomes[0])) << line;
+    const auto disp = row_after(computation, "* DISPLACEMENT OF PILE CAP AT ORIGIN *", false);
+    ASSERT_GE(disp.size(), 3u);
+    EXPECT_NEAR(disp[DOF_X - 1], m.target, TOLERANCE / 100 * m.target);
+  }
+}
+
+// A search whose factor does not move the targeted displacement: only the
+// vertical load is factored and there is none, the sideways load stays. Its
+// runs at factors 0 and 1 give one displacement, so no factor follows from
+// them: the search stops there with its warning, the point did not reach
+// its target (code 11 under its last run, which no further run repeats).
+TEST_F(TargetSearchFamilies, TwoRunsOfOneDisplacementStopTheSearchInThePlaneAsInSpace) {
+  constexpr int DOF_X = 1;
+  for (const bool space : ROAD_REPEATS({true, false})) {
+    SCOPED_TRACE(space ? "space" : "plane");
+    std::string deck;
+    if (space) {
+      Deck3D d;
+      d.piles = {{0.0, 0.0}};
+      d.length = 30.0;
+      d.increments = 30;
+      d.layers = {{FAMILY_SOILS[2].code, 0.0, 60.0, FAMILY_SOILS[2].props}};
+      d.cases = {{.fy = 1000.0}};
+      deck = deck_3d(d);
+    } else {
+      Deck2D d;
+      d.rows = {{0.0, 0.0, 0.0, 1}};
+      d.length = 30.0;
+      d.increments = 30;
+      d.layers = {{FAMILY_SOILS[2].code, 0.0, 60.0, FAMILY_SOILS[2].props}};
+      d.cases = {{.fy = 1000.0}};
+      deck = deck_2d(d);
+    }
+    std::vector<double> values = {1.0, 1.0, DOF_X, 0.5, 0.0, 0.0, 0.0, 0.0, 0.0, TOLERANCE_PERCENT, RUNS, 0.0, 1.0};
+    RunFolder folder("target_stalled");
+    run(folder, with_point_values(deck, "1 11 0 0 0 0 0 0", values));
+    const std::string codes = folder.read(RunFolder::RESULT_CODES_LINE);
+    const std::string log = folder.read(RunFolder::RUN_LOG_LINE);
+    EXPECT_NE(codes.find("      STIFFNESS ESTIMATION, ITER :     0 FACTOR :      0.00000\n"
+                         "    10 ANALYSIS COMPLETED\n"
+                         "      STIFFNESS ESTIMATION, ITER :     1 FACTOR :      1.00000\n"
+                         "    11 TARGET DEFLECTION NOT REACHED\n"
+                         "      ANALYSIS DUE TO TOTAL LOAD\n"),
+              std::string::npos)
+        << codes;
+    EXPECT_EQ(count_text(log, "\n     ** WARNING **  TARGET SEARCH STOPPED: TWO RUNS GAVE THE SAME DISPLACEMENT\n"), 1)
+        << log;
+    EXPECT_EQ(count_text(log, "** WARNING **  TARGET NOT REACHED: ERROR"), 1);
+    EXPECT_NE(folder.read(RunFolder::COMPUTATION_LINE).find("       -1   N:    1"), std::string::npos);
   }
 }
 
