@@ -212,7 +212,7 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
   // run that ends short there ended.
   auto ended = [&end, &s](CapAttemptEnd why) {
     end = why;
-    s.failed_curve_end = static_cast<int>(CAP_PILES_AT_CURVE_END());
+    if (s.failed_curve_end == 0) s.failed_curve_end = static_cast<int>(CAP_PILES_AT_CURVE_END());
     const CapRange range = CAP_STATE_RANGE<D>(s);
     if (range != CapRange::INSIDE) s.outside_range = static_cast<int>(range);
     return CapAttempt::Failed;
@@ -235,7 +235,7 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
     const CapIteration prepared = D::prepare_iteration(s, status);
     if (prepared == CapIteration::Return) return CapAttempt::Return;
     if (prepared == CapIteration::Failed) return ended(CapAttemptEnd::FAILED_EVALUATION);
-    if (s.first_outside_range == 0) s.first_outside_range = static_cast<int>(CAP_STATE_RANGE<D>(s));
+    if (s.failed_curve_end == 0) s.failed_curve_end = static_cast<int>(CAP_PILES_AT_CURVE_END());
     PILECAP_ASSERT(std::fabs(s.displacement(1) - (s.step_start_displacement(1) + s.step_displacement(1))) <=
                        1e-9 * (1.0 + std::fabs(s.displacement(1))),
                    "the cap displacement is the step's start plus the step's displacement");
@@ -256,7 +256,7 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
     s.singular = 0;
     const typename D::State::Vector previous = s.increment;
     const bool solved = s.point_run == 1 ? CAP_SOLVE_POINT_SYSTEM<D>(s) : D::solve_plain(s);
-    if (!solved || !D::increment_finite(s)) {
+    if ((!solved || !D::increment_finite(s)) && !CAP_SOLVE_ON_CURVE_ENDS<D>(s)) {
       WRITE_SINGULAR_TANGENT_WARNING();
       PileErrorWord.code = PILE_ERR_SINGULAR;
       return ended(CapAttemptEnd::SINGULAR);
@@ -352,7 +352,7 @@ CapRunOutcome FINISH_CONVERGED_STEP(typename D::State& s) {
   }
   D::on_converged_step(s);
   s.moved_at_step_start = s.moved;
-  s.outside_range = s.first_outside_range = 0;
+  s.outside_range = 0;
   s.failed_curve_end = 0;
   s.converged_fraction = s.tcur;
   s.tcur += s.dtcur;
@@ -381,6 +381,7 @@ void CAP_BACK_TO_STEP_START(typename D::State& s) {
 // they are why the step failed), for the run's abandonment to name.
 template <class D>
 CapAttempt RUN_CAP_STEP(typename D::State& s, CapAttemptEnd& end, int& status) {
+  s.failed_curve_end = 0;
   CAP_START_STEP_ATTEMPT<D>(s);
   CapAttempt attempt = RUN_CAP_STEP_ATTEMPT<D>(s, false, end, status);
   if (attempt == CapAttempt::Failed && CAP_SAFEGUARD_RETRIES<D>(s, end)) {
@@ -443,7 +444,7 @@ CapRunOutcome FINISH_FAILED_STEP(typename D::State& s) {
   const double retry = s.converged_fraction + s.dtcur;
   if (AnalysisControl.min_step > s.dtcur || !(retry > s.converged_fraction)) {
     WRITE_CAP_ABANDON_WARNING();
-    WRITE_CAP_RANGE_NOTE(CAP_RANGE_NOTE_KIND(s), 100.0 * s.converged_fraction);
+    WRITE_CAP_RANGE_NOTE(CAP_RANGE_NOTE_KIND(s, s.step != 1), 100.0 * s.converged_fraction);
     return s.step == 1 ? CapRunOutcome::NO_CONVERGENCE : CapRunOutcome::PARTIAL_LOAD;
   }
   s.tcur = std::min(retry, 1.0);
