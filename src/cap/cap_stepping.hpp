@@ -207,9 +207,9 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
   const double lever = CAP_RESIDUAL_LEVER<D>();
   const bool watched = lever > 0.0;
   CapProgress progress;
-  // A failed attempt whose last evaluated state stands outside the range
-  // the model describes (piles past the ends of their curves) names why a
-  // run that ends short there ended.
+  // A failed attempt keeps, for the note of a run that ends short there,
+  // the range its last evaluated state stands outside of, and the piles at
+  // their curves' ends there where no earlier state of the step showed any.
   auto ended = [&end, &s](CapAttemptEnd why) {
     end = why;
     if (s.failed_curve_end == 0) s.failed_curve_end = static_cast<int>(CAP_PILES_AT_CURVE_END());
