@@ -355,12 +355,19 @@ std::string refusal_reason(std::string_view note) {
 // before the share, the last of them pointing at it ("PILES FAIL IN BEARING
 // BEYOND  76.56 % OF THE LOAD" gives "piles fail in bearing beyond it",
 // "THE CAP TURNS BEYOND THE RANGE PAST  76.56 % OF THE LOAD" gives "the cap
-// turns beyond the range past it"); empty for any other note.
+// turns beyond the range past it", "THE ITERATION DID NOT CONVERGE AT THE
+// NEXT SHARE PAST  20.31 % OF THE LOAD" gives "the iteration did not
+// converge at the next share"); empty for any other note.
 std::string range_reason(std::string_view note) {
   const std::string_view tail = " % OF THE LOAD";
+  if (!note.ends_with(tail)) return "";
+  // The iteration that did not converge names no place past the share: it
+  // is at the next share.
+  const std::string_view not_converged = "THE ITERATION DID NOT CONVERGE AT THE NEXT SHARE PAST ";
+  if (note.starts_with(not_converged)) return "the iteration did not converge at the next share";
   const bool range = note.starts_with("PILES FAIL IN ") || note.starts_with("THE CAP TURNS BEYOND THE RANGE ") ||
                      note.starts_with("THE CAP MOVES BEYOND THE RANGE ");
-  if (!range || !note.ends_with(tail)) return "";
+  if (!range) return "";
   std::string_view words = note.substr(0, note.size() - tail.size());
   const std::size_t share = words.find_last_of(' ');
   if (share == std::string_view::npos) return "";

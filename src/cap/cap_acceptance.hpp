@@ -22,6 +22,7 @@
 #include "model/model_store.hpp"
 #include "model/run_state.hpp"
 #include "model/sections.hpp"
+#include "pile/pile.hpp"
 #include "pile/pile_head.hpp"
 
 namespace pilecap {
@@ -397,20 +398,47 @@ enum class CapRange { INSIDE, BEARING, PULL_OUT, TURNED, MOVED, PLUNGED, PULLED_
 // turn by cos t): at 0.1 rad the head's position is off by 0.5 % of its
 // lever, beyond it the error grows as t squared. The piles' beams take
 // their axial force along the undeformed axis, which a head moved across
-// its pile by a tenth of the pile's length already tilts by that turn; and
-// a pile on the extended plateau of its load-settlement curve has plunged,
-// which the model describes as far as the head moves by the same tenth of
-// its length (the turn of a pile's chord the small rotations serve).
+// its pile against the soil that holds the pile by a tenth of the pile's
+// length already tilts by that turn (the pile's chord turns; a pile its
+// soil carries along as one body turns not at all). A head moved along its
+// pile is described by the pile's load-settlement curve as far as the curve
+// reaches; on the extended plateau beyond it the pile has plunged (or pulled
+// out), which the model describes as far as the head moves by the same
+// tenth of its length.
 constexpr double CAP_RANGE_ROTATION = 0.1;      // rad, the cap's turn
 constexpr double CAP_RANGE_LENGTH_SHARE = 0.1;  // of a pile's length, a head's movement
+
+// CAP_PILE_CHORD_MOVEMENT
+// The movement across pile p's axis of its head (translated by t, in the
+// cap's axes) against the soil at its tip, which holds the pile: the size
+// of the pile's chord's turn times its length, where the tip follows its
+// soil. The soil's movement is the one applied now (SoilMovementNow).
+//   Reads: SoilMovementNow and the movement tables, PileProperty, PileNodes
+template <class D>
+double CAP_PILE_CHORD_MOVEMENT(int p, const double t[3], const double axes[3][3]) {
+  const int set = PileTable.prop(p);
+  const int tip = PileProperty.n_increments(set) + 1;
+  PileNodeVector y, z;
+  SOIL_MOVEMENT_AT_NODES(p, y, z);
+  const double local[2] = {y(tip), D::MODEL == MODEL_3D ? z(tip) : 0.0};
+  const double along = t[0] * axes[0][0] + t[1] * axes[0][1] + t[2] * axes[0][2];
+  double size = 0.0;
+  for (int k = 0; k < 3; ++k) {
+    const double soil = axes[1][k] * local[0] + axes[2][k] * local[1];
+    const double across = t[k] - along * axes[0][k] - soil;
+    size += across * across;
+  }
+  return std::sqrt(size);
+}
 
 // CAP_RANGE_OF_KINEMATICS
 // Whether the cap displacement u stands within the range of the model's
 // kinematics: the cap turned by at most CAP_RANGE_ROTATION (the size of its
-// rotation vector), every head moved by at most CAP_RANGE_LENGTH_SHARE of
-// its pile's length. A head moved beyond it names the cause by its
-// movement's larger part: along its pile down (PLUNGED) or up
-// (PULLED_OUT), or across it (MOVED).
+// rotation vector); every head moved across its pile against the soil at
+// its tip (CAP_PILE_CHORD_MOVEMENT) by at most CAP_RANGE_LENGTH_SHARE of
+// its pile's length (else MOVED); and along its pile no farther than its
+// load-settlement curve reaches that way or that share of its length,
+// whichever is farther (else PLUNGED down, PULLED_OUT up).
 template <class D>
 CapRange CAP_RANGE_OF_KINEMATICS(const typename D::State::Vector& u) {
   double turn = 0.0;
@@ -419,17 +447,18 @@ CapRange CAP_RANGE_OF_KINEMATICS(const typename D::State::Vector& u) {
   for (int p = 1; p <= PileTable.n_piles; ++p) {
     const int set = PileTable.prop(p);
     if (set < 1 || !(PileProperty.length(set) > 0.0)) continue;
-    double t[3];
+    const double share = CAP_RANGE_LENGTH_SHARE * PileProperty.length(set);
+    double t[3], axes[3][3];
     D::head_translation(p, u, t);
-    const double size = std::sqrt(t[0] * t[0] + t[1] * t[1] + t[2] * t[2]);
-    if (size <= CAP_RANGE_LENGTH_SHARE * PileProperty.length(set)) continue;
-    double axes[3][3];
     D::pile_axes(p, axes);
+    if (!(CAP_PILE_CHORD_MOVEMENT<D>(p, t, axes) <= share)) return CapRange::MOVED;
+    // The pile's axis points from its head down to its tip: a movement along
+    // it is the axial movement, into the ground when positive.
     const double along = t[0] * axes[0][0] + t[1] * axes[0][1] + t[2] * axes[0][2];
-    const double across = std::sqrt(std::max(size * size - along * along, 0.0));
-    if (std::fabs(along) < across) return CapRange::MOVED;
-    // The pile's axis points from its head down to its tip (X down).
-    return along * axes[0][0] >= 0.0 ? CapRange::PLUNGED : CapRange::PULLED_OUT;
+    double first = 0.0, last = 0.0;
+    AXIAL_CURVE_ENDS(p, first, last);
+    if (!(along <= std::max(share, last))) return CapRange::PLUNGED;
+    if (!(along >= std::min(-share, first))) return CapRange::PULLED_OUT;
   }
   return CapRange::INSIDE;
 }

@@ -1,9 +1,14 @@
 // Why a run that ends short of its load ended there, as the note of its
 // run log names it: its piles at the ends of their load-settlement curves,
-// in bearing or in pull-out. One rule for every group: battered groups
-// whose iterates leave the curves and vertical groups whose tangent turns
-// singular on the curves' flat ends alike.
+// in bearing or in pull-out, the cap beyond the range the model describes,
+// or, where no state shows a cause, the iteration that did not converge.
+// One rule for every group: battered groups whose iterates leave the curves
+// and vertical groups whose tangent turns singular on the curves' flat ends
+// alike.
 #pragma once
+
+#include <algorithm>
+#include <cmath>
 
 #include "cap/cap_acceptance.hpp"
 #include "pile/pile_head.hpp"
@@ -22,27 +27,68 @@ inline CapRange CAP_PILES_AT_CURVE_END() {
   return CapRange::INSIDE;
 }
 
+// CAP_SOLVE_ON_CURVE_ENDS
+// The increment of a plain run whose tangent has no inverse while piles of
+// the iterate stand at the ends of their load-settlement curves: there the
+// flat ends give the heads no stiffness along their piles, and where every
+// pile of a direction stands on them the group has none in it (a row whose
+// piles carry their capacities in pull-out and in bearing, the answer at the
+// corner where the last of them reaches its end). The tangent as assembled
+// takes on its diagonal CAP_CURVE_END_STIFFNESS_SHARE of the largest
+// diagonal term of its kind (translation, rotation): the increment then
+// moves the cap where the curves give nothing only as far as the residual
+// asks, nowhere where the iterate balances, and far (beyond the range) where
+// the load exceeds what the ends carry, which the attempt then meets.
+// False where no pile stands at an end, in a point run, or where it does
+// not help (the tangent has no stiffness of a kind at all).
+constexpr double CAP_CURVE_END_STIFFNESS_SHARE = 1e-3;
+template <class D>
+bool CAP_SOLVE_ON_CURVE_ENDS(typename D::State& s) {
+  if (s.point_run == 1 || CAP_PILES_AT_CURVE_END() == CapRange::INSIDE) return false;
+  double largest[2] = {0.0, 0.0};
+  for (int k = 1; k <= D::DOFS; ++k) {
+    double& l = largest[k <= D::TRANSLATIONS ? 0 : 1];
+    l = std::max(l, std::fabs(s.assembled_tangent(k, k)));
+  }
+  if (!(largest[0] > 0.0) || !(largest[1] > 0.0)) return false;
+  s.tangent = s.assembled_tangent;
+  for (int k = 1; k <= D::DOFS; ++k) {
+    const double added = CAP_CURVE_END_STIFFNESS_SHARE * largest[k <= D::TRANSLATIONS ? 0 : 1];
+    s.tangent(k, k) += std::copysign(added, s.tangent(k, k) == 0.0 ? 1.0 : s.tangent(k, k));
+  }
+  s.singular = 0;
+  return D::solve_plain(s) && D::increment_finite(s);
+}
+
+// The note of a run that ends short where no state shows why: the
+// iteration did not converge at the next share of the load (after
+// WRITE_CAP_RANGE_NOTE's CapRange kinds).
+constexpr int CAP_NOTE_NOT_CONVERGED = 7;
+
 // CAP_RANGE_NOTE_KIND
-// The cause the note of a run that ends short names (CapRange, 0 none):
-// the range the failed attempts met (where the iteration first left it,
-// when the last attempt ended outside it, else where that attempt ended)
-// where that is the piles' own (past their curves, or plunged or pulled out
-// on the extended plateau); else the piles at the ends of their curves in
-// the state where the last failed attempt ended, whatever ended it (a
-// tangent singular on the curves' flat ends is the group's capacity), or
-// in the state the run converged to last; else the cap's turn or move
-// beyond the range. A cap that turns past the range because piles reached
-// their capacity (a pinned pair loaded off centre) is named by its piles:
-// the turn follows from them.
-//   Reads: the state's range kinds since the last converged step
+// The cause the note of a run that ends short names (0 none): only a cause
+// a state shows. Piles at the ends of their curves (bearing, pull-out) in
+// the state the run prints (its last converged one), else in the first
+// state of its last load step tried that stood at them, whatever ended the
+// step (a tangent singular on the curves' flat ends is the group's
+// capacity; the first such state is the response to the step's load, where
+// a later iterate may have been thrown far up or down); else the
+// range a state of the failed attempts met, where one balanced outside it
+// or the last attempt ended outside it (the cap turned or its heads moved
+// beyond it, or piles past their curves' ends or plunged on their plateaus
+// there). A cap that turns past the range because piles reached their
+// capacity (a pinned pair loaded off centre) is named by its piles: the
+// turn follows from them. Where no state shows a cause, the iteration did
+// not converge at the next share (CAP_NOTE_NOT_CONVERGED) for a run that
+// carried a share; a run that carried none names nothing.
+//   Reads: the state's curve ends and range kinds since the last converged
+//          step
 template <class State>
-int CAP_RANGE_NOTE_KIND(const State& s) {
-  const int outside = s.first_outside_range != 0 && s.outside_range != 0 ? s.first_outside_range : s.outside_range;
-  const bool kinematic = outside == static_cast<int>(CapRange::TURNED) || outside == static_cast<int>(CapRange::MOVED);
-  if (outside != 0 && !kinematic) return outside;
-  if (s.failed_curve_end != 0) return s.failed_curve_end;
+int CAP_RANGE_NOTE_KIND(const State& s, bool partial) {
   if (s.converged_curve_end != 0) return s.converged_curve_end;
-  return outside;
+  if (s.failed_curve_end != 0) return s.failed_curve_end;
+  if (s.outside_range != 0) return s.outside_range;
+  return partial ? CAP_NOTE_NOT_CONVERGED : 0;
 }
 
 }  // namespace pilecap

@@ -40,6 +40,10 @@ constexpr const char* WARNING_LONG_LAYOUT[2] = {
     "THAN\",/,20X,\"MINIMUM DISPLACEMENT DEFINED\",\" IN LOAD-SETTLEMENT CURVE\")"};
 constexpr const char* WARNING_SHORT_LAYOUT[2] = {"(/,5X,\"** WARNING **  \",\"SOME PILES, MAY FAIL IN BEARING!\")",
                                                  "(/,5X,\"** WARNING **  \",\"SOME PILES, MAY FAIL IN PULL OUT!\")"};
+//      ** WARNING **  SOME PILES REACHED MAXIMUM IN BEARING!
+constexpr const char* WARNING_MAXIMUM_LAYOUT[2] = {
+    "(/,5X,\"** WARNING **  \",\"SOME PILES REACHED MAXIMUM\",\" IN BEARING!\")",
+    "(/,5X,\"** WARNING **  \",\"SOME PILES REACHED MAXIMUM\",\" IN PULL OUT!\")"};
 
 // Point tables of a point run.
 constexpr const char* POINT_TITLE_LAYOUT = "(/,/,5X,\"* POINT OF DEFINITION\",\" DISPLACEMENT/LOADS *\")";
@@ -76,14 +80,24 @@ constexpr int SOLVER_ROTATION_GAP = 5;
 void report_warnings() {
   const WarningCountersRecord& w = WarningCounters;
   const int counts[2] = {w.bearing, w.pull_out};
+  // Heads at their curves' ends within them: the piles reached their
+  // capacity, which the run says even where no head left its curve.
+  const int at_end[2] = {w.bearing_at_end, w.pull_out_at_end};
   for (int kind = 0; kind < 2; ++kind) {
-    if (counts[kind] <= 0) continue;
-    fio::write(UNIT_RESULTS_REPORT, WARNING_LONG_LAYOUT[kind]);
-    fio::write(UNIT_RUN_LOG, WARNING_SHORT_LAYOUT[kind]);
+    if (counts[kind] > 0) {
+      fio::write(UNIT_RESULTS_REPORT, WARNING_LONG_LAYOUT[kind]);
+      fio::write(UNIT_RUN_LOG, WARNING_SHORT_LAYOUT[kind]);
+    } else if (at_end[kind] > 0) {
+      fio::write(UNIT_RESULTS_REPORT, WARNING_MAXIMUM_LAYOUT[kind]);
+      fio::write(UNIT_RUN_LOG, WARNING_MAXIMUM_LAYOUT[kind]);
+    } else {
+      continue;
+    }
     PileErrorWord.code = PILE_ERR_AXIAL_WARNINGS;
   }
-  if (counts[0] + counts[1] <= 0) return;
-  COPY_AXIAL_WARNING_LINES(counts[0] + counts[1], true);
+  const int lines = counts[0] + counts[1] + at_end[0] + at_end[1];
+  if (lines <= 0) return;
+  COPY_AXIAL_WARNING_LINES(lines, true);
 }
 
 // The equivalent load and the displacement at the origin (results and

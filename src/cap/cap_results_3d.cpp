@@ -119,17 +119,26 @@ void write_point_tables(int unit, const State& s, const double* u_point, const d
 void report_warnings() {
   const WarningCountersRecord& w = WarningCounters;
   const int counts[3] = {w.bearing, w.pull_out, w.torsion};
+  // Heads at their curves' ends within them: the piles reached their
+  // capacity, which the run says even where no head left its curve.
+  const int at_end[3] = {w.bearing_at_end, w.pull_out_at_end, 0};
   const bool to_results = WARNINGS_TO_RESULTS_REPORT();
   const bool maximum = RunOptions.extend_curve_interpolation == EXTEND_CURVES;
   for (int kind = 0; kind < 3; ++kind) {
-    if (counts[kind] <= 0) continue;
-    if (to_results) fio::write(UNIT_RESULTS_REPORT, WARNING_LONG_LAYOUT[kind]);
-    fio::write(UNIT_RUN_LOG, maximum ? WARNING_MAXIMUM_LAYOUT[kind] : WARNING_SHORT_LAYOUT[kind]);
+    if (counts[kind] > 0) {
+      if (to_results) fio::write(UNIT_RESULTS_REPORT, WARNING_LONG_LAYOUT[kind]);
+      fio::write(UNIT_RUN_LOG, maximum ? WARNING_MAXIMUM_LAYOUT[kind] : WARNING_SHORT_LAYOUT[kind]);
+    } else if (at_end[kind] > 0) {
+      if (to_results) fio::write(UNIT_RESULTS_REPORT, WARNING_MAXIMUM_LAYOUT[kind]);
+      fio::write(UNIT_RUN_LOG, WARNING_MAXIMUM_LAYOUT[kind]);
+    } else {
+      continue;
+    }
     PileErrorWord.code = PILE_ERR_AXIAL_WARNINGS;
   }
   if (PileErrorWord.code != PILE_ERR_AXIAL_WARNINGS) return;
 
-  COPY_AXIAL_WARNING_LINES(counts[0] + counts[1] + counts[2], to_results);
+  COPY_AXIAL_WARNING_LINES(counts[0] + counts[1] + counts[2] + at_end[0] + at_end[1], to_results);
 }
 
 // A point run: the printed equivalent load is the negated force vector of

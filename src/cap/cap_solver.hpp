@@ -48,7 +48,8 @@ void WRITE_CAP_TRACE_STEP_END(int step, int iterations, const std::string& reaso
 // or in pull-out (2; heads plunged, 5, or pulled out, 6, beyond the range
 // on the extended plateau of their curves alike), the cap turns (3) or its
 // heads move across their piles (4) beyond the range past the share of the
-// load carried; on the run log.
+// load carried, or, where no state shows a cause (7), the iteration did not
+// converge at the next share past it; on the run log.
 void WRITE_CAP_RANGE_NOTE(int range, double percent);
 
 // WRITE_SINGULAR_TANGENT_WARNING
@@ -226,14 +227,10 @@ struct CapSolverState : CapRunArguments {
   // or ended outside the range the model describes, in the attempts since
   // the last converged step.
   int outside_range = 0;
-  // The kind of range of the first evaluated state outside it since the last
-  // converged step (0: none): where the iteration first left the range, the
-  // way the load carries the piles, before any far iterate; the note of a
-  // run that ends short names it when there is one.
-  int first_outside_range = 0;
   // Piles at the ends of their load-settlement curves (CapRange, 0 none;
-  // CAP_PILES_AT_CURVE_END) in the state where the last failed attempt
-  // ended, and in the state of the last converged step.
+  // CAP_PILES_AT_CURVE_END) in the first evaluated state of the last load
+  // step tried that stood at them (the response to the step's load before
+  // any far iterate), and in the state of the last converged step.
   int failed_curve_end = 0;
   int converged_curve_end = 0;
   // The kind of range of the last state that balanced outside the range

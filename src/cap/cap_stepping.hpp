@@ -205,12 +205,12 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
   const double lever = CAP_RESIDUAL_LEVER<D>();
   const bool watched = lever > 0.0;
   CapProgress progress;
-  // A failed attempt whose last evaluated state stands outside the range
-  // the model describes (piles past the ends of their curves) names why a
-  // run that ends short there ended.
+  // A failed attempt keeps, for the note of a run that ends short there,
+  // the range its last evaluated state stands outside of, and the piles at
+  // their curves' ends there where no earlier state of the step showed any.
   auto ended = [&end, &s](CapAttemptEnd why) {
     end = why;
-    s.failed_curve_end = static_cast<int>(CAP_PILES_AT_CURVE_END());
+    if (s.failed_curve_end == 0) s.failed_curve_end = static_cast<int>(CAP_PILES_AT_CURVE_END());
     const CapRange range = CAP_STATE_RANGE<D>(s);
     if (range != CapRange::INSIDE) s.outside_range = static_cast<int>(range);
     return CapAttempt::Failed;
@@ -234,7 +234,7 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
     const CapIteration prepared = D::prepare_iteration(s, status);
     if (prepared == CapIteration::Return) return CapAttempt::Return;
     if (prepared == CapIteration::Failed) return ended(CapAttemptEnd::FAILED_EVALUATION);
-    if (s.first_outside_range == 0) s.first_outside_range = static_cast<int>(CAP_STATE_RANGE<D>(s));
+    if (s.failed_curve_end == 0) s.failed_curve_end = static_cast<int>(CAP_PILES_AT_CURVE_END());
     PILECAP_ASSERT(std::fabs(s.displacement(1) - (s.step_start_displacement(1) + s.step_displacement(1))) <=
                        1e-9 * (1.0 + std::fabs(s.displacement(1))),
                    "the cap displacement is the step's start plus the step's displacement");
@@ -255,7 +255,7 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
     s.singular = 0;
     const typename D::State::Vector previous = s.increment;
     const bool solved = s.point_run == 1 ? CAP_SOLVE_POINT_SYSTEM<D>(s) : D::solve_plain(s);
-    if (!solved || !D::increment_finite(s)) {
+    if ((!solved || !D::increment_finite(s)) && !CAP_SOLVE_ON_CURVE_ENDS<D>(s)) {
       WRITE_SINGULAR_TANGENT_WARNING();
       PileErrorWord.code = PILE_ERR_SINGULAR;
       return ended(CapAttemptEnd::SINGULAR);
@@ -353,7 +353,7 @@ CapRunOutcome FINISH_CONVERGED_STEP(typename D::State& s) {
   }
   D::on_converged_step(s);
   s.moved_at_step_start = s.moved;
-  s.outside_range = s.first_outside_range = 0;
+  s.outside_range = 0;
   s.failed_curve_end = 0;
   s.balanced_outside = 0;
   s.probe_offset = 0.0;
@@ -384,6 +384,7 @@ void CAP_BACK_TO_STEP_START(typename D::State& s) {
 // they are why the step failed), for the run's abandonment to name.
 template <class D>
 CapAttempt RUN_CAP_STEP(typename D::State& s, CapAttemptEnd& end, int& status) {
+  s.failed_curve_end = 0;
   CAP_START_STEP_ATTEMPT<D>(s);
   CapAttempt attempt = RUN_CAP_STEP_ATTEMPT<D>(s, false, end, status);
   if (attempt == CapAttempt::Failed && CAP_SAFEGUARD_RETRIES<D>(s, end)) {
@@ -496,7 +497,7 @@ CapRunOutcome FINISH_FAILED_STEP(typename D::State& s, CapAttemptEnd end) {
       return CapRunOutcome::STEPPING;
     }
     WRITE_CAP_ABANDON_WARNING(end == CapAttemptEnd::ITERATION_LIMIT, CAP_ATTEMPT_END_NAME(end), s.iteration);
-    WRITE_CAP_RANGE_NOTE(CAP_RANGE_NOTE_KIND(s), 100.0 * s.converged_fraction);
+    WRITE_CAP_RANGE_NOTE(CAP_RANGE_NOTE_KIND(s, s.step != 1), 100.0 * s.converged_fraction);
     return s.step == 1 ? CapRunOutcome::NO_CONVERGENCE : CapRunOutcome::PARTIAL_LOAD;
   }
   s.tcur = std::min(retry, 1.0);

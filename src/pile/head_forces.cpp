@@ -81,22 +81,54 @@ CurvePoints torsion_points(int pile) {
   return c;
 }
 
+// The end of curve c the head movement u stands at (PILE_CURVE_END_*), and
+// the point where that end starts.
+int curve_end_kind(const CurvePoints& c, double u, int& point) {
+  point = 0;
+  if (c.n < 1) return PILE_CURVE_END_NONE;
+  int greatest = 0, least = 0;
+  for (int i = 1; i < c.n; ++i) {
+    if (c.force[i] > c.force[greatest]) greatest = i;
+    if (c.force[i] <= c.force[least]) least = i;
+  }
+  if (c.force[greatest] > 0.0 && u > 0.0 && u >= c.movement[greatest]) {
+    point = greatest;
+    return PILE_CURVE_END_BEARING;
+  }
+  if (c.force[least] < 0.0 && u < 0.0 && u <= c.movement[least]) {
+    point = least;
+    return PILE_CURVE_END_PULL_OUT;
+  }
+  return PILE_CURVE_END_NONE;
+}
+
 // COUNT_AXIAL_CURVE_END
 // Counts a pile whose head movement u stands at the end of its axial curve
 // c in a base evaluation: at or past the first point of the curve's
 // greatest force (bearing), or at or before the last point of its least
 // force (pull-out). There the curve gives the head no more force, whether
 // it ends flat or the head has left it, so a group whose piles all stand
-// there has reached its capacity in that direction.
-void count_axial_curve_end(const CurvePoints& c, double u, PileEvaluation& evaluation) {
-  if (WarningCounters.base_evaluation != 1 || c.n < 1) return;
-  int greatest = 0, least = 0;
-  for (int i = 1; i < c.n; ++i) {
-    if (c.force[i] > c.force[greatest]) greatest = i;
-    if (c.force[i] <= c.force[least]) least = i;
-  }
-  if (c.force[greatest] > 0.0 && u > 0.0 && u >= c.movement[greatest]) ++evaluation.bearing_end;
-  if (c.force[least] < 0.0 && u < 0.0 && u <= c.movement[least]) ++evaluation.pull_out_end;
+// there has reached its capacity in that direction. A head there within
+// the curve (beyond its ends the curve's own warnings speak) is warned of
+// as one that reached the curve's greatest (least) force: the maximum-load
+// text with the head's movement, the movement of that point and the force
+// the curve gives the head.
+void count_axial_curve_end(int pile, const CurvePoints& c, double u, double force, const CurveTexts& texts,
+                           PileEvaluation& evaluation) {
+  if (WarningCounters.base_evaluation != 1) return;
+  int point = 0;
+  const int end = curve_end_kind(c, u, point);
+  if (end == PILE_CURVE_END_NONE) return;
+  (end == PILE_CURVE_END_BEARING ? evaluation.bearing_end : evaluation.pull_out_end) += 1;
+  if (u < c.movement[0] || u > c.movement[c.n - 1]) return;
+  PileWarning w;
+  w.kind = end == PILE_CURVE_END_BEARING ? PILE_WARNING_BEARING_END : PILE_WARNING_PULL_OUT_END;
+  w.pile = pile;
+  w.text = end == PILE_CURVE_END_BEARING ? texts.bearing_maximum : texts.pull_out_maximum;
+  w.movement = u;
+  w.curve_movement = c.movement[point];
+  w.result = force;
+  HOLD_PILE_WARNING(evaluation, w);
 }
 
 // The lookup of both curves. Returns false when the routine ends with the
@@ -165,8 +197,10 @@ void axial_head_force(int pile, double& force, const double* d, PileAxialProfile
   const double u = d[0];
   if (u == 0.0) return;
   const CurvePoints c = axial_points(pile);
-  count_axial_curve_end(c, u, evaluation);
-  if (!curve_lookup(pile, c, u, texts, PILE_WARNING_BEARING, PILE_WARNING_PULL_OUT, force, evaluation)) return;
+  const bool looked_up =
+      curve_lookup(pile, c, u, texts, PILE_WARNING_BEARING, PILE_WARNING_PULL_OUT, force, evaluation);
+  count_axial_curve_end(pile, c, u, force, texts, evaluation);
+  if (!looked_up) return;
   if (AnalysisControl.axial_variation != 1 || PileTable.ls_curve(pile) > 0) return;
   const int q = PileTable.prop(pile);
   // The steps stop at the first that fails; the curve force then stands.
@@ -216,6 +250,17 @@ void TORSION_HEAD_MOMENT(int pile, double& torque, const double* d, PileEvaluati
 void AXIAL_CURVE_STIFFNESS(int pile, int /*mode*/, double& k) { k = initial_slope(axial_points(pile)); }
 
 void TORSION_CURVE_STIFFNESS(int pile, int /*mode*/, double& k) { k = initial_slope(torsion_points(pile)); }
+
+int AXIAL_CURVE_END(int pile, double u) {
+  int point = 0;
+  return curve_end_kind(axial_points(pile), u, point);
+}
+
+void AXIAL_CURVE_ENDS(int pile, double& first, double& last) {
+  const CurvePoints c = axial_points(pile);
+  first = c.n >= 1 ? c.movement[0] : 0.0;
+  last = c.n >= 1 ? c.movement[c.n - 1] : 0.0;
+}
 
 double AXIAL_CURVE_REACH(int pile) {
   const CurvePoints c = axial_points(pile);

@@ -65,12 +65,15 @@ bool published(const PileWarning& w) {
   return WarningCounters.trial != 1 || w.kind == PILE_WARNING_BELOW_DEEPEST_LAYER;
 }
 
-// Adds a warning's count to a record with bearing, pull_out and torsion.
+// Adds a warning's count to a record with bearing, pull_out, torsion and
+// the heads at their curves' ends within them.
 template <class Counters>
 void count_warning(const PileWarning& w, Counters& counters) {
   if (w.kind == PILE_WARNING_BEARING) ++counters.bearing;
   if (w.kind == PILE_WARNING_PULL_OUT) ++counters.pull_out;
   if (w.kind == PILE_WARNING_TORSION) ++counters.torsion;
+  if (w.kind == PILE_WARNING_BEARING_END) ++counters.bearing_at_end;
+  if (w.kind == PILE_WARNING_PULL_OUT_END) ++counters.pull_out_at_end;
 }
 
 // ------------------------------------------------ reuse of lateral solutions
@@ -150,6 +153,7 @@ void CLEAR_PILE_EVALUATION(PileEvaluation& evaluation) {
   evaluation.error = PILE_ERR_NONE;
   evaluation.bearing = evaluation.pull_out = evaluation.torsion = 0;
   evaluation.bearing_end = evaluation.pull_out_end = 0;
+  evaluation.bearing_at_end = evaluation.pull_out_at_end = 0;
   evaluation.warnings.clear();
 }
 
@@ -193,6 +197,8 @@ void PUBLISH_PILE_EVALUATIONS(const PileEvaluation* evaluations, int count) {
       WarningCounters.torsion += e.torsion;
       WarningCounters.bearing_end += e.bearing_end;
       WarningCounters.pull_out_end += e.pull_out_end;
+      WarningCounters.bearing_at_end += e.bearing_at_end;
+      WarningCounters.pull_out_at_end += e.pull_out_at_end;
     }
     for (const PileWarning& w : e.warnings) {
       if (published(w)) write_warning(w);

@@ -35,6 +35,10 @@ struct WarningCountersRecord {
   // last point of its least (pull-out), where the curve gives no more.
   int bearing_end = 0;
   int pull_out_end = 0;
+  // Of those, the heads within their curve (not beyond its ends, which the
+  // bearing and pull-out warnings count): each has its warning lines too.
+  int bearing_at_end = 0;
+  int pull_out_at_end = 0;
   int base_evaluation = 0;  // 1: head-force warnings are recorded and counted
   int trial = 0;            // 1: the evaluations are trials (PileTrialGuard): their warnings are dropped
 };
@@ -90,6 +94,11 @@ constexpr int PILE_WARNING_PY_TOO_SHORT = 5;  // user p-y curves end above a nod
 // pile length), held like a warning so that the messages of several failing
 // piles come out in pile order.
 constexpr int PILE_WARNING_BELOW_DEEPEST_LAYER = 6;
+// A head at the end of its load-settlement curve within the curve (at or
+// past the first point of its greatest force, or at or before the last
+// point of its least): the pile carries its capacity.
+constexpr int PILE_WARNING_BEARING_END = 7;
+constexpr int PILE_WARNING_PULL_OUT_END = 8;
 
 // One warning held back until the evaluations of a loop are published.
 struct PileWarning {
@@ -106,7 +115,8 @@ struct PileWarning {
 struct PileEvaluation {
   int error = PILE_ERR_NONE;
   int bearing = 0, pull_out = 0, torsion = 0;
-  int bearing_end = 0, pull_out_end = 0;  // as WarningCountersRecord
+  int bearing_end = 0, pull_out_end = 0;        // as WarningCountersRecord
+  int bearing_at_end = 0, pull_out_at_end = 0;  // as WarningCountersRecord
   std::vector<PileWarning> warnings;
 };
 
@@ -220,6 +230,22 @@ void TORSION_CURVE_STIFFNESS(int pile, int mode, double& k);
 // load-settlement curve: how far the curve says anything of the pile. 0 for
 // a pile without a curve.
 double AXIAL_CURVE_REACH(int pile);
+
+// AXIAL_CURVE_END
+// Where the axial head movement u stands on the pile's load-settlement
+// curve: at or past the first point of the curve's greatest force
+// (PILE_CURVE_END_BEARING), at or before the last point of its least
+// (PILE_CURVE_END_PULL_OUT), where the curve gives the head no more force,
+// else PILE_CURVE_END_NONE. The values are those of the cap's range kinds.
+constexpr int PILE_CURVE_END_NONE = 0;
+constexpr int PILE_CURVE_END_BEARING = 1;
+constexpr int PILE_CURVE_END_PULL_OUT = 2;
+int AXIAL_CURVE_END(int pile, double u);
+
+// AXIAL_CURVE_ENDS
+// The movements of the first (the most uplift) and the last point of the
+// pile's load-settlement curve; both 0 for a pile without a curve.
+void AXIAL_CURVE_ENDS(int pile, double& first, double& last);
 
 // PILE_HEAD_RESPONSE
 // The reaction a pile exerts at its head for a head displacement: axial force

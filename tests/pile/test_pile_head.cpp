@@ -96,7 +96,9 @@ TEST_F(PileHead, AxialLookupAtAndBeyondTheCurveEnds) {
   const LookupCase cases[] = {
       {"zero movement", 0.0, 0, 0.0, 0, 0, "", 0.0},
       {"on a point", 0.5, 0, 300.0, 0, 0, "", 0.0},
-      {"on the first point", -0.5, 0, -100.0, 0, 0, "", 0.0},
+      // The first point holds the curve's least force: a head on it stands at
+      // the curve's pull-out end, warned of (not counted as beyond the curve).
+      {"on the first point", -0.5, 0, -100.0, 0, 0, "REACHED MAXIMUM LOAD IN PULLOUT  ", -0.5},
       {"between points", 0.75, 0, 350.0, 0, 0, "", 0.0},
       {"uplift between points", -0.25, 0, -50.0, 0, 0, "", 0.0},
       {"beyond, failure", 1.5, 0, 0.0, 1, 0, "APPARENT FAILURE IN BEARING    ,", 1.0},
@@ -123,6 +125,9 @@ TEST_F(PileHead, AxialLookupAtAndBeyondTheCurveEnds) {
       // Warnings only in the base evaluation.
       EXPECT_EQ(evaluation.bearing, base * c.bearing);
       EXPECT_EQ(evaluation.pull_out, base * c.pull_out);
+      // A warning that is not one beyond the curve is one at its end inside it.
+      const int at_end = c.text[0] != '\0' && c.bearing + c.pull_out == 0 ? 1 : 0;
+      EXPECT_EQ(evaluation.bearing_at_end + evaluation.pull_out_at_end, base * at_end);
       fio::open_memory(UNIT_AXIAL_WARNINGS);
       PUBLISH_PILE_EVALUATIONS(&evaluation, 1);
       std::string expected;

@@ -121,14 +121,16 @@ TEST(RunOutcomes, RefusedRunShowsTheReasonOfItsNote) {
 }
 
 // A run that ended short because its piles pass the ends of their
-// load-settlement curves says so on its line; a partial run without that
-// note keeps its plain line.
+// load-settlement curves says so on its line, as one whose iteration did
+// not converge at the next share; a partial run without a note keeps its
+// plain line.
 TEST(RunOutcomes, PartialRunNamesThePilesThatFail) {
   const std::vector<std::string> codes = {"LOAD CASE :     1", "    2 SOLUTION AT    76.56 % OF THE TOTAL LOAD",
                                           "LOAD CASE :     2", "    2 SOLUTION AT    50.00 % OF THE TOTAL LOAD",
                                           "LOAD CASE :     3", "    2 SOLUTION AT    12.50 % OF THE TOTAL LOAD",
                                           "LOAD CASE :     4", "    2 SOLUTION AT    37.50 % OF THE TOTAL LOAD",
-                                          "LOAD CASE :     5", "    2 SOLUTION AT   100.00 % OF THE TOTAL LOAD"};
+                                          "LOAD CASE :     5", "    2 SOLUTION AT   100.00 % OF THE TOTAL LOAD",
+                                          "LOAD CASE :     6", "    2 SOLUTION AT    20.31 % OF THE TOTAL LOAD"};
   const std::vector<std::string> log = {
       "     LOAD CASE :     1",
       "     NOTE: PILES FAIL IN BEARING BEYOND  76.56 % OF THE LOAD",
@@ -139,9 +141,11 @@ TEST(RunOutcomes, PartialRunNamesThePilesThatFail) {
       "     NOTE: THE CAP TURNS BEYOND THE RANGE PAST  37.50 % OF THE LOAD",
       "     LOAD CASE :     5",
       "     NOTE: THE CAP MOVES BEYOND THE RANGE PAST 100.00 % OF THE LOAD",
+      "     LOAD CASE :     6",
+      "     NOTE: THE ITERATION DID NOT CONVERGE AT THE NEXT SHARE PAST  20.31 % OF THE LOAD",
   };
   const auto runs = read_run_outcomes(codes, log);
-  ASSERT_EQ(runs.size(), 5u);
+  ASSERT_EQ(runs.size(), 6u);
   EXPECT_EQ(describe(runs[3]),
             "load case 4: partial at 37.50 % of the load: the cap turns beyond the range past it, no pile warnings");
   EXPECT_EQ(describe(runs[4]),
@@ -151,6 +155,9 @@ TEST(RunOutcomes, PartialRunNamesThePilesThatFail) {
   EXPECT_EQ(describe(runs[1]),
             "load case 2: partial at 50.00 % of the load: piles fail in pull out beyond it, no pile warnings");
   EXPECT_EQ(describe(runs[2]), "load case 3: partial at 12.50 % of the load, no pile warnings");
+  EXPECT_EQ(describe(runs[5]),
+            "load case 6: partial at 20.31 % of the load: the iteration did not converge at the next share, no pile "
+            "warnings");
 }
 
 // The result-code lines of a flexibility estimation over the DOFs 1..n at
