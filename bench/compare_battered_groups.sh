@@ -7,20 +7,21 @@
 # one (40 kips down and 5 kips sideways per pile), with each run's
 # outcome and its cap iterations split between the plain iteration and the
 # safeguarded one (from the run log's END OF STEP lines). Run it on two
-# builds to compare them. Measured (on a busy machine, so CPU seconds only
-# by their order; the instruction counts by callgrind): at 61dd38d the runs
-# of 10 in take 4 steps of 7 to 9 iterations; since every movement carries the
-# cap, the cap of piles battered apart is carried by the movement itself, and
-# at 10 in the plain iteration from there balances at a state the answer rule
-# refuses (outside the model's range: the 2 x 2 under 40 kips a pile with its
-# cap turned 0.75 rad), stalls there, is retried by the safeguarded one and
-# the step is cut back: the 2 x 2 in sand under 40 kips takes 197 iterations
-# against 33, 20,812 pile solves against 1,752 and 15.2e9 instructions
-# against 0.47e9 (1.4 s against 0.1 s), the 3 x 3 in soft clay under 10 kips
-# 179 against 30, 33,077 against 3,531 and 47.5e9 against 2.7e9, at the same
-# answer. The runs of 1 in or less, and the 2 x 2 of 10 in under less
-# load, take as many iterations as before or fewer. The 3 x 3 under 40 kips
-# a pile ends short in bearing in both builds (at 65.62 % then, 62.50 % now).
+# builds to compare them. Measured (the instruction counts by callgrind):
+# at 61dd38d the runs of 10 in take 4 steps of 7 to 9 iterations; since
+# every movement carries the cap, the cap of piles battered apart is carried
+# by the movement itself, and at 10 in the plain iteration from there
+# balances at a state the answer rule refuses (outside the model's range:
+# the 2 x 2 under 40 kips a pile with its cap turned 0.75 rad), stalls
+# there, is retried by the safeguarded one and the step is cut back. At the
+# same answer, the 2 x 2 in sand under 40 kips takes 197 iterations against
+# 33, 20,812 pile solves against 1,752, 13.8e9 instructions against 0.47e9
+# and 1.1 s against 0.07 s; the 3 x 3 in soft clay under 10 kips 179
+# iterations against 30, 33,077 pile solves against 3,531 and 3.4 s against
+# 0.35 s. The other runs take about as many iterations as before or fewer
+# (the 3 x 3 of 0.01 in under 40 kips 18 against 16). The 3 x 3 of 10 in
+# under 40 kips a pile ends short in bearing in both builds (at 65.62 %
+# then, 62.50 % now; 7.6 s against 3.5 s).
 #   usage: bench/compare_battered_groups.sh [BUILD_DIR | PILECAP_RUN]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
