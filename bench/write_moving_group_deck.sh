@@ -16,38 +16,10 @@ case "$soil" in
   *) echo "usage: $0 N soft|dry MOVEMENT [DOWN [SIDEWAYS [DEEP]]]" >&2; exit 2 ;;
 esac
 piles=$((n * n))
-flags="1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1"
+source "$(dirname "$0")/moving_group_deck_parts.sh"
 {
-  echo "GROUP OF $piles PILES IN MOVING CLAY"
-  echo "BENCHMARK DECK: $n X $n FIXED PILES, SOIL MOVING $movement IN"
-  echo "OPTIONS"
-  echo "1 3 0 0 0 1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0"
-  echo "PILE CAP"
-  echo "0 0 0 0 0 0"
-  echo "LOAD CASES"
-  echo "1 0 0 0 0"
-  echo "0 0 1 1 100 200 200"
-  echo "1e-06 1e-07 0.25 0.01"
-  echo "CASE 1"
-  echo "1 0 0 0 0 0 0 0"
-  echo "0 1 1.0 0 0 0 0 0 0 0 0"
-  echo "0"
-  echo "$flags"
-  echo "1"
-  echo "$((piles * down)) $((piles * sideways)) 0 0 0 0 0 0 0"
-  echo "0"
-  echo "0"
-  echo "0"
-  echo "0 0 0 0 0 0 0 0"
-  echo "0"
-  echo "LOAD COMBINATIONS"
-  echo "0 0 0 0 0"
-  echo "DISTRIBUTED LOAD SETS"
-  echo "0"
-  echo "SOIL MOVEMENT SETS"
-  echo "0"
-  echo "PILE ARRANGEMENT"
-  echo "$piles"
+  moving_group_deck_head "GROUP OF $piles PILES IN MOVING CLAY" \
+    "BENCHMARK DECK: $n X $n FIXED PILES, SOIL MOVING $movement IN" "$piles" "$down" "$sideways"
   for i in $(seq 0 $((n - 1))); do
     for j in $(seq 0 $((n - 1))); do
       echo "2 2 1 0 1 1 0 0 0 0"
@@ -55,52 +27,5 @@ flags="1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1"
       echo "0 $((6 * i - 3 * (n - 1))) $((6 * j - 3 * (n - 1))) 0 90 0 0"
     done
   done
-  cat <<SECTIONS
-PROPERTY SETS
-1
-1 1
-40 40 1
-0 40 1
-CROSS SECTIONS
-1
-1 1 1 0
-'PIPE'
-24 23 0 0 0 0 0 0
-11600000 36.9 2549 2549 0 59100000000 0 0 29000000 0 75.4 0 0 0 0
-0 0 0 0 0 0
-'NONE'
-SOIL LAYERS
-1
-$layer
-0 80
-2 7
-$props
-$props
-GENERATED LOAD-SETTLEMENT CURVES
-0
-GENERATED TORQUE-ROTATION CURVES
-0
-USER LOAD-SETTLEMENT CURVES
-1
-1 3
--50000 -0.5
-0 0
-50000 0.5
-USER TORQUE-ROTATION CURVES
-1
-1 3
--1000000000 -1
-0 0
-1000000000 1
-MOMENT-CURVATURE SETS
-0
-SECTION MOMENT-CURVATURE CURVES
-0
-SECTION BILINEAR DATA
-0
-SOIL MOVEMENT PROFILE
-2
-0 $movement 0
-400 $deep 0
-SECTIONS
+  moving_group_deck_tail "$layer" "$props" "$movement" "$deep"
 }

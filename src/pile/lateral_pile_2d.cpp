@@ -78,7 +78,7 @@ void SOLVE_LATERAL_PILE_2D(int pile, double y_head, double rotation, double axia
                            PileTable.spring_zz(pile),
                            y_against_soil,
                            -rotation,
-                           shift.active ? &shift.s_y : nullptr};
+                           LATERAL_PLANE_SHIFT(shift, shift.s_y)};
   // The rigidity reads the curvature of y, not of u (LATERAL_BENDING_DEFLECTION).
   PileRowVector bending_scratch;
   auto bending = [&]() -> const PileRowVector& {

@@ -66,7 +66,7 @@ void SOLVE_LATERAL_PILE_3D(int pile, double y_head, double rotation_y, double z_
                              PileTable.spring_zz(pile),
                              y_head - shift.s_y(4),
                              rotation_y,
-                             shift.active ? &shift.s_y : nullptr};
+                             LATERAL_PLANE_SHIFT(shift, shift.s_y)};
   const LateralPlane plane_z{w.deflection_z,
                              w.previous_deflection_z,
                              w.ei_yy,
@@ -75,7 +75,7 @@ void SOLVE_LATERAL_PILE_3D(int pile, double y_head, double rotation_y, double z_
                              PileTable.spring_yy(pile),
                              z_head - shift.s_z(4),
                              rotation_z,
-                             shift.active ? &shift.s_z : nullptr};
+                             LATERAL_PLANE_SHIFT(shift, shift.s_z)};
   // The rigidities read the curvature of y, not of u (LATERAL_BENDING_DEFLECTION).
   PileRowVector bending_scratch_y, bending_scratch_z;
   auto bending_y = [&]() -> const PileRowVector& {

@@ -615,9 +615,10 @@ LateralMovementShift LATERAL_TAKE_OUT_MOVEMENT(int pile, int n, bool both_planes
   LateralMovementShift shift;
   const bool own_curves = USES_OWN_PY_CURVES(pile);
   const double ground_line = PileTable.ground(pile) + PileTable.head_depth(pile);
+  const double band = NODE_LEVEL_BAND(pile);
   auto spring_acts = [&](int row) {
     return own_curves ||
-           NODE_DEPTH_BELOW_LEVEL(pile, PileNodes.depth(pile, row - NODE_ROW_OFFSET) - ground_line) >= 0.0;
+           NODE_OFFSET_BELOW_LEVEL(PileNodes.depth(pile, row - NODE_ROW_OFFSET) - ground_line, band) >= 0.0;
   };
   int first = 0;  // the first row a spring acts on
   for (int row = 4; row <= n + 4 && first == 0; ++row) {

@@ -127,6 +127,14 @@ struct LateralMovementShift {
   PileRowVector move_y{}, move_z{};  // the movement rows as they were
 };
 
+// LATERAL_PLANE_SHIFT
+// The shift a plane's solve reads (LateralPlane.shift): s where it is not
+// one value, else none, since the beam's rows of a uniform s are exact
+// zeros (its differences) and the solve on u needs no work for them.
+inline const PileRowVector* LATERAL_PLANE_SHIFT(const LateralMovementShift& shift, const PileRowVector& s) {
+  return shift.active && shift.varies ? &s : nullptr;
+}
+
 // LATERAL_TAKE_OUT_MOVEMENT
 // For a pile with soil movement and at least one node a spring acts on
 // (any node of a pile on its own user curves; else every node but those

@@ -27,13 +27,14 @@ void values_at_nodes(int pile, Station s, Value f, int count, double tolerance, 
                      bool zero_above_ground, PileNodeVector& values) {
   const int n = PileProperty.n_increments(PileTable.prop(pile));
   const double ground_line = PileTable.head_depth(pile) + PileTable.ground(pile);
+  const double band = NODE_LEVEL_BAND(pile);
   int c = 2;
   for (int j = 1; j <= n + 1; ++j) {
     const double xi = coordinate == NodeCoordinate::ALONG_AXIS ? PileNodes.axial_x(pile, j) - PileTable.head_depth(pile)
                                                                : PileNodes.depth(pile, j);
     values(j) = 0.0;
     if (count < 1 || xi < s(1) || xi > s(count)) continue;
-    if (zero_above_ground && NODE_DEPTH_BELOW_LEVEL(pile, PileNodes.depth(pile, j) - ground_line) < 0.0) continue;
+    if (zero_above_ground && NODE_OFFSET_BELOW_LEVEL(PileNodes.depth(pile, j) - ground_line, band) < 0.0) continue;
     if (count == 1) {  // the node is at the one station
       values(j) = f(1);
       continue;

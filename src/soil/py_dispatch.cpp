@@ -84,8 +84,9 @@ void SOIL_REACTION_AT_NODES(int& prop_set, int& status, int& pile, int& factor_i
   }
   if (status != 0) return;
   // The node on the ground line keeps the spring its criterion gave it.
+  const double band = NODE_LEVEL_BAND(pile);
   for (int j = 1; j <= n + 1; ++j) {
-    if (NODE_DEPTH_BELOW_LEVEL(pile, PileNodes.depth(pile, j) - ground_line) < 0.0) es[j] = 0.0;
+    if (NODE_OFFSET_BELOW_LEVEL(PileNodes.depth(pile, j) - ground_line, band) < 0.0) es[j] = 0.0;
   }
   PileSoilData.ground_line(pile) = ground_line - PileNodes.depth(pile, 1);
 }

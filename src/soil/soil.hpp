@@ -7,6 +7,8 @@
 // angles are in radians; stresses and moduli are in the model's units.
 #pragma once
 
+#include <cmath>
+
 #include "base/arrays.hpp"
 #include "model/model_store.hpp"
 
@@ -109,6 +111,20 @@ constexpr double NODE_LEVEL_TOLERANCE = 1e-7;
 //   out:   0 when |offset| is within the pile's tolerance (the node is on the
 //          level), else offset (negative above the level, positive below)
 double NODE_DEPTH_BELOW_LEVEL(int pile, double offset);
+
+// NODE_LEVEL_BAND
+// The half-width of the band about a level within which a node of a pile
+// lies on it: NODE_LEVEL_TOLERANCE times the pile's increment (0 for an
+// entry without a property set). A loop over a pile's nodes reads it once
+// and asks NODE_OFFSET_BELOW_LEVEL per node, the same test as
+// NODE_DEPTH_BELOW_LEVEL without looking the pile up again at every node.
+//   Reads: PileTable.prop, PileProperty.increment
+double NODE_LEVEL_BAND(int pile);
+
+// NODE_OFFSET_BELOW_LEVEL
+// NODE_DEPTH_BELOW_LEVEL with the pile's band given (NODE_LEVEL_BAND): 0
+// when |offset| is within band, else offset.
+inline double NODE_OFFSET_BELOW_LEVEL(double offset, double band) { return std::fabs(offset) <= band ? 0.0 : offset; }
 
 // SOIL_CODE_AT_DEPTH
 // The SoilCode of the first layer, in input order, with top <= x <= bottom.

@@ -203,10 +203,14 @@ double table_value(const Array1<double, N>& values, const Array1<double, N>& abs
 
 }  // namespace
 
-double NODE_DEPTH_BELOW_LEVEL(int pile, double offset) {
+double NODE_LEVEL_BAND(int pile) {
   const int set = PileTable.prop(pile);
   const double increment = set >= 1 ? PileProperty.increment(set) : 0.0;
-  return std::fabs(offset) <= NODE_LEVEL_TOLERANCE * increment ? 0.0 : offset;
+  return NODE_LEVEL_TOLERANCE * increment;
+}
+
+double NODE_DEPTH_BELOW_LEVEL(int pile, double offset) {
+  return NODE_OFFSET_BELOW_LEVEL(offset, NODE_LEVEL_BAND(pile));
 }
 
 int SOIL_CODE_AT_DEPTH(double& x) {
