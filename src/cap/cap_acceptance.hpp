@@ -140,8 +140,10 @@ double CAP_RESOLUTION_LEVER() {
 // bits. Where the iteration shows that its residual has sunk to what pile
 // solutions closed that coarsely resolve (a line search that finds no share
 // of Newton's increment that lowers the residual, or a candidate whose
-// increments are small and whose state does not balance: next to a cusp of
-// the soil curves a pile 1e-7 in from its soil already carries kips), the
+// increments are small and whose state does not balance, with the residual
+// within what the closure leaves in the piles' forces
+// (CAP_RESIDUAL_AT_PILE_NOISE): next to a cusp of the soil curves a pile
+// 1e-7 in from its soil already carries kips), the
 // run learns a finer floor, CAP_CLOSURE_TIGHTENING of the last, down to
 // what the closure can mean (CAP_CLOSURE_FINEST). From then on every
 // iteration asks for a closure that follows the cap: CAP_CLOSURE_FORCING of
@@ -177,19 +179,19 @@ double CAP_CLOSURE_FINEST(const typename D::State& s, double tolerance) {
 // the tolerance. With it the finest cap movement they resolve: a cap
 // translation to the closure, a cap rotation to it over the resolution
 // lever (0 without piles or tolerance).
-//   in:  s.iteration, s.closure, s.search_stuck and s.candidate_rejected
-//        (of the last iteration), s.inc_dsp, s.inc_rot
+//   in:  s.iteration, s.closure, s.at_pile_noise (of the last iteration),
+//        s.inc_dsp, s.inc_rot
 //   in,out: s.closure_floor (the run's floor, the tolerance at its start)
 //   out: s.closure, s.resolution_dsp, s.resolution_rot; LateralClosure.finer
 template <class D>
 void CAP_PILE_CLOSURE(typename D::State& s) {
   const double tolerance = std::max(AnalysisControl.llp_tolerance, 0.0);
   if (!(s.closure_floor > 0.0) || s.closure_floor > tolerance) s.closure_floor = tolerance;
-  if (s.iteration > 1 && (s.search_stuck || s.candidate_rejected)) {
+  if (s.iteration > 1 && s.at_pile_noise) {
     s.closure_floor =
         std::max(CAP_CLOSURE_TIGHTENING * std::min(s.closure_floor, s.closure), CAP_CLOSURE_FINEST<D>(s, tolerance));
   }
-  s.candidate_rejected = false;
+  s.at_pile_noise = false;
   double closure = tolerance;
   if (s.iteration > 1 && s.closure_floor < tolerance) {
     const double need = CAP_CLOSURE_FORCING * std::max(s.inc_dsp, s.inc_rot * s.resolution_lever);
@@ -256,6 +258,29 @@ double CAP_RESIDUAL_LEVER() {
     if (set >= 1) lever = std::max(lever, PileProperty.length(set));
   }
   return lever;
+}
+
+// CAP_RESIDUAL_AT_PILE_NOISE
+// Whether the residual of the state is within what pile solutions closed to
+// the iteration's closure leave in the piles' forces: CAP_PILE_NOISE_FACTOR
+// times the closure moved through the tangent's stiffest term (a force; a
+// rotation term as a moment over the lever, the closure over the lever its
+// turn). Where the residual is far above it, a stalled iteration meets the
+// physics (a group at its capacity, whose flat curve ends give no way
+// down), which no finer closure changes; where it is not, the stall is the
+// piles' noise. Next to a cusp of the clay curves the tangent is as stiff
+// as the curves' infinite slopes make it, and the noise as large.
+constexpr double CAP_PILE_NOISE_FACTOR = 100.0;
+template <class D>
+bool CAP_RESIDUAL_AT_PILE_NOISE(const typename D::State& s) {
+  const double lever = CAP_RESIDUAL_LEVER<D>();
+  if (!(lever > 0.0)) return true;
+  double stiffest = 0.0;
+  for (int k = 1; k <= D::DOFS; ++k) {
+    const double term = std::fabs(s.assembled_tangent(k, k));
+    stiffest = std::max(stiffest, k <= D::TRANSLATIONS ? term : term / (lever * lever));
+  }
+  return CAP_STATE_RESIDUAL_SIZE<D>(s, s.residual, lever) <= CAP_PILE_NOISE_FACTOR * stiffest * s.closure;
 }
 
 // CAP_WITHIN_REACH

@@ -200,9 +200,11 @@ struct CapSolverState : CapRunArguments {
   // closure of the state's own evaluation (CAP_RECORD_FORCE_SCALES).
   double closure = 0.0, converged_closure = 0.0, scaled_closure = 0.0;
   // The finest closure the run has learnt its iteration needs, and whether
-  // the last iteration judged a candidate that was no answer.
+  // the last iteration stalled at the piles' noise (a line search with no
+  // share, or a candidate that was no answer, its residual within what the
+  // closure resolves: CAP_RESIDUAL_AT_PILE_NOISE).
   double closure_floor = 0.0;
-  bool candidate_rejected = false;
+  bool at_pile_noise = false;
   // The finest translation and rotation of the cap the pile solutions
   // resolve at that closure (CAP_PILE_CLOSURE), the lever that turns the
   // one into the other (CAP_RESOLUTION_LEVER), and whether the last
@@ -241,6 +243,9 @@ struct CapSolverState : CapRunArguments {
   // probes past a share that failed at every halving (CAP_PROBE_BEYOND;
   // 0 while it does not probe).
   double probe_offset = 0.0;
+  // The note the attempts at the failed share gave, before the probes
+  // beyond it (CAP_RANGE_NOTE_KIND).
+  int probe_note = 0;
   // The bordered system of a point run (P = N + one multiplier per DOF):
   // the matrix, inverted in place, its right-hand side, the forces and given
   // displacements it was formed from, and its solution (dU, multipliers).

@@ -200,7 +200,7 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
   s.iteration = 0;
   s.stuck_iterations = 0;
   s.search_stuck = false;
-  s.candidate_rejected = false;
+  s.at_pile_noise = false;
   s.safeguarded = safeguarded;
   const double lever = CAP_RESIDUAL_LEVER<D>();
   const bool watched = lever > 0.0;
@@ -262,6 +262,7 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
     }
     if (s.safeguarded) {
       if (!CAP_SEARCH_LINE<D>(s, status)) return CapAttempt::Return;
+      if (s.search_stuck) s.at_pile_noise = CAP_RESIDUAL_AT_PILE_NOISE<D>(s);
     } else {
       if (!CAP_LIMIT_FIRST_INCREMENT<D>(s, status)) return CapAttempt::Return;
       CAP_DAMP_OVERSHOOT<D>(s, previous);
@@ -310,7 +311,7 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
         end = s.safeguarded ? CapAttemptEnd::LOCATED : CapAttemptEnd::CONVERGED;
         return CapAttempt::Converged;
       }
-      s.candidate_rejected = true;
+      s.at_pile_noise = CAP_RESIDUAL_AT_PILE_NOISE<D>(s);
     }
     // A safeguarded iterate that no share of Newton's increment improves,
     // and that is no answer, stays where it is; the next iterations take
@@ -434,39 +435,42 @@ CapAttempt CAP_WHOLE_LOAD_AT_ONCE(typename D::State& s, CapAttemptEnd& end, int&
 }
 
 // CAP_PHYSICS_ENDS_HERE
-// Whether what the failed attempts met says the load cannot be carried
-// much beyond the last converged fraction: piles at the ends of their
-// load-settlement curves in the state where the last failed attempt ended
-// or in the last converged state, or a state that balanced beyond the
-// range of the model. Iterates thrown far by a tangent from the wrong side
-// of a kink say nothing of the physics and do not count.
+// Whether a state says the load cannot be carried beyond the last
+// converged fraction: piles at the ends of their load-settlement curves in
+// the last converged state. What the failed attempts met does not count: an
+// iterate thrown far by a tangent from the wrong side of a kink stands at
+// the curves' ends or balances far beyond the range (piles on their flat
+// ends, the cap turned by tenths of a radian) for no reason of the load the
+// converged state carries.
 template <class D>
 bool CAP_PHYSICS_ENDS_HERE(const typename D::State& s) {
-  return s.failed_curve_end != 0 || s.converged_curve_end != 0 || s.balanced_outside != 0;
+  return s.converged_curve_end != 0;
 }
 
 // CAP_PROBE_BEYOND
-// Where a share has failed at every halving of the step and nothing says
+// Where a share has failed at every halving of the step and no state says
 // the physics ends there, the shares beyond it may still be answered: a
 // share that lands an answer on a kink of the piles' curves (a load
 // fraction that carries a pile exactly to a point of its load-settlement
 // curve, where the halving keeps aiming) fails by the iteration alone. So
 // before the run ends there the stepping probes beyond the failed share,
 // from the last converged state: at twice the failed step beyond the
-// converged fraction, then four times, and so on up to the full load. A
-// probe that converges takes the stepping on with the failed step; one
-// that fails asks for the next. The probes are bounded by the halvings
-// that led to them.
-//   in:  failed_step  the step of the attempt that failed last
+// converged fraction, then at CAP_PROBES times (never beyond the full
+// load). A probe that converges takes the stepping on with the failed step;
+// one that fails asks for the next, and the run ends where the last fails.
+// A run past its capacity so pays CAP_PROBES attempts more before it ends.
+//   in:  failed_step  the step of the attempt that failed last (0 when a
+//                     probe failed)
 //   returns true when a probe is to be tried (s.tcur set), else false
+constexpr int CAP_PROBES = 2;
 template <class D>
 bool CAP_PROBE_BEYOND(typename D::State& s, double failed_step) {
+  if (CAP_PHYSICS_ENDS_HERE<D>(s)) return false;
   if (s.probe_offset > 0.0) {
-    if (CAP_PHYSICS_ENDS_HERE<D>(s) || !(s.converged_fraction + s.probe_offset < 1.0)) return false;
+    if (!(s.probe_offset < (1 << CAP_PROBES) * s.dtcur) || !(s.converged_fraction + s.probe_offset < 1.0)) return false;
     s.probe_offset *= 2.0;
   } else {
-    if (CAP_PHYSICS_ENDS_HERE<D>(s) || !(failed_step > 0.0)) return false;
-    if (!(s.converged_fraction + failed_step < 1.0)) return false;
+    if (!(failed_step > 0.0) || !(s.converged_fraction + failed_step < 1.0)) return false;
     s.probe_offset = 2.0 * failed_step;
     s.dtcur = failed_step;
   }
@@ -478,11 +482,12 @@ bool CAP_PROBE_BEYOND(typename D::State& s, double failed_step) {
 // A failed step: halve DTCUR and retry from the last converged fraction plus
 // the halved step (never behind it, also after a shortened last step); when
 // the halved step is below the minimum or no longer moves the fraction, the
-// stepping probes beyond the failed share where nothing says the physics
-// ends there (CAP_PROBE_BEYOND), and else the run is abandoned there. A
-// failed probe asks for the next, without halving. A retried step keeps its
-// number, so an abandonment at step 1 is one before any step converged. The
-// warning of an abandonment names how the step's last attempt ended (`end`).
+// stepping probes beyond the failed share where no state says the physics
+// ends there (CAP_PROBE_BEYOND), and else (or where the probes fail too)
+// the run is abandoned there. A failed probe asks for the next, without
+// halving. A retried step keeps its number, so an abandonment at step 1 is
+// one before any step converged. The warning of an abandonment names how
+// the step's last attempt ended (`end`).
 //   returns STEPPING (retried), NO_CONVERGENCE or PARTIAL_LOAD (abandoned)
 template <class D>
 CapRunOutcome FINISH_FAILED_STEP(typename D::State& s, CapAttemptEnd end) {
@@ -492,12 +497,15 @@ CapRunOutcome FINISH_FAILED_STEP(typename D::State& s, CapAttemptEnd end) {
   CAP_BACK_TO_STEP_START<D>(s);
   const double retry = s.converged_fraction + s.dtcur;
   if (probing || AnalysisControl.min_step > s.dtcur || !(retry > s.converged_fraction)) {
+    // The cause of an end here is what the attempts at the failed share
+    // met, not what the probes far beyond it met.
+    if (!probing) s.probe_note = CAP_RANGE_NOTE_KIND(s, s.step != 1);
     if (CAP_PROBE_BEYOND<D>(s, probing ? 0.0 : failed_step)) {
       --s.step;
       return CapRunOutcome::STEPPING;
     }
     WRITE_CAP_ABANDON_WARNING(end == CapAttemptEnd::ITERATION_LIMIT, CAP_ATTEMPT_END_NAME(end), s.iteration);
-    WRITE_CAP_RANGE_NOTE(CAP_RANGE_NOTE_KIND(s, s.step != 1), 100.0 * s.converged_fraction);
+    WRITE_CAP_RANGE_NOTE(s.probe_note, 100.0 * s.converged_fraction);
     return s.step == 1 ? CapRunOutcome::NO_CONVERGENCE : CapRunOutcome::PARTIAL_LOAD;
   }
   s.tcur = std::min(retry, 1.0);

@@ -183,7 +183,9 @@ TEST_F(ModelRange, PushoverPointsPastTheRangeEndPartial) {
     const std::string last = "POINT :    2/   2 FACTOR :     50.00000\n    2 SOLUTION AT ";
     EXPECT_NE(codes.find(last), std::string::npos) << codes;
     const std::string log = folder.read(RunFolder::RUN_LOG_LINE);
-    EXPECT_NE(log.find("NOTE: THE CAP TURNS BEYOND THE RANGE PAST"), std::string::npos);
+    const std::size_t note = log.find("NOTE:");
+    EXPECT_NE(log.find("NOTE: THE CAP TURNS BEYOND THE RANGE PAST"), std::string::npos)
+        << (note == std::string::npos ? std::string("no note") : log.substr(note, 120));
   }
 }
 

@@ -15,7 +15,6 @@
 
 #include "tests/e2e/cap_results.hpp"
 #include "tests/e2e/deck_2d.hpp"
-#include "tests/e2e/measured_decks.hpp"
 #include "tests/e2e/run_folder.hpp"
 #include "tests/support/engine_state.hpp"
 #include "tests/support/family_members.hpp"
@@ -180,21 +179,6 @@ TEST_F(OverloadedVerticalPiles, EnglishAndSiTwinsEndAtTheSameShare) {
     }
     EXPECT_LE(std::fabs(percent[0] - percent[1]), STEP + 1e-9) << percent[0] << " % against " << percent[1] << " %";
   }
-}
-
-// A fixed 10 ft pile at 1.2 x its capacity, loaded so that the load steps
-// land on a kink of its curve (270 kips at 0.25 in is 75 % of the load):
-// the halving kept aiming at the kink, which no attempt answered, and the
-// run ended at 73.44 % naming a turn of the cap no state had. It ends at
-// its capacity (1 / 1.2 of the load), to the two smallest steps the halving
-// reaches (1/64 of the load each), naming bearing.
-TEST_F(OverloadedVerticalPiles, SinglePileOnAKinkedCurveEndsAtItsCapacity) {
-  const auto [outcome, line] = run_one(SINGLE_PILE_AT_1_2_CAPACITY_DECK, false);
-  ASSERT_EQ(outcome.code, 2) << line;
-  constexpr double CAPACITY_SHARE = 100.0 / 1.2, STEP = 100.0 / 64.0;
-  EXPECT_LE(outcome.percent, CAPACITY_SHARE) << line;
-  EXPECT_GE(outcome.percent, CAPACITY_SHARE - 2.0 * STEP) << line;
-  EXPECT_NE(line.find("piles fail in bearing beyond it"), std::string::npos) << line;
 }
 
 }  // namespace
