@@ -255,7 +255,7 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
     s.singular = 0;
     const typename D::State::Vector previous = s.increment;
     const bool solved = s.point_run == 1 ? CAP_SOLVE_POINT_SYSTEM<D>(s) : D::solve_plain(s);
-    if ((!solved || !D::increment_finite(s)) && !CAP_SOLVE_ON_CURVE_ENDS<D>(s)) {
+    if (!solved || !D::increment_finite(s)) {
       WRITE_SINGULAR_TANGENT_WARNING();
       PileErrorWord.code = PILE_ERR_SINGULAR;
       return ended(CapAttemptEnd::SINGULAR);

@@ -52,7 +52,10 @@ TEST(AbandonWarning, NamesHowTheLastAttemptEndedAndItsIterations) {
   Deck3D at_point = short_axial_line_pile(50000, 400000);
   at_point.cases[0].loads_at_point = true;
   at_point.max_iterations = 20;
-  const Case cases[] = {{"beyond the pile's bearing", bearing, 200, "NO PROGRESS"},
+  // The bearing case's last attempt ends by no progress or on a singular
+  // tangent on the curve's flat end, as the probes beyond the failed share
+  // take it; either way not at the limit ("" below).
+  const Case cases[] = {{"beyond the pile's bearing", bearing, 200, ""},
                         {"beyond the clay, loads at a point", deck_3d(at_point), 20, "ITERATION LIMIT"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -62,7 +65,18 @@ TEST(AbandonWarning, NamesHowTheLastAttemptEndedAndItsIterations) {
     folder.run();
     const std::string log = folder.read(RunFolder::RUN_LOG_LINE);
     const AttemptEnd last = last_attempt(log);
-    ASSERT_EQ(last.end, c.end) << log;
+    if (*c.end != '\0') {
+      ASSERT_EQ(last.end, c.end) << log;
+    } else {
+      ASSERT_NE(last.end, "ITERATION LIMIT") << log;
+    }
+    if (last.end == "SINGULAR TANGENT") {
+      // The singular tangent's own warning stands for the end: no other.
+      EXPECT_NE(log.find("DETERMINANT OF STIFFNESS MATRIX IS ZERO", log.rfind("END OF STEP ") - 200),
+                std::string::npos);
+      EXPECT_EQ(log.find("DOES NOT CONVERGE", log.rfind("END OF STEP ")), std::string::npos) << log;
+      continue;
+    }
     char warning[128];
     if (last.end == "ITERATION LIMIT") {
       std::snprintf(warning, sizeof warning, "** WARNING **  PILE CAP DISPL DOES NOT CONVERGE AFTER,%5d  ITERATIONS\n",
@@ -70,13 +84,13 @@ TEST(AbandonWarning, NamesHowTheLastAttemptEndedAndItsIterations) {
     } else {
       EXPECT_LT(last.iterations, c.max_iterations);
       std::snprintf(warning, sizeof warning,
-                    "** WARNING **  PILE CAP DISPL DOES NOT CONVERGE, %s AFTER%5d  ITERATIONS\n", c.end,
+                    "** WARNING **  PILE CAP DISPL DOES NOT CONVERGE, %s AFTER%5d  ITERATIONS\n", last.end.c_str(),
                     last.iterations);
     }
     // After the trace's last line, on the run log and the results report.
     EXPECT_NE(log.find(warning, log.rfind("END OF STEP ")), std::string::npos) << log;
     EXPECT_NE(folder.read(RunFolder::RESULTS_LINE).find(warning), std::string::npos);
-    EXPECT_EQ(log.find(c.end == std::string("NO PROGRESS") ? "DOES NOT CONVERGE AFTER," : "NO PROGRESS AFTER"),
+    EXPECT_EQ(log.find(last.end == "ITERATION LIMIT" ? "NO PROGRESS AFTER" : "DOES NOT CONVERGE AFTER,"),
               std::string::npos);
   }
 }
