@@ -542,7 +542,6 @@ bool CAP_STATE_IS_ANSWER(typename D::State& s, CapCandidate how) {
   const CapRange range = CAP_STATE_RANGE<D>(s);
   if (range != CapRange::INSIDE) {
     s.outside_range = static_cast<int>(range);
-    s.balanced_outside = static_cast<int>(range);
     return false;
   }
   return true;

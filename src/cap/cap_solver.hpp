@@ -235,10 +235,6 @@ struct CapSolverState : CapRunArguments {
   // any far iterate), and in the state of the last converged step.
   int failed_curve_end = 0;
   int converged_curve_end = 0;
-  // The kind of range of the last state that balanced outside the range
-  // (CapRange, 0 none), since the last converged step: the physics, not a
-  // far iterate, carried the cap there.
-  int balanced_outside = 0;
   // The step beyond the last converged fraction at which the stepping
   // probes past a share that failed at every halving (CAP_PROBE_BEYOND;
   // 0 while it does not probe).

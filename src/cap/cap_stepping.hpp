@@ -356,7 +356,6 @@ CapRunOutcome FINISH_CONVERGED_STEP(typename D::State& s) {
   s.moved_at_step_start = s.moved;
   s.outside_range = 0;
   s.failed_curve_end = 0;
-  s.balanced_outside = 0;
   s.probe_offset = 0.0;
   s.converged_fraction = s.tcur;
   s.tcur += s.dtcur;
