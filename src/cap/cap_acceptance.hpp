@@ -288,18 +288,23 @@ bool CAP_RESIDUAL_AT_PILE_NOISE(const typename D::State& s) {
 // its pile's length and the far end of its load-settlement curve of where it
 // started: an iterate beyond it has left every curve of the piles behind,
 // and the step attempt fails there rather than wander on.
+// CAP_DISPLACEMENT_WITHIN_REACH is the same test of a cap displacement u.
 template <class D>
-bool CAP_WITHIN_REACH(const typename D::State& s) {
+bool CAP_DISPLACEMENT_WITHIN_REACH(const typename D::State::Vector& u) {
   for (int p = 1; p <= PileTable.n_piles; ++p) {
     const int set = PileTable.prop(p);
     const double length = set >= 1 ? PileProperty.length(set) : 0.0;
     const double reach = CAP_REACH_FACTOR * std::max(length, AXIAL_CURVE_REACH(p));
     if (!(reach > 0.0)) continue;
     double t[3];
-    D::head_translation(p, s.displacement, t);
+    D::head_translation(p, u, t);
     if (!(std::sqrt(t[0] * t[0] + t[1] * t[1] + t[2] * t[2]) <= reach)) return false;
   }
   return true;
+}
+template <class D>
+bool CAP_WITHIN_REACH(const typename D::State& s) {
+  return CAP_DISPLACEMENT_WITHIN_REACH<D>(s.displacement);
 }
 
 // The sizes of a cap vector's translation part (its first T components) and

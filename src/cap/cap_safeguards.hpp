@@ -327,13 +327,23 @@ void CAP_DAMP_OVERSHOOT(typename D::State& s, const typename D::State::Vector& p
 // of the residual along its own degree of freedom brackets it to the last
 // bit. A degree whose component does not change sign within
 // CAP_POLISH_DOUBLINGS doublings of its own Newton estimate R_j / K_jj (or
-// whose diagonal is zero) stays. At most CAP_POLISH_SWEEPS sweeps over the
-// degrees (none after a sweep that moved nothing), which alternate towards an answer at a cusp of two of them (a
-// fixed head's translation and rotation), often to a residual of zero.
+// whose diagonal is zero) stays; so does one whose doublings leave the
+// reach of the curves (CAP_DISPLACEMENT_WITHIN_REACH) or turn the cap
+// beyond the range (CAP_RANGE_OF_KINEMATICS) first, where no answer lies
+// (past a group's capacity the doublings went on to 1e16 in, and every
+// such trial is a set of pile solutions far off their curves). At most
+// CAP_POLISH_SWEEPS sweeps over the degrees, which alternate towards an
+// answer at a cusp of two of them (a fixed head's translation and
+// rotation), often to a residual of zero; none after a sweep that moved
+// nothing or lowered the least residual by less than a share
+// (CAP_POLISH_PROGRESS_SHARE): a residual that sweeps no longer lower is a
+// load the piles cannot carry, and past a capacity the twenty sweeps cost
+// thousands of group evaluations per failed attempt.
 // The trials record no warning; U, the step's displacement, the force
 // vector and the residual move together.
 //   returns false when the status word was set
 constexpr int CAP_POLISH_SWEEPS = 20;
+constexpr double CAP_POLISH_PROGRESS_SHARE = 0.9;
 
 constexpr int CAP_POLISH_DOUBLINGS = 60;
 constexpr int CAP_POLISH_BISECTIONS = 1100;  // more than the doubles between any two
@@ -357,7 +367,10 @@ bool CAP_POLISH_BY_DEGREES(typename D::State& s, int& status) {
     return CAP_TRIAL_RESIDUAL<D>(s, at, r, status);
   };
   bool moved = true;
+  double sweep_start = 2.0 * least_size;
   for (int sweep = 1; sweep <= CAP_POLISH_SWEEPS && moved && least_size > 0.0; ++sweep) {
+    if (!(least_size < CAP_POLISH_PROGRESS_SHARE * sweep_start)) break;
+    sweep_start = least_size;
     moved = false;
     for (int j = 1; j <= D::DOFS; ++j) {
       const double r0 = s.residual(j);
@@ -374,6 +387,9 @@ bool CAP_POLISH_BY_DEGREES(typename D::State& s, int& status) {
       bool bracketed = false;
       for (int doubling = 0; doubling <= CAP_POLISH_DOUBLINGS; ++doubling, reach *= 2.0) {
         far = start + direction * reach;
+        Vector at = s.displacement;
+        at(j) = far;
+        if (!CAP_DISPLACEMENT_WITHIN_REACH<D>(at) || CAP_RANGE_OF_KINEMATICS<D>(at) == CapRange::TURNED) break;
         if (!residual_at(j, far, residual)) {
           if (status != STATUS_OK) return false;
           break;

@@ -169,7 +169,11 @@ void CAP_START_STEP_ATTEMPT(typename D::State& s) {
 // Whether a step the plain iteration failed is tried again from its start
 // by the safeguarded iteration: where the plain iteration ended without
 // progress, thrown beyond the curves or to where a pile cannot be solved (from a flat tangent at the start of a sigmoid
-// or a cusp, whose Newton steps land farther away each time). A pile that cannot be solved where the step has met piles
+// or a cusp, whose Newton steps land farther away each time), or onto the flat ends of the load-settlement curves,
+// where the tangent is singular after the first iteration (a Newton step from the soft last segment before a curve's
+// end overshoots it; the line search takes the share that stays on the curves: a pinned group under a combination
+// stopped there at 37.50 % of its load in SI units, at 71.88 % in English ones; a tangent singular at the step's start
+// is singular for the retry too). A pile that cannot be solved where the step has met piles
 // past the ends of their curves (s.outside_range) marks the group's capacity, not a far iterate: that step is halved,
 // as before; a far iterate beyond the range of the model's kinematics (the cap turned or moved by far) is retried. The
 // case's iteration limit holds for the step (an attempt that meets it ends, as one whose tangent is singular).
@@ -178,6 +182,7 @@ bool CAP_SAFEGUARD_RETRIES(const typename D::State& s, CapAttemptEnd end) {
   const bool past_curves =
       s.outside_range == static_cast<int>(CapRange::BEARING) || s.outside_range == static_cast<int>(CapRange::PULL_OUT);
   const bool retried = end == CapAttemptEnd::NO_PROGRESS || end == CapAttemptEnd::BEYOND_CURVES ||
+                       (end == CapAttemptEnd::SINGULAR && s.iteration > 1) ||
                        (end == CapAttemptEnd::FAILED_EVALUATION && !past_curves);
   return retried && CAP_RESIDUAL_LEVER<D>() > 0.0;
 }

@@ -15,6 +15,7 @@
 
 #include "tests/e2e/cap_results.hpp"
 #include "tests/e2e/deck_2d.hpp"
+#include "tests/e2e/measured_decks.hpp"
 #include "tests/e2e/run_folder.hpp"
 #include "tests/support/engine_state.hpp"
 #include "tests/support/family_members.hpp"
@@ -179,6 +180,34 @@ TEST_F(OverloadedVerticalPiles, EnglishAndSiTwinsEndAtTheSameShare) {
     }
     EXPECT_LE(std::fabs(percent[0] - percent[1]), STEP + 1e-9) << percent[0] << " % against " << percent[1] << " %";
   }
+}
+
+// A space group past capacity under a combination of down and sideways
+// loads ends at one share in both unit systems. The Newton step from the
+// soft last segment of the piles' curves overshot onto their flat ends in
+// the SI deck, whose tangent there is singular, and the run ended at
+// 37.50 % where the English one reached 71.88 %.
+TEST_F(OverloadedVerticalPiles, PinnedGroupUnderACombinationEndsAtOneShareInBothUnits) {
+  constexpr double STEP = 100.0 / 64.0;  // per cent of the load
+  double percent[2] = {0.0, 0.0};
+  for (const int units : {DECK_ENGLISH, DECK_SI}) {
+    RunFolder folder("overloaded_combination");
+    folder.write_names();
+    folder.put(RunFolder::INPUT_LINE,
+               units == DECK_SI ? PINNED_GROUP_COMBINATION_SI_DECK : PINNED_GROUP_COMBINATION_ENGLISH_DECK);
+    folder.run();
+    const auto runs =
+        host::read_run_outcomes(folder.lines(RunFolder::RESULT_CODES_LINE), folder.lines(RunFolder::RUN_LOG_LINE));
+    ASSERT_EQ(runs.size(), 4u);
+    const host::RunOutcome& combination = runs[3];
+    const std::string line = host::describe(combination);
+    ASSERT_EQ(combination.kind, host::RunKind::Combination) << line;
+    ASSERT_EQ(combination.outcome, host::Outcome::Partial) << line;
+    EXPECT_NE(line.find("piles fail in bearing beyond it"), std::string::npos) << line;
+    percent[units == DECK_SI ? 1 : 0] = std::stod(combination.percent);
+  }
+  EXPECT_GT(percent[1], 65.0);
+  EXPECT_LE(std::fabs(percent[0] - percent[1]), STEP + 1e-9) << percent[0] << " % against " << percent[1] << " %";
 }
 
 }  // namespace
