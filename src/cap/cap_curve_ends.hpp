@@ -27,6 +27,54 @@ inline CapRange CAP_PILES_AT_CURVE_END() {
   return CapRange::INSIDE;
 }
 
+// CAP_SOLVE_ON_CURVE_ENDS
+// The increment of a plain run whose tangent has no inverse while piles of
+// the iterate stand at the ends of their load-settlement curves: there the
+// flat ends give the heads no stiffness along their piles, and where every
+// pile of a direction stands on them the group has none in it (a row whose
+// piles carry their capacities in pull-out and in bearing, the answer at the
+// corner where the last of them reaches its end). The tangent as assembled
+// takes on its diagonal CAP_CURVE_END_STIFFNESS_SHARE of the largest
+// diagonal term of its kind (translation, rotation): the increment then
+// moves the cap where the curves give nothing only as far as the residual
+// asks, nowhere where the iterate balances, and far (beyond the range) where
+// the load exceeds what the ends carry, which the attempt then meets.
+// False where no pile stands at an end, in a point run, or where it does
+// not help: the tangent has no stiffness of a kind at all; the increment
+// leaves the curves' reach or the range the model describes (the load
+// exceeds what the ends carry: the attempt ends on its singular tangent, as
+// it would without, and the safeguarded iteration tries the step); the
+// residual is no smaller than where the attempt last solved so (past a
+// capacity the iterate walks along the flat ends with the same residual).
+// Only the plain iteration solves so: the safeguarded one's line search
+// along such increments costs many group evaluations a run past its
+// capacity pays at every failed share (a 3 x 4 group's partial runs took
+// 1.8 and 3.4 x their CPU with it).
+constexpr double CAP_CURVE_END_STIFFNESS_SHARE = 1e-3;
+template <class D>
+bool CAP_SOLVE_ON_CURVE_ENDS(typename D::State& s) {
+  if (s.point_run == 1 || s.safeguarded || CAP_PILES_AT_CURVE_END() == CapRange::INSIDE) return false;
+  const double size = CAP_STATE_RESIDUAL_SIZE<D>(s, s.residual, CAP_RESIDUAL_LEVER<D>());
+  if (!(size < s.curve_end_residual)) return false;
+  s.curve_end_residual = size;
+  double largest[2] = {0.0, 0.0};
+  for (int k = 1; k <= D::DOFS; ++k) {
+    double& l = largest[k <= D::TRANSLATIONS ? 0 : 1];
+    l = std::max(l, std::fabs(s.assembled_tangent(k, k)));
+  }
+  if (!(largest[0] > 0.0) || !(largest[1] > 0.0)) return false;
+  s.tangent = s.assembled_tangent;
+  for (int k = 1; k <= D::DOFS; ++k) {
+    const double added = CAP_CURVE_END_STIFFNESS_SHARE * largest[k <= D::TRANSLATIONS ? 0 : 1];
+    s.tangent(k, k) += std::copysign(added, s.tangent(k, k) == 0.0 ? 1.0 : s.tangent(k, k));
+  }
+  s.singular = 0;
+  if (!D::solve_plain(s) || !D::increment_finite(s)) return false;
+  typename D::State::Vector reached = s.displacement;
+  for (int k = 1; k <= D::DOFS; ++k) reached(k) += s.increment(k);
+  return CAP_DISPLACEMENT_WITHIN_REACH<D>(reached) && CAP_RANGE_OF_KINEMATICS<D>(reached) == CapRange::INSIDE;
+}
+
 // The note of a run that ends short where no state shows why: the
 // iteration did not converge at the next share of the load (after
 // WRITE_CAP_RANGE_NOTE's CapRange kinds).

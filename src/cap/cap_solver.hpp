@@ -216,6 +216,9 @@ struct CapSolverState : CapRunArguments {
   // Whether the safeguarded iteration (CAP_SEARCH_LINE) has taken over the
   // step attempt.
   bool safeguarded = false;
+  // The residual's size where the attempt last solved over the curves'
+  // ends (CAP_SOLVE_ON_CURVE_ENDS).
+  double curve_end_residual = 0.0;
   double search_share = 1.0;  // of Newton's increment taken (CAP_SEARCH_LINE)
   bool search_stuck = false;  // no share lowered the residual
   int stuck_iterations = 0;   // iterations in a row that no share improved

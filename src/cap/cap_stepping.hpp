@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "base/arrays.hpp"
@@ -206,6 +207,7 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
   s.stuck_iterations = 0;
   s.search_stuck = false;
   s.at_pile_noise = false;
+  s.curve_end_residual = std::numeric_limits<double>::infinity();
   s.safeguarded = safeguarded;
   const double lever = CAP_RESIDUAL_LEVER<D>();
   const bool watched = lever > 0.0;
@@ -260,7 +262,7 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
     s.singular = 0;
     const typename D::State::Vector previous = s.increment;
     const bool solved = s.point_run == 1 ? CAP_SOLVE_POINT_SYSTEM<D>(s) : D::solve_plain(s);
-    if (!solved || !D::increment_finite(s)) {
+    if ((!solved || !D::increment_finite(s)) && !CAP_SOLVE_ON_CURVE_ENDS<D>(s)) {
       WRITE_SINGULAR_TANGENT_WARNING();
       PileErrorWord.code = PILE_ERR_SINGULAR;
       return ended(CapAttemptEnd::SINGULAR);

@@ -21,6 +21,7 @@
 #include "tests/e2e/cap_results.hpp"
 #include "tests/e2e/deck_2d.hpp"
 #include "tests/e2e/deck_3d.hpp"
+#include "tests/e2e/measured_decks.hpp"
 #include "tests/e2e/run_folder.hpp"
 #include "tests/support/engine_state.hpp"
 #include "tests/support/family_members.hpp"
@@ -318,6 +319,28 @@ TEST_F(RangeNotes, CarriedPileAndPlungeAlongItsOwnCurveAreInside) {
     EXPECT_NEAR(r.outcome.displacement[0], 0.5 + 0.09 / 0.1 * 49.5, 0.05);
     EXPECT_EQ(r.pile_warnings, 0);
   }
+}
+
+// One problem, one verdict: the spread's row reaches its corner in quarter
+// steps as in one step (the steps ended partial at 93.75 %, naming a
+// failure its piles did not show, where the whole load completed), and
+// both runs carry one maximum-load warning a pile: every pile stands at an
+// end of its curve.
+TEST_F(RangeNotes, RowAtTheCornerOfItsCurvesGivesOneVerdictSteppedAndWhole) {
+  RunFolder folder("hpile_row_spread");
+  folder.write_names();
+  folder.put(RunFolder::INPUT_LINE, HPILE_ROW_SPREAD_DECK);
+  folder.run();
+  const auto runs =
+      host::read_run_outcomes(folder.lines(RunFolder::RESULT_CODES_LINE), folder.lines(RunFolder::RUN_LOG_LINE));
+  ASSERT_EQ(runs.size(), 2u);
+  for (const host::RunOutcome& run : runs) {
+    SCOPED_TRACE(host::describe(run));
+    EXPECT_EQ(run.outcome, host::Outcome::Completed);
+    EXPECT_EQ(run.pile_warnings, 3);
+  }
+  const std::string log = folder.read(RunFolder::RUN_LOG_LINE);
+  EXPECT_EQ(log.find("NOTE: "), std::string::npos) << log;
 }
 
 }  // namespace
