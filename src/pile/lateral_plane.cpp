@@ -79,6 +79,10 @@ void start_plane(const LateralPlane& plane, int n, double h, const Recursion& r)
 // coefficients of the two rows before and the rigidities of the row before
 // and this row are carried in locals, so no store of a coefficient row
 // makes them load again. Row i with qh2 = N(i) h^2 and kh4 = Es(i) h^4.
+// Shifted: the plane stands against moving soil (plane.shift); a plane in
+// still soil compiles without the shift's test in its innermost loop, which
+// cost it a tenth of its time.
+template <bool Shifted>
 class ForwardSweep {
  public:
   ForwardSweep(const LateralPlane& plane, const Recursion& r)
@@ -105,7 +109,12 @@ class ForwardSweep {
     const double g = d == 0.0 ? 0.0 : -1.0 / d;
     const double a_i = g * (qh2 - 2 * b - 2 * c + e * b1_);
     const double b_i = g * c;
-    const double c_i = g * (a * c2_ + e * c1_ - (load_[k] * h4 - shifted(k, a, b, c, qh2)));
+    double c_i;
+    if constexpr (Shifted) {
+      c_i = g * (a * c2_ + e * c1_ - (load_[k] * h4 - shifted(k, a, b, c, qh2)));
+    } else {
+      c_i = g * (a * c2_ + e * c1_ - load_[k] * h4);
+    }
     a_[k] = a_i;
     b_[k] = b_i;
     c_[k] = c_i;
@@ -124,7 +133,6 @@ class ForwardSweep {
   // index k of row i, by s's second differences at rows i - 1, i, i + 1, so
   // that it is exactly 0 where s is one value.
   double shifted(std::size_t k, double a, double b, double c, double qh2) const {
-    if (shift_ == nullptr) return 0.0;
     auto second = [&](std::size_t at) { return (shift_[at - 1] - shift_[at]) + (shift_[at + 1] - shift_[at]); };
     const double before = second(k - 1), here = second(k), after = second(k + 1);
     return a * before - 2 * b * here + c * after + qh2 * here;
@@ -342,8 +350,14 @@ void SOLVE_LATERAL_PLANE(const LateralPlane& plane, int n, double h, LateralPile
   const double h2 = h * h;
   const double h4 = h2 * h2;
   start_plane(plane, n, h, r);
-  ForwardSweep forward(plane, r);
-  for (int i = 5; i <= n + 4; ++i) forward.row(i, w.axial_force(i) * h2, w.soil_modulus(i) * h4, h4);
+  auto sweep = [&](auto forward) {
+    for (int i = 5; i <= n + 4; ++i) forward.row(i, w.axial_force(i) * h2, w.soil_modulus(i) * h4, h4);
+  };
+  if (plane.shift != nullptr) {
+    sweep(ForwardSweep<true>(plane, r));
+  } else {
+    sweep(ForwardSweep<false>(plane, r));
+  }
   tip_rows(plane, n, h, r, w);
   BackSweep back(plane, r, n + 4);
   for (int i = n + 4; i >= 1; --i) back.row(i);
@@ -360,12 +374,22 @@ void SOLVE_LATERAL_PLANES(const LateralPlane& plane_y, const LateralPlane& plane
   // Two independent recursions side by side in one pass over the rows: the
   // processor overlaps them, and the axial-force and soil terms of a row,
   // the same in both planes, are formed once.
-  ForwardSweep forward_y(plane_y, r_y), forward_z(plane_z, r_z);
-  for (int i = 5; i <= n + 4; ++i) {
-    const double qh2 = w.axial_force(i) * h2;
-    const double kh4 = w.soil_modulus(i) * h4;
-    forward_y.row(i, qh2, kh4, h4);
-    forward_z.row(i, qh2, kh4, h4);
+  auto sweep = [&](auto forward_y, auto forward_z) {
+    for (int i = 5; i <= n + 4; ++i) {
+      const double qh2 = w.axial_force(i) * h2;
+      const double kh4 = w.soil_modulus(i) * h4;
+      forward_y.row(i, qh2, kh4, h4);
+      forward_z.row(i, qh2, kh4, h4);
+    }
+  };
+  if (plane_y.shift == nullptr && plane_z.shift == nullptr) {
+    sweep(ForwardSweep<false>(plane_y, r_y), ForwardSweep<false>(plane_z, r_z));
+  } else if (plane_y.shift != nullptr && plane_z.shift != nullptr) {
+    sweep(ForwardSweep<true>(plane_y, r_y), ForwardSweep<true>(plane_z, r_z));
+  } else if (plane_y.shift != nullptr) {
+    sweep(ForwardSweep<true>(plane_y, r_y), ForwardSweep<false>(plane_z, r_z));
+  } else {
+    sweep(ForwardSweep<false>(plane_y, r_y), ForwardSweep<true>(plane_z, r_z));
   }
   tip_rows(plane_y, n, h, r_y, w);
   tip_rows(plane_z, n, h, r_z, w);
