@@ -43,7 +43,8 @@ bool prepare_node_values(LayerCall& call, int j, bool cap_pass, bool single_pass
   node.y_factor = ClosePileFactors.y_factor_1(factor_entry);
   // A node on the ground line carries the spring of depth 0; only a node
   // above it has no soil in front of it.
-  node.z = NODE_DEPTH_BELOW_LEVEL(pile, node.x - PileTable.ground(pile) - PileTable.head_depth(pile));
+  if (call.level_band < 0.0) call.level_band = NODE_LEVEL_BAND(pile);
+  node.z = NODE_OFFSET_BELOW_LEVEL(node.x - PileTable.ground(pile) - PileTable.head_depth(pile), call.level_band);
   const bool in_soil = node.z >= 0.0;
   // The plot fields are shared: only the curve generation, which runs on the
   // calling thread, writes them.

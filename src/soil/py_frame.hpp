@@ -40,6 +40,9 @@ struct LayerCall {
   const double* move2;
   double* es_move;
   double* p;
+  // The pile's band about a level (NODE_LEVEL_BAND), looked up at the
+  // call's first node rather than at every node; negative until then.
+  double level_band = -1.0;
 };
 
 struct CurveCacheEntry;
