@@ -487,7 +487,8 @@ void CAP_SOIL_MOVEMENT_AT_CAP(double at[3]) {
     const double ground_line = PileTable.head_depth(p) + PileTable.ground(p);
     // The node on the ground line by the test the piles' own tables use.
     int j = 1;
-    while (j < n_nodes && NODE_DEPTH_BELOW_LEVEL(p, PileNodes.depth(p, j) - ground_line) < 0.0) ++j;
+    const double band = NODE_LEVEL_BAND(p);
+    while (j < n_nodes && NODE_OFFSET_BELOW_LEVEL(PileNodes.depth(p, j) - ground_line, band) < 0.0) ++j;
     SOIL_MOVEMENT_AT_NODES(p, y, z);
     const double local[2] = {y(j), across == 2 ? z(j) : 0.0};
     double axes[3][3];

@@ -302,9 +302,10 @@ bool LATERAL_MOVEMENTS_AND_LOADS(int pile, int n, bool both_planes, LateralPileW
 
 void INITIAL_SUBGRADE_MODULUS(int pile, int n, LateralPileWork& w) {
   int layer = 1;
+  const double band = NODE_LEVEL_BAND(pile);
   for (int j = 1; j <= n + 1; ++j) {
     double depth = PileNodes.depth(pile, j);
-    if (layer <= SoilProfile.num_layers && NODE_DEPTH_BELOW_LEVEL(pile, depth - SoilProfile.layer_top(layer)) >= 0.0) {
+    if (layer <= SoilProfile.num_layers && NODE_OFFSET_BELOW_LEVEL(depth - SoilProfile.layer_top(layer), band) >= 0.0) {
       ++layer;
     }
     const int row = j + NODE_ROW_OFFSET;

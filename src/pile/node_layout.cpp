@@ -66,6 +66,7 @@ bool lay_out_nodes(int pile, double head) {
   const int n = PileProperty.n_increments(set);
   const double h = PileProperty.increment(set);
   const double v = vertical_step(pile, h);
+  const double band = NODE_LEVEL_BAND(pile);
   const int n_layers = SoilProfile.num_layers;
   auto& first = PileLayerData.first_node;
   auto& last = PileLayerData.last_node;
@@ -102,7 +103,7 @@ bool lay_out_nodes(int pile, double head) {
     }
     first(pile, c) = j;
     if (c > n_layers) continue;
-    const double below_top = NODE_DEPTH_BELOW_LEVEL(pile, depth(pile, j) - SoilProfile.layer_top(c));
+    const double below_top = NODE_OFFSET_BELOW_LEVEL(depth(pile, j) - SoilProfile.layer_top(c), band);
     if (below_top == 0.0) depth(pile, j) = SoilProfile.layer_top(c);
     if (below_top >= 0.0) {
       ++c;
@@ -120,8 +121,8 @@ bool lay_out_nodes(int pile, double head) {
     int m = 0;
     // A point on a layer top belongs to the layer above it, a point on the
     // soil's top to the soil, whatever the rounding of its coordinate.
-    while (NODE_DEPTH_BELOW_LEVEL(pile, x - SoilProfile.layer_top(1)) >= 0.0 && k >= 1) {
-      if (NODE_DEPTH_BELOW_LEVEL(pile, x - SoilProfile.layer_top(k)) > 0.0) {
+    while (NODE_OFFSET_BELOW_LEVEL(x - SoilProfile.layer_top(1), band) >= 0.0 && k >= 1) {
+      if (NODE_OFFSET_BELOW_LEVEL(x - SoilProfile.layer_top(k), band) > 0.0) {
         first(pile, k) = m;
       } else {
         --k;

@@ -83,10 +83,13 @@ void SOIL_REACTION_AT_NODES(int& prop_set, int& status, int& pile, int& factor_i
                    es_move, p);
   }
   if (status != 0) return;
-  // The node on the ground line keeps the spring its criterion gave it.
+  // The node on the ground line keeps the spring its criterion gave it. The
+  // nodes go down the pile (its batter lies within 90 degrees of the
+  // vertical), so the first in the soil ends those above the ground line.
   const double band = NODE_LEVEL_BAND(pile);
   for (int j = 1; j <= n + 1; ++j) {
-    if (NODE_OFFSET_BELOW_LEVEL(PileNodes.depth(pile, j) - ground_line, band) < 0.0) es[j] = 0.0;
+    if (!(NODE_OFFSET_BELOW_LEVEL(PileNodes.depth(pile, j) - ground_line, band) < 0.0)) break;
+    es[j] = 0.0;
   }
   PileSoilData.ground_line(pile) = ground_line - PileNodes.depth(pile, 1);
 }
