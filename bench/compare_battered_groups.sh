@@ -21,7 +21,12 @@
 # 0.35 s. The other runs take about as many iterations as before or fewer
 # (the 3 x 3 of 0.01 in under 40 kips 18 against 16). The 3 x 3 of 10 in
 # under 40 kips a pile ends short in bearing in both builds (at 65.62 %
-# then, 62.50 % now; 7.6 s against 3.5 s).
+# then, 62.50 % now; 7.6 s against 3.5 s). Since a plain attempt from such
+# a carry that reaches a state outside the range is tried again uncarried
+# (and such a state no longer tightens the pile closure), the bench takes
+# 6.1 s against 24.3 s before and 8.2 s at 61dd38d on one machine, the
+# 2 x 2 under 40 kips 35 iterations, every outcome as before but the 3 x 3
+# of 10 in under 40 kips at 65.62 % again.
 #   usage: bench/compare_battered_groups.sh [BUILD_DIR | PILECAP_RUN]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

@@ -517,10 +517,12 @@ void CAP_SOIL_MOVEMENT_AT_CAP(double at[3]) {
 // the first pile's axis, where every other pile takes that same
 // translation as the movement across its own (vertical piles, piles all
 // battered alike; to CAP_CARRIED_AGREEMENT of the movement). Elsewhere
-// (piles battered apart) the movement itself.
+// (piles battered apart) the movement itself, which moves the piles along
+// their axes against their soil and is no state of zero pile force.
 //   out: t  (3)
+//   returns whether t carries every pile with its soil (false: battered apart)
 template <class D>
-void CAP_CARRYING_TRANSLATION(const double moving[3], double t[3]) {
+bool CAP_CARRYING_TRANSLATION(const double moving[3], double t[3]) {
   const int across = D::MODEL == MODEL_3D ? 2 : 1;
   double axes[3][3];
   for (int k = 0; k < 3; ++k) t[k] = 0.0;
@@ -543,10 +545,11 @@ void CAP_CARRYING_TRANSLATION(const double moving[3], double t[3]) {
       }
       if (std::fabs(carried - want) > CAP_CARRIED_AGREEMENT * size) {
         for (int k = 0; k < 3; ++k) t[k] = moving[k];
-        return;
+        return false;
       }
     }
   }
+  return true;
 }
 
 // CAP_CARRIED_TRANSLATION
@@ -555,13 +558,15 @@ void CAP_CARRYING_TRANSLATION(const double moving[3], double t[3]) {
 // through CAP_CARRYING_TRANSLATION); false, and nothing written, where the
 // soil does not move (neither movement sets, movements_present 1, nor a
 // movement profile). The rigid cap and the plate cap start from it alike.
-//   out: now  (3, cap axes)
+//   out: now      (3, cap axes)
+//        carries  (when given) whether it carries every pile with its soil
 template <class D>
-bool CAP_CARRIED_TRANSLATION(int movements_present, double now[3]) {
+bool CAP_CARRIED_TRANSLATION(int movements_present, double now[3], bool* carries = nullptr) {
   if (movements_present != 1 && SoilMovementProfile.count < 1) return false;
   double at[3];
   CAP_SOIL_MOVEMENT_AT_CAP<D>(at);
-  CAP_CARRYING_TRANSLATION<D>(at, now);
+  const bool every_pile = CAP_CARRYING_TRANSLATION<D>(at, now);
+  if (carries != nullptr) *carries = every_pile;
   return true;
 }
 
@@ -584,15 +589,26 @@ bool CAP_CARRIED_TRANSLATION(int movements_present, double now[3]) {
 // to the bit where the piles are vertical, and its piles carry nothing.
 // An embedded cap's resistance opposes the cap's movement against that same
 // soil (CapPassiveState.soil_movement_y/_z): the soil around the cap moves
-// with the soil around the piles.
-//   Reads:  SoilMovementNow
+// with the soil around the piles. Where the carry moves piles battered
+// apart along their axes against their soil (s.carry_apart), an attempt
+// the stepping runs uncarried (s.uncarried, RUN_CAP_STEP) leaves the cap
+// where the step started and takes only the soil's movement beside it.
+//   Reads:  SoilMovementNow, s.uncarried
 //   in,out: s.displacement, s.step_displacement, s.moved
+//   out:    s.carry_apart
 template <class D>
 void CAP_MOVE_WITH_SOIL(typename D::State& s) {
   double now[3];
-  if (!CAP_CARRIED_TRANSLATION<D>(s.movements_present, now)) return;
+  bool carries_every_pile = true;
+  if (!CAP_CARRIED_TRANSLATION<D>(s.movements_present, now, &carries_every_pile)) return;
+  s.carry_apart = !carries_every_pile;
+  const bool carried = carries_every_pile || !s.uncarried;
   for (int k = 1; k <= D::TRANSLATIONS; ++k) {
     if (now[k - 1] == s.moved(k)) continue;
+    if (!carried) {
+      s.moved(k) = now[k - 1];
+      continue;
+    }
     s.step_displacement(k) += now[k - 1] - s.moved(k);
     s.displacement(k) = (s.displacement(k) - s.moved(k)) + now[k - 1];
     s.moved(k) = now[k - 1];

@@ -228,6 +228,14 @@ struct CapSolverState : CapRunArguments {
   // The part of the cap's translation that is the soil's movement carried
   // into it (CAP_MOVE_WITH_SOIL), now and at the step's start.
   Vector moved{}, moved_at_step_start{};
+  // Whether the carry of the last base evaluation moves piles along their
+  // axes against their soil (piles battered apart: CAP_CARRYING_TRANSLATION
+  // gives the movement itself); whether the attempt under way leaves the
+  // cap uncarried (RUN_CAP_STEP); whether the step's carried attempt ended
+  // on a candidate outside the range the model describes.
+  bool carry_apart = false;
+  bool uncarried = false;
+  bool carried_outside_range = false;
   // The kind of range (CapRange, 0 inside) of the last state that balanced
   // or ended outside the range the model describes, in the attempts since
   // the last converged step.

@@ -188,9 +188,10 @@ bool CAP_SAFEGUARD_RETRIES(const typename D::State& s, CapAttemptEnd end) {
   return retried && CAP_RESIDUAL_LEVER<D>() > 0.0;
 }
 
-// The note on the trace line of a plain attempt that the safeguarded
-// iteration tries again.
+// The notes on the trace line of a plain attempt that the safeguarded
+// iteration tries again, and of a carried attempt tried again uncarried.
 constexpr const char* CAP_RETRY_NOTE = ", RETRIED BY THE SAFEGUARDED ITERATION";
+constexpr const char* CAP_UNCARRIED_NOTE = ", TRIED AGAIN WITH THE CAP NOT CARRIED";
 constexpr const char* CAP_WHOLE_LOAD_NOTE = ", THE WHOLE LOAD TRIED IN ONE STEP";
 
 // RUN_CAP_STEP_ATTEMPT
@@ -318,7 +319,22 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
         end = s.safeguarded ? CapAttemptEnd::LOCATED : CapAttemptEnd::CONVERGED;
         return CapAttempt::Converged;
       }
-      s.at_pile_noise = CAP_RESIDUAL_AT_PILE_NOISE<D>(s);
+      // A candidate outside the range the model describes, reached from a
+      // carry that moves piles battered apart against their soil, stays
+      // outside however finely the piles close: it is not the piles' noise
+      // (it drove such runs' closure to its finest for the rest of the run).
+      // Elsewhere such a candidate is a far iterate on the way back, and the
+      // finer closure is what brings the next ones in (a pinned 2 x 2 in
+      // torsion stopped at 15.62 % without it, where 17.19 % completes). Where
+      // the plain iteration from a carry that moves piles battered apart
+      // along their axes reaches one, the attempt ends there: the step is
+      // tried again uncarried (RUN_CAP_STEP).
+      const bool inside = CAP_STATE_RANGE<D>(s) == CapRange::INSIDE;
+      if (!inside && !s.safeguarded && s.carry_apart && !s.uncarried) {
+        s.carried_outside_range = true;
+        return ended(CapAttemptEnd::NO_PROGRESS);
+      }
+      s.at_pile_noise = (inside || !s.carry_apart) && CAP_RESIDUAL_AT_PILE_NOISE<D>(s);
     }
     // A safeguarded iterate that no share of Newton's increment improves,
     // and that is no answer, stays where it is; the next iterations take
@@ -384,7 +400,16 @@ void CAP_BACK_TO_STEP_START(typename D::State& s) {
 // RUN_CAP_STEP
 // One load step from its start at TCUR: the plain iteration, and where it
 // fails in a way the safeguarded iteration answers (CAP_SAFEGUARD_RETRIES)
-// the step again from its start by that iteration; the trace's step line
+// the step again from its start by that iteration. The cap of piles
+// battered apart is carried by the movement itself (CAP_MOVE_WITH_SOIL),
+// which moves them along their axes against their soil: a large movement
+// stands them past the ends of their load-settlement curves, and Newton's
+// steps from there can balance the cap far outside the range (a 2 x 2 in
+// sand moving 10 in turned 0.76 rad). Where the carried attempt ends on
+// such a state, the plain iteration tries the step again from its start
+// with the cap uncarried (the piles' soil moved against the cap where the
+// step left it) before any safeguarded retry, which starts carried as
+// before. The trace's step line
 // is written before, the end of a retried attempt within. A retry that
 // fails too keeps the pile error word of a plain attempt whose piles could
 // not be solved (the safeguarded iteration keeps clear of such states, and
@@ -392,8 +417,18 @@ void CAP_BACK_TO_STEP_START(typename D::State& s) {
 template <class D>
 CapAttempt RUN_CAP_STEP(typename D::State& s, CapAttemptEnd& end, int& status) {
   s.failed_curve_end = 0;
+  s.uncarried = false;
+  s.carried_outside_range = false;
   CAP_START_STEP_ATTEMPT<D>(s);
   CapAttempt attempt = RUN_CAP_STEP_ATTEMPT<D>(s, false, end, status);
+  if (attempt == CapAttempt::Failed && s.carried_outside_range) {
+    WRITE_CAP_TRACE_STEP_END(s.step, s.iteration, std::string(CAP_ATTEMPT_END_NAME(end)) + CAP_UNCARRIED_NOTE);
+    CAP_BACK_TO_STEP_START<D>(s);
+    s.uncarried = true;
+    CAP_START_STEP_ATTEMPT<D>(s);
+    attempt = RUN_CAP_STEP_ATTEMPT<D>(s, false, end, status);
+    s.uncarried = false;
+  }
   if (attempt == CapAttempt::Failed && CAP_SAFEGUARD_RETRIES<D>(s, end)) {
     WRITE_CAP_TRACE_STEP_END(s.step, s.iteration, std::string(CAP_ATTEMPT_END_NAME(end)) + CAP_RETRY_NOTE);
     const int plain_error = end == CapAttemptEnd::FAILED_EVALUATION ? PileErrorWord.code : PILE_ERR_NONE;

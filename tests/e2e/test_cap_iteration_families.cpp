@@ -1211,6 +1211,85 @@ TEST_F(CapIterationFamilies, MeasuredPileSetsAHairApartStandWithTheirMeanMovemen
   EXPECT_NEAR(r.rows[1].displacement[1], 0.3 * 1.0001, 1e-5 * 0.3);
 }
 
+// The deck of bench/write_battered_group_deck.sh: an N x N group (N 2 or 3)
+// of pinned 24 in pipes 40 ft long, 6 ft apart, battered 10 degrees outward
+// (the middle pile of a 3 x 3 vertical), on load-settlement lines of 1e5
+// lb/in reaching 0.5 in, in sand or soft clay moving uniformly by
+// `movement` in along Y, under `down` and `sideways` lb a pile.
+std::string battered_outward_group_deck(int side, bool sand, double movement, double down, double sideways) {
+  const int piles = side * side;
+  std::ostringstream d;
+  d << "PINNED GROUP BATTERED OUTWARD IN MOVING SOIL\nTEST DECK\nOPTIONS\n"
+    << "1 3 0 0 0 1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0\nPILE CAP\n0 0 0 0 0 0\nLOAD CASES\n1 0 0 0 0\n"
+    << "0 0 1 1 100 200 200\n1e-06 1e-07 0.25 0.01\nCASE 1\n1 0 0 0 0 0 0 0\n0 1 1.0 0 0 0 0 0 0 0 0\n0\n"
+    << "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n1\n"
+    << deck_number(piles * down) << " " << deck_number(piles * sideways) << " 0 0 0 0 0 0 0\n"
+    << "0\n0\n0\n0 0 0 0 0 0 0 0\n0\nLOAD COMBINATIONS\n0 0 0 0 0\nDISTRIBUTED LOAD SETS\n0\n"
+    << "SOIL MOVEMENT SETS\n0\nPILE ARRANGEMENT\n"
+    << piles << "\n";
+  for (int i = 0; i < side; ++i) {
+    for (int j = 0; j < side; ++j) {
+      const int y = 6 * i - 3 * (side - 1), z = 6 * j - 3 * (side - 1);
+      // The lean in plan (degrees) points away from the middle, along the
+      // diagonal at a corner, as the bench's writer gives it.
+      int alpha = static_cast<int>(std::lround(
+          std::atan2(static_cast<double>((z > 0) - (z < 0)), static_cast<double>((y > 0) - (y < 0))) * 180.0 / PI));
+      if (alpha == -90) alpha = 270;
+      const bool middle = y == 0 && z == 0;
+      d << "1 1 1 0 1 1 0 0 0 0\n0 0 1 1 1 1 1\n0 " << y << " " << z << " " << (middle ? 0 : alpha) << " "
+        << (middle ? 90 : 80) << " 0 0\n";
+    }
+  }
+  const char* props = sand ? "60 0 35 0 0 0 0" : "50 500 0 0 0 0.01 0.5";
+  d << "PROPERTY SETS\n1\n1 1\n40 40 1\n0 40 1\nCROSS SECTIONS\n1\n1 1 1 0\n'PIPE'\n24 23 0 0 0 0 0 0\n"
+    << "11600000 36.9 2549 2549 0 59100000000 0 0 29000000 0 75.4 0 0 0 0\n0 0 0 0 0 0\n'NONE'\n"
+    << "SOIL LAYERS\n1\n1 " << (sand ? 4 : 1) << "\n0 80\n2 7\n"
+    << props << "\n"
+    << props << "\n"
+    << "GENERATED LOAD-SETTLEMENT CURVES\n0\nGENERATED TORQUE-ROTATION CURVES\n0\n"
+    << "USER LOAD-SETTLEMENT CURVES\n1\n1 3\n-50000 -0.5\n0 0\n50000 0.5\n"
+    << "USER TORQUE-ROTATION CURVES\n1\n1 3\n-1000000000 -1\n0 0\n1000000000 1\n"
+    << "MOMENT-CURVATURE SETS\n0\nSECTION MOMENT-CURVATURE CURVES\n0\nSECTION BILINEAR DATA\n0\n"
+    << "SOIL MOVEMENT PROFILE\n2\n0 " << deck_number(movement) << " 0\n400 " << deck_number(movement) << " 0\n";
+  return d.str();
+}
+
+// Groups battered outward in soil moving 10 in: the carry of the cap by
+// the movement itself moves their piles along their axes past the ends of
+// their load-settlement curves, and the plain iteration from there balanced
+// the 2 x 2 in sand turned 0.76 rad, outside the model's range, where the
+// safeguarded iteration retried the step and the step was cut back (197
+// cap iterations where 33 served). Every run completes, balances, stands
+// where the 61dd38d build (which did not carry such a cap) put it, and
+// needs no safeguarded retry.
+TEST_F(CapIterationFamilies, BatteredOutwardGroupsInMovingSoilEndAsBefore) {
+  struct Case {
+    int side;
+    bool sand;
+    double down, sideways;  // lb a pile
+    Vector6 answer;         // the cap's displacement at 61dd38d (in, rad)
+  };
+  const Case cases[] = {
+      {2, true, 40000.0, 5000.0, {0.40374060, 9.90535926, 0.0, 0.0, 0.0, 0.0336190401}},
+      {3, false, 10000.0, 1000.0, {0.10134079, 9.88184597, 0.0, 0.0, 0.0, 0.0192258686}},
+      {3, false, 0.0, 0.0, {8.72863221e-07, 9.86239289, 0.0, 0.0, 0.0, 0.0192065034}},
+  };
+  for (const Case& c : FAMILY_MEMBERS(cases, [](const Case& k) { return std::to_string(k.side); })) {
+    SCOPED_TRACE(std::to_string(c.side) + " x " + std::to_string(c.side) + (c.sand ? " in sand" : " in soft clay") +
+                 " under " + deck_number(c.down) + " lb a pile");
+    const FamilyRun r = run_deck(battered_outward_group_deck(c.side, c.sand, 10.0, c.down, c.sideways));
+    EXPECT_EQ(judge(r, Member{.plane = false, .length = 40.0}), "");
+    ASSERT_EQ(r.rows.size(), 1u);
+    for (std::size_t k = 0; k < 6; ++k) {
+      // The printed digits of the answer, and the cap's tolerance of 10 in.
+      EXPECT_NEAR(r.rows[0].displacement[k], c.answer[k], 1e-8 * std::fabs(c.answer[k]) + 1e-5)
+          << "component " << k + 1;
+    }
+    EXPECT_EQ(r.log.find("RETRIED BY THE SAFEGUARDED ITERATION"), std::string::npos)
+        << "a step of the run was retried by the safeguarded iteration";
+  }
+}
+
 // A measurement, not run by default: the whole cross product of the
 // families, each member's outcome and time printed. Run it with
 // --gtest_also_run_disabled_tests and a filter on its name.
