@@ -288,13 +288,17 @@ bool CAP_RESIDUAL_AT_PILE_NOISE(const typename D::State& s) {
 // its pile's length and the far end of its load-settlement curve of where it
 // started: an iterate beyond it has left every curve of the piles behind,
 // and the step attempt fails there rather than wander on.
-// CAP_DISPLACEMENT_WITHIN_REACH is the same test of a cap displacement u.
+// CAP_DISPLACEMENT_WITHIN_REACH is the same test of a cap displacement u,
+// CAP_PILE_REACH the distance a head of pile p may move (0: unbounded).
+inline double CAP_PILE_REACH(int p) {
+  const int set = PileTable.prop(p);
+  const double length = set >= 1 ? PileProperty.length(set) : 0.0;
+  return CAP_REACH_FACTOR * std::max(length, AXIAL_CURVE_REACH(p));
+}
 template <class D>
 bool CAP_DISPLACEMENT_WITHIN_REACH(const typename D::State::Vector& u) {
   for (int p = 1; p <= PileTable.n_piles; ++p) {
-    const int set = PileTable.prop(p);
-    const double length = set >= 1 ? PileProperty.length(set) : 0.0;
-    const double reach = CAP_REACH_FACTOR * std::max(length, AXIAL_CURVE_REACH(p));
+    const double reach = CAP_PILE_REACH(p);
     if (!(reach > 0.0)) continue;
     double t[3];
     D::head_translation(p, u, t);
@@ -469,11 +473,16 @@ double CAP_PILE_CHORD_MOVEMENT(int p, const double t[3], const double axes[3][3]
 // its pile's length (else MOVED); and along its pile no farther than its
 // load-settlement curve reaches that way or that share of its length,
 // whichever is farther (else PLUNGED down, PULLED_OUT up).
+// CAP_TURN_WITHIN_RANGE is its first test alone: the cap's turn.
 template <class D>
-CapRange CAP_RANGE_OF_KINEMATICS(const typename D::State::Vector& u) {
+bool CAP_TURN_WITHIN_RANGE(const typename D::State::Vector& u) {
   double turn = 0.0;
   for (int k = D::TRANSLATIONS + 1; k <= D::DOFS; ++k) turn += u(k) * u(k);
-  if (!(std::sqrt(turn) <= CAP_RANGE_ROTATION)) return CapRange::TURNED;
+  return std::sqrt(turn) <= CAP_RANGE_ROTATION;
+}
+template <class D>
+CapRange CAP_RANGE_OF_KINEMATICS(const typename D::State::Vector& u) {
+  if (!CAP_TURN_WITHIN_RANGE<D>(u)) return CapRange::TURNED;
   for (int p = 1; p <= PileTable.n_piles; ++p) {
     const int set = PileTable.prop(p);
     if (set < 1 || !(PileProperty.length(set) > 0.0)) continue;

@@ -9,7 +9,6 @@
 // status file as the rigid cap's do, and where the soil moves the plate is
 // carried with it by the rigid cap's own carrying translation. Cap vectors
 // are in the cap order X, Y, Z, rotations about X, Y, Z.
-#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -101,10 +100,7 @@ bool plate_piles_at_curve_end(const std::vector<PlatePileResponse>& piles, int& 
     double d[PILE_HEAD_DOFS];
     MAT6_TIMES_VECTORS(d, rotation_transposed.data(), piles[static_cast<std::size_t>(p - 1)].head_displacement.data(),
                        1);
-    const int set = PileTable.prop(p);
-    const double length = set >= 1 ? PileProperty.length(set) : 0.0;
-    const double reach = CAP_REACH_FACTOR * std::max(length, AXIAL_CURVE_REACH(p));
-    if (!(std::fabs(d[0]) <= reach)) return false;
+    if (!(std::fabs(d[0]) <= CAP_PILE_REACH(p))) return false;
     const int end = AXIAL_CURVE_END(p, d[0]);
     if (end != PILE_CURVE_END_NONE && (found == PILE_CURVE_END_NONE || end == PILE_CURVE_END_BEARING)) found = end;
   }

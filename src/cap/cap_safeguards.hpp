@@ -329,7 +329,7 @@ void CAP_DAMP_OVERSHOOT(typename D::State& s, const typename D::State::Vector& p
 // CAP_POLISH_DOUBLINGS doublings of its own Newton estimate R_j / K_jj (or
 // whose diagonal is zero) stays; so does one whose doublings leave the
 // reach of the curves (CAP_DISPLACEMENT_WITHIN_REACH) or turn the cap
-// beyond the range (CAP_RANGE_OF_KINEMATICS) first, where no answer lies
+// beyond the range (CAP_TURN_WITHIN_RANGE) first, where no answer lies
 // (past a group's capacity the doublings went on to 1e16 in, and every
 // such trial is a set of pile solutions far off their curves). At most
 // CAP_POLISH_SWEEPS sweeps over the degrees, which alternate towards an
@@ -389,7 +389,7 @@ bool CAP_POLISH_BY_DEGREES(typename D::State& s, int& status) {
         far = start + direction * reach;
         Vector at = s.displacement;
         at(j) = far;
-        if (!CAP_DISPLACEMENT_WITHIN_REACH<D>(at) || CAP_RANGE_OF_KINEMATICS<D>(at) == CapRange::TURNED) break;
+        if (!CAP_DISPLACEMENT_WITHIN_REACH<D>(at) || !CAP_TURN_WITHIN_RANGE<D>(at)) break;
         if (!residual_at(j, far, residual)) {
           if (status != STATUS_OK) return false;
           break;

@@ -329,12 +329,12 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
       // the plain iteration from a carry that moves piles battered apart
       // along their axes reaches one, the attempt ends there: the step is
       // tried again uncarried (RUN_CAP_STEP).
-      const bool inside = CAP_STATE_RANGE<D>(s) == CapRange::INSIDE;
-      if (!inside && !s.safeguarded && s.carry_apart && !s.uncarried) {
+      const bool carried_outside = s.carry_apart && CAP_STATE_RANGE<D>(s) != CapRange::INSIDE;
+      if (carried_outside && !s.safeguarded && !s.uncarried) {
         s.carried_outside_range = true;
         return ended(CapAttemptEnd::NO_PROGRESS);
       }
-      s.at_pile_noise = (inside || !s.carry_apart) && CAP_RESIDUAL_AT_PILE_NOISE<D>(s);
+      s.at_pile_noise = !carried_outside && CAP_RESIDUAL_AT_PILE_NOISE<D>(s);
     }
     // A safeguarded iterate that no share of Newton's increment improves,
     // and that is no answer, stays where it is; the next iterations take
@@ -621,7 +621,6 @@ bool CAP_RETURN_TO_CONVERGED_STATE(typename D::State& s, int& status) {
   const double tcur = s.tcur;
   s.tcur = s.converged_fraction;
   s.iteration = CAP_MOVEMENT_FIRST_CONVERGENCE;  // the movements at the full fraction
-  LateralClosure.finer = s.converged_closure;
   CLEAR_WARNING_COUNTERS();
   const bool evaluated = CAP_BASE_EVALUATION<D>(s, status);
   s.iteration = iteration;

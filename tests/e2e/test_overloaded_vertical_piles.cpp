@@ -17,6 +17,7 @@
 #include "tests/e2e/deck_2d.hpp"
 #include "tests/e2e/measured_decks.hpp"
 #include "tests/e2e/run_folder.hpp"
+#include "tests/e2e/run_outcomes.hpp"
 #include "tests/support/engine_state.hpp"
 #include "tests/support/family_members.hpp"
 #include "tools/run_report.hpp"
@@ -120,13 +121,9 @@ TEST_F(OverloadedVerticalPiles, NameTheirCapacity) {
   for (const Member& m : FAMILY_MEMBERS(members, road)) {
     SCOPED_TRACE(m.name);
     RunFolder folder("overloaded_vertical");
-    folder.write_names();
-    folder.put(RunFolder::INPUT_LINE, deck_of(m));
-    folder.run();
+    const auto runs = RUN_DECK_OUTCOMES(folder, deck_of(m));
     const RunOutcome outcome = read_run_outcome(folder, true);
     const std::string log = folder.read(RunFolder::RUN_LOG_LINE);
-    const auto runs =
-        host::read_run_outcomes(folder.lines(RunFolder::RESULT_CODES_LINE), folder.lines(RunFolder::RUN_LOG_LINE));
     ASSERT_EQ(runs.size(), 1u);
     const std::string line = host::describe(runs[0]);
     if (std::string(m.cause).empty()) {
@@ -149,11 +146,7 @@ TEST_F(OverloadedVerticalPiles, NameTheirCapacity) {
 // when the run did not write exactly one outcome).
 std::pair<RunOutcome, std::string> run_one(const std::string& deck, bool plane) {
   RunFolder folder("overloaded_run");
-  folder.write_names();
-  folder.put(RunFolder::INPUT_LINE, deck);
-  folder.run();
-  const auto runs =
-      host::read_run_outcomes(folder.lines(RunFolder::RESULT_CODES_LINE), folder.lines(RunFolder::RUN_LOG_LINE));
+  const auto runs = RUN_DECK_OUTCOMES(folder, deck);
   return {read_run_outcome(folder, plane), runs.size() == 1u ? host::describe(runs[0]) : std::string()};
 }
 
@@ -192,12 +185,8 @@ TEST_F(OverloadedVerticalPiles, PinnedGroupUnderACombinationEndsAtOneShareInBoth
   double percent[2] = {0.0, 0.0};
   for (const int units : {DECK_ENGLISH, DECK_SI}) {
     RunFolder folder("overloaded_combination");
-    folder.write_names();
-    folder.put(RunFolder::INPUT_LINE,
-               units == DECK_SI ? PINNED_GROUP_COMBINATION_SI_DECK : PINNED_GROUP_COMBINATION_ENGLISH_DECK);
-    folder.run();
-    const auto runs =
-        host::read_run_outcomes(folder.lines(RunFolder::RESULT_CODES_LINE), folder.lines(RunFolder::RUN_LOG_LINE));
+    const auto runs = RUN_DECK_OUTCOMES(
+        folder, units == DECK_SI ? PINNED_GROUP_COMBINATION_SI_DECK : PINNED_GROUP_COMBINATION_ENGLISH_DECK);
     ASSERT_EQ(runs.size(), 4u);
     const host::RunOutcome& combination = runs[3];
     const std::string line = host::describe(combination);

@@ -23,6 +23,7 @@
 #include "tests/e2e/deck_3d.hpp"
 #include "tests/e2e/measured_decks.hpp"
 #include "tests/e2e/run_folder.hpp"
+#include "tests/e2e/run_outcomes.hpp"
 #include "tests/support/engine_state.hpp"
 #include "tests/support/family_members.hpp"
 #include "tools/run_report.hpp"
@@ -328,11 +329,7 @@ TEST_F(RangeNotes, CarriedPileAndPlungeAlongItsOwnCurveAreInside) {
 // end of its curve.
 TEST_F(RangeNotes, RowAtTheCornerOfItsCurvesGivesOneVerdictSteppedAndWhole) {
   RunFolder folder("hpile_row_spread");
-  folder.write_names();
-  folder.put(RunFolder::INPUT_LINE, HPILE_ROW_SPREAD_DECK);
-  folder.run();
-  const auto runs =
-      host::read_run_outcomes(folder.lines(RunFolder::RESULT_CODES_LINE), folder.lines(RunFolder::RUN_LOG_LINE));
+  const auto runs = RUN_DECK_OUTCOMES(folder, HPILE_ROW_SPREAD_DECK);
   ASSERT_EQ(runs.size(), 2u);
   for (const host::RunOutcome& run : runs) {
     SCOPED_TRACE(host::describe(run));
