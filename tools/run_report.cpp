@@ -355,7 +355,9 @@ std::string refusal_reason(std::string_view note) {
 // before the share, the last of them pointing at it ("PILES FAIL IN BEARING
 // BEYOND  76.56 % OF THE LOAD" gives "piles fail in bearing beyond it",
 // "THE CAP TURNS BEYOND THE RANGE PAST  76.56 % OF THE LOAD" gives "the cap
-// turns beyond the range past it", "THE ITERATION DID NOT CONVERGE AT THE
+// turns beyond the range past it", "THE FOUNDATION LOSES ITS STABILITY
+// BEYOND  73.44 % OF THE LOAD" gives "the foundation loses its stability
+// beyond it", "THE ITERATION DID NOT CONVERGE AT THE
 // NEXT SHARE PAST  20.31 % OF THE LOAD" gives "the iteration did not
 // converge at the next share"); empty for any other note.
 std::string range_reason(std::string_view note) {
@@ -366,7 +368,8 @@ std::string range_reason(std::string_view note) {
   const std::string_view not_converged = "THE ITERATION DID NOT CONVERGE AT THE NEXT SHARE PAST ";
   if (note.starts_with(not_converged)) return "the iteration did not converge at the next share";
   const bool range = note.starts_with("PILES FAIL IN ") || note.starts_with("THE CAP TURNS BEYOND THE RANGE ") ||
-                     note.starts_with("THE CAP MOVES BEYOND THE RANGE ");
+                     note.starts_with("THE CAP MOVES BEYOND THE RANGE ") ||
+                     note.starts_with("THE FOUNDATION LOSES ITS STABILITY ");
   if (!range) return "";
   std::string_view words = note.substr(0, note.size() - tail.size());
   const std::size_t share = words.find_last_of(' ');

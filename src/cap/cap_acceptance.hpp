@@ -422,9 +422,11 @@ enum class CapCandidate { PLAIN, SAFEGUARDED, LOCATED };
 // curve in bearing or in pull-out (the curve extension off: the pile is
 // taken to carry nothing, which no real pile does); the cap turned beyond
 // the range; a head moved beyond it mostly across its pile; or mostly along
-// its pile, into the ground (plunged) or out of it. The values are those the
-// run log's note (WRITE_CAP_RANGE_NOTE) takes.
-enum class CapRange { INSIDE, BEARING, PULL_OUT, TURNED, MOVED, PLUNGED, PULLED_OUT };
+// its pile, into the ground (plunged) or out of it; or a balance that is
+// not stable (CAP_STATE_STABLE). The values are those the run log's note
+// (WRITE_CAP_RANGE_NOTE) takes; 7 is its note of an iteration that did not
+// converge.
+enum class CapRange { INSIDE, BEARING, PULL_OUT, TURNED, MOVED, PLUNGED, PULLED_OUT, UNSTABLE = 8 };
 
 // The range of the model's kinematics. The cap's rotation is carried to the
 // heads by small-rotation transformations (a turn by t moves a head by t
@@ -526,6 +528,145 @@ CapRange CAP_STATE_RANGE(const typename D::State& s) {
   return range;
 }
 
+// A balance under a load that stays put is stable where every small
+// movement of the cap from it meets a resistance that pushes it back: the
+// stiffness of the piles and the cap's soil there (the change of their
+// forces with the cap's movement) has no direction of negative stiffness.
+// Piles under heavy axial load lose that stiffness sideways (the load
+// bends the piles it leans), and past the load that does it the group
+// balances only on branches where more load moves it back: leaning
+// against its lateral load, or leaning with it farther than the load
+// before took it. The iteration lands on such balances from far (a step
+// across the share where the stable branch ends, the whole load at once),
+// and none is an answer: the least disturbance topples it. Where the
+// stepping took one, the run's end depended on its path.
+//
+// The question is asked where a balance shows one of those two signs
+// (CAP_STABILITY_IN_QUESTION): a translation against its own component of
+// the load, farther than the pile solutions resolve; or a step whose
+// translation per share of the load is more than CAP_STABILITY_SOFTENING
+// times what the converged state's was on average (the stiffness along
+// the path has fallen below that share of its secant: past a share where
+// the stable branch ends, the step lands on a branch far from it). A
+// balance with neither stands on the branch it was followed along; its
+// stiffness is not formed, and the run's work and answers stay as they
+// were.
+//
+// The stiffness is formed by central differences of the forces of trials
+// (D::trial_forces) at CAP_STABILITY_STEP_CLOSURES times the case's pile
+// tolerance (the closure leaves about one part in that of a difference),
+// a turn over the resolution lever. Its pivots in the order of the
+// degrees of freedom, without exchanges, count its directions of negative
+// stiffness: for a symmetric stiffness as its negative eigenvalues do, and
+// the sign of a pivot does not change with the units of force and length.
+// A pivot counts as negative below CAP_STABILITY_PIVOT_SHARE of the
+// largest diagonal term of its kind (translation or turn), so that a
+// direction of no stiffness (a pinned pile's turn) and the differences'
+// noise do not.
+constexpr double CAP_STABILITY_SOFTENING = 8.0;
+constexpr double CAP_STABILITY_STEP_CLOSURES = 100.0;
+constexpr double CAP_STABILITY_PIVOT_SHARE = 1e-3;
+
+// CAP_NOTE_OUTSIDE_RANGE
+// Keeps in s.outside_range the kind of range (CapRange) a state of the
+// attempts since the last converged step met, for the note of a run that
+// ends short there. A balance that is not stable (CapRange::UNSTABLE) is
+// kept against the range of any later state: the piles and soil balance
+// the load there only in a state they cannot hold, which says more of the
+// physics than where an iterate thrown from it went.
+template <class State>
+void CAP_NOTE_OUTSIDE_RANGE(State& s, CapRange range) {
+  if (range == CapRange::INSIDE || s.outside_range == static_cast<int>(CapRange::UNSTABLE)) return;
+  s.outside_range = static_cast<int>(range);
+}
+
+// CAP_STABILITY_IN_QUESTION
+// Whether the balance at s.displacement shows a sign of a branch it was not
+// followed to (see above): a translation against its own component of the
+// run's load, farther than the pile solutions resolve; or a translation
+// that moved over the step, per share of the load, more than
+// CAP_STABILITY_SOFTENING times its average over the shares before (only
+// after a converged share, and for a translation the converged state
+// resolves).
+//   Reads: s.full_load, s.displacement, s.step_start_displacement,
+//          s.step_displacement, s.tcur, s.converged_fraction,
+//          s.resolution_dsp
+template <class D>
+bool CAP_STABILITY_IN_QUESTION(const typename D::State& s) {
+  const double before = s.converged_fraction, share = s.tcur - s.converged_fraction;
+  for (int k = 1; k <= D::TRANSLATIONS; ++k) {
+    const double u = s.displacement(k);
+    if (s.full_load(k) * u < 0.0 && std::fabs(u) > s.resolution_dsp) return true;
+    const double start = std::fabs(s.step_start_displacement(k));
+    if (!(before > 0.0) || !(share > 0.0) || !(start > s.resolution_dsp)) continue;
+    if (std::fabs(s.step_displacement(k)) / share > CAP_STABILITY_SOFTENING * start / before) return true;
+  }
+  return false;
+}
+
+// CAP_STIFFNESS_BY_TRIALS
+// The stiffness of the piles and the cap's soil at `at`, by central
+// differences of the forces of trials (D::trial_forces) at
+// CAP_STABILITY_STEP_CLOSURES times the case's pile tolerance, a turn over
+// the resolution lever: k[i][j] the change of the resistance in DOF i + 1
+// with the movement in DOF j + 1 (positive where it pushes back). The pile
+// error word and warning counters are kept (PileTrialGuard).
+//   returns false where the trials cannot be solved, in a point run (whose
+//   given displacements are not free) and without a tolerance or piles;
+//   the status word set by a trial is left in status
+template <class D>
+bool CAP_STIFFNESS_BY_TRIALS(const typename D::State& s, const typename D::State::Vector& at,
+                             double (&k)[D::DOFS][D::DOFS], int& status) {
+  const double tolerance = AnalysisControl.llp_tolerance;
+  if (s.point_run != 0 || !(tolerance > 0.0) || !(s.resolution_lever > 0.0)) return false;
+  const PileTrialGuard guard;
+  const double step_dsp = CAP_STABILITY_STEP_CLOSURES * tolerance;
+  const double step_rot = step_dsp / s.resolution_lever;
+  typename D::State::Vector trial = at, plus, minus;
+  for (int j = 1; j <= D::DOFS; ++j) {
+    const double h = j <= D::TRANSLATIONS ? step_dsp : step_rot;
+    for (const double sign : {1.0, -1.0}) {
+      trial(j) = at(j) + sign * h;
+      typename D::State::Vector& f = sign > 0.0 ? plus : minus;
+      PileErrorWord.code = PILE_ERR_NONE;
+      WarningCounters.base_evaluation = 0;
+      D::trial_forces(f.data(), trial.data(), status);
+      if (status != STATUS_OK || CAP_LATERAL_FAILURE() || !CAP_VALUES_FINITE(f)) return false;
+    }
+    trial(j) = at(j);
+    for (int i = 1; i <= D::DOFS; ++i) k[i - 1][j - 1] = D::RESISTANCE_SIGN * (plus(i) - minus(i)) / (2.0 * h);
+  }
+  return true;
+}
+
+// CAP_STATE_STABLE
+// Whether the balance at s.displacement is stable (see above): false only
+// where its stiffness (CAP_STIFFNESS_BY_TRIALS) has a negative pivot; true
+// where the stiffness cannot be formed (the differences say nothing).
+//   the status word set by a trial is left in status
+template <class D>
+bool CAP_STATE_STABLE(const typename D::State& s, int& status) {
+  constexpr int N = D::DOFS;
+  double k[N][N];
+  if (!CAP_STIFFNESS_BY_TRIALS<D>(s, s.displacement, k, status)) return true;
+  double scale[2] = {0.0, 0.0};  // the largest stiffness of a translation, of a turn
+  for (int p = 0; p < N; ++p) {
+    double& own = scale[p < D::TRANSLATIONS ? 0 : 1];
+    own = std::max(own, std::fabs(k[p][p]));
+  }
+  for (int p = 0; p < N; ++p) {
+    const double pivot = k[p][p];
+    const double least = CAP_STABILITY_PIVOT_SHARE * scale[p < D::TRANSLATIONS ? 0 : 1];
+    if (pivot < -least) return false;
+    if (!(std::fabs(pivot) > least)) continue;  // no stiffness: nothing to eliminate
+    for (int i = p + 1; i < N; ++i) {
+      const double factor = k[i][p] / pivot;
+      for (int j = p + 1; j < N; ++j) k[i][j] -= factor * k[p][j];
+    }
+  }
+  return true;
+}
+
 // CAP_STATE_IS_ANSWER
 // The one rule of an answer: the state of the last evaluation (the
 // solver's check_state, which left the residual, the piles' forces and the
@@ -555,7 +696,7 @@ bool CAP_STATE_IS_ANSWER(typename D::State& s, CapCandidate how) {
   if (!balanced) return false;
   const CapRange range = CAP_STATE_RANGE<D>(s);
   if (range != CapRange::INSIDE) {
-    s.outside_range = static_cast<int>(range);
+    CAP_NOTE_OUTSIDE_RANGE(s, range);
     return false;
   }
   return true;

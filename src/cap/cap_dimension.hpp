@@ -42,6 +42,8 @@ struct CapDimension3D {
   static constexpr int MODEL = MODEL_3D;
   static constexpr int DOFS = CAP_DOFS;
   static constexpr int TRANSLATIONS = 3;  // DOFs 1..3 move the cap, 4..6 turn it
+  // The forces of the piles act on the cap (R = -(P + F)): its stiffness is -dF/dU.
+  static constexpr double RESISTANCE_SIGN = -1.0;
   // The distance of pile p's head from the cap origin.
   static double head_distance(int p) {
     const double x = PileTable.head_x(p), y = PileTable.head_y(p), z = PileTable.head_z(p);
@@ -90,6 +92,8 @@ struct CapDimension2D {
   static constexpr int MODEL = MODEL_2D;
   static constexpr int DOFS = CAP_DOFS_2D;
   static constexpr int TRANSLATIONS = 2;  // DOFs 1..2 move the cap, 3 turns it
+  // The forces are the rows' resistance (R = P - F): the stiffness is dF/dU.
+  static constexpr double RESISTANCE_SIGN = 1.0;
   // The distance of row p's head from the cap origin.
   static double head_distance(int p) { return std::hypot(PileTable.head_depth(p), PileTable.head_plan(p)); }
   static void forces(double* f, const double* u, int& status) { FVEC2D(f, u, status); }

@@ -151,18 +151,20 @@ void WRITE_CAP_RANGE_NOTE(int range, double percent) {
   //      NOTE: PILES FAIL IN BEARING BEYOND  76.56 % OF THE LOAD
   //      NOTE: THE CAP TURNS BEYOND THE RANGE PAST  76.56 % OF THE LOAD
   //      NOTE: THE ITERATION DID NOT CONVERGE AT THE NEXT SHARE PAST  20.31 % OF THE LOAD
-  static constexpr const char* LAYOUTS[5] = {
+  //      NOTE: THE FOUNDATION LOSES ITS STABILITY BEYOND  73.44 % OF THE LOAD
+  static constexpr const char* LAYOUTS[6] = {
       "(5X,\"NOTE: PILES FAIL IN BEARING BEYOND \",F6.2,\" % OF THE LOAD\")",
       "(5X,\"NOTE: PILES FAIL IN PULL OUT BEYOND \",F6.2,\" % OF THE LOAD\")",
       "(5X,\"NOTE: THE CAP TURNS BEYOND THE RANGE PAST \",F6.2,\" % OF THE LOAD\")",
       "(5X,\"NOTE: THE CAP MOVES BEYOND THE RANGE PAST \",F6.2,\" % OF THE LOAD\")",
-      "(5X,\"NOTE: THE ITERATION DID NOT CONVERGE AT THE NEXT SHARE PAST \",F6.2,\" % OF THE LOAD\")"};
+      "(5X,\"NOTE: THE ITERATION DID NOT CONVERGE AT THE NEXT SHARE PAST \",F6.2,\" % OF THE LOAD\")",
+      "(5X,\"NOTE: THE FOUNDATION LOSES ITS STABILITY BEYOND \",F6.2,\" % OF THE LOAD\")"};
   // A head plunged or pulled out beyond the range on the extended plateau
   // of its curve (5, 6) fails as one past the curve's end does.
-  constexpr int PLUNGED = 5, PULLED_OUT = 6, NOT_CONVERGED = 7;
+  constexpr int PLUNGED = 5, PULLED_OUT = 6, NOT_CONVERGED = 7, UNSTABLE = 8;
   if (range == PLUNGED || range == PULLED_OUT) range -= PLUNGED - 1;
-  if (range == NOT_CONVERGED) range = 5;
-  if (range < 1 || range > 5) return;
+  if (range == NOT_CONVERGED || range == UNSTABLE) range -= 2;
+  if (range < 1 || range > 6) return;
   fio::write(UNIT_RUN_LOG, LAYOUTS[range - 1], percent);
   fio::flush(UNIT_RUN_LOG);
 }

@@ -136,10 +136,24 @@ enum class CapJudgement { ANSWER, NOT_ANSWER, FAILED, RETURN };
 template <class D>
 CapJudgement CAP_JUDGE_CANDIDATE(typename D::State& s, CapCandidate how, int& status) {
   CAP_CANDIDATE_AT_STEP<D>(s);
-  const CapIteration checked = D::check_state(s, status);
+  CapIteration checked = D::check_state(s, status);
   if (checked == CapIteration::Return) return CapJudgement::RETURN;
   if (checked == CapIteration::Failed) return CapJudgement::FAILED;
-  return CAP_STATE_IS_ANSWER<D>(s, how) ? CapJudgement::ANSWER : CapJudgement::NOT_ANSWER;
+  if (!CAP_STATE_IS_ANSWER<D>(s, how)) return CapJudgement::NOT_ANSWER;
+  if (!CAP_STABILITY_IN_QUESTION<D>(s)) return CapJudgement::ANSWER;
+  const bool stable = CAP_STATE_STABLE<D>(s, status);
+  if (status != STATUS_OK) return CapJudgement::RETURN;
+  if (!stable) {
+    CAP_NOTE_OUTSIDE_RANGE(s, CapRange::UNSTABLE);
+    return CapJudgement::NOT_ANSWER;
+  }
+  // The stability test's trials left the piles' forces and stores of
+  // their own states: the answer's own evaluation is made again, as the
+  // stepping and the reports take it from there.
+  checked = D::check_state(s, status);
+  if (checked == CapIteration::Return) return CapJudgement::RETURN;
+  if (checked == CapIteration::Failed) return CapJudgement::FAILED;
+  return CapJudgement::ANSWER;
 }
 
 // The watch over an attempt (CapProgress): the plain iteration hands over
@@ -166,6 +180,50 @@ void CAP_START_STEP_ATTEMPT(typename D::State& s) {
   D::start_step_attempt(s);
 }
 
+// CAP_START_ON_STABLE_BRANCH
+// Where every attempt at a share landed on a balance that is not stable
+// (Newton's first steps from the last converged state, by a tangent of
+// differences far finer than the piles' closure, can throw the iteration
+// across to the far branch while a stable balance lies next to the
+// converged state), the step starts again from the converged state moved
+// by the response of its stiffness (CAP_STIFFNESS_BY_TRIALS) to the step's
+// share of the load: on the branch the stepping followed. Not where the
+// soil moves (the step's share of the movement moves the balance too).
+//   in:  s at the step's start (CAP_BACK_TO_STEP_START), TCUR the share
+//   out: the attempt's start (CAP_START_STEP_ATTEMPT) with s.displacement
+//        and s.step_displacement moved by that response, where it stands
+//        within the curves' reach (else s is left at the step's start)
+//   returns whether the start was formed; the status word set by a trial
+//   is left in status
+template <class D>
+bool CAP_START_ON_STABLE_BRANCH(typename D::State& s, int& status) {
+  constexpr int N = D::DOFS;
+  if (s.movements_present != 0) return false;
+  double k[N][N];
+  if (!CAP_STIFFNESS_BY_TRIALS<D>(s, s.displacement, k, status)) return false;
+  typename D::State::Matrix flexibility;
+  for (int i = 1; i <= N; ++i) {
+    for (int j = 1; j <= N; ++j) flexibility(i, j) = k[i - 1][j - 1];
+  }
+  int singular = 0;
+  INVERT_MATRIX(flexibility.data(), N, N, singular);
+  if (singular != 0) return false;
+  const double share = s.tcur - s.converged_fraction;
+  double x[N];
+  for (int i = 1; i <= N; ++i) {
+    x[i - 1] = 0.0;
+    for (int j = 1; j <= N; ++j) x[i - 1] += flexibility(i, j) * share * s.full_load(j);
+    if (!std::isfinite(x[i - 1])) return false;
+  }
+  typename D::State::Vector start = s.step_start_displacement;
+  for (int i = 1; i <= N; ++i) start(i) += x[i - 1];
+  if (!CAP_DISPLACEMENT_WITHIN_REACH<D>(start)) return false;
+  CAP_START_STEP_ATTEMPT<D>(s);
+  for (int i = 1; i <= N; ++i) s.step_displacement(i) = x[i - 1];
+  s.displacement = start;
+  return true;
+}
+
 // CAP_SAFEGUARD_RETRIES
 // Whether a step the plain iteration failed is tried again from its start
 // by the safeguarded iteration: where the plain iteration ended without
@@ -189,9 +247,12 @@ bool CAP_SAFEGUARD_RETRIES(const typename D::State& s, CapAttemptEnd end) {
 }
 
 // The notes on the trace line of a plain attempt that the safeguarded
-// iteration tries again, and of a carried attempt tried again uncarried.
+// iteration tries again, of a carried attempt tried again uncarried, and of
+// a step whose attempts balanced only where no balance is stable, tried
+// again from its start moved by its stiffness (CAP_START_ON_STABLE_BRANCH).
 constexpr const char* CAP_RETRY_NOTE = ", RETRIED BY THE SAFEGUARDED ITERATION";
 constexpr const char* CAP_UNCARRIED_NOTE = ", TRIED AGAIN WITH THE CAP NOT CARRIED";
+constexpr const char* CAP_STABLE_START_NOTE = ", TRIED AGAIN FROM THE STEP'S START MOVED BY ITS STIFFNESS";
 constexpr const char* CAP_WHOLE_LOAD_NOTE = ", THE WHOLE LOAD TRIED IN ONE STEP";
 
 // RUN_CAP_STEP_ATTEMPT
@@ -220,7 +281,7 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
     end = why;
     if (s.failed_curve_end == 0) s.failed_curve_end = static_cast<int>(CAP_PILES_AT_CURVE_END());
     const CapRange range = CAP_STATE_RANGE<D>(s);
-    if (range != CapRange::INSIDE) s.outside_range = static_cast<int>(range);
+    CAP_NOTE_OUTSIDE_RANGE(s, range);
     return CapAttempt::Failed;
   };
   // The safeguarded iteration takes over the attempt where it stands.
@@ -436,6 +497,16 @@ CapAttempt RUN_CAP_STEP(typename D::State& s, CapAttemptEnd& end, int& status) {
     CAP_START_STEP_ATTEMPT<D>(s);
     attempt = RUN_CAP_STEP_ATTEMPT<D>(s, true, end, status);
     if (attempt == CapAttempt::Failed && PileErrorWord.code == PILE_ERR_NONE) PileErrorWord.code = plain_error;
+  }
+  if (attempt == CapAttempt::Failed && s.outside_range == static_cast<int>(CapRange::UNSTABLE)) {
+    CAP_BACK_TO_STEP_START<D>(s);
+    const int iterations = s.iteration;
+    if (CAP_START_ON_STABLE_BRANCH<D>(s, status)) {
+      WRITE_CAP_TRACE_STEP_END(s.step, iterations, std::string(CAP_ATTEMPT_END_NAME(end)) + CAP_STABLE_START_NOTE);
+      attempt = RUN_CAP_STEP_ATTEMPT<D>(s, false, end, status);
+    } else if (status != STATUS_OK) {
+      return CapAttempt::Return;
+    }
   }
   return attempt;
 }

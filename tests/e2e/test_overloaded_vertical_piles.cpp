@@ -45,12 +45,12 @@ struct Member {
 // The curve of the deck helper (a straight line) replaced by one that ends
 // flat at the capacity both ways.
 // In an SI deck the curve's forces are kN and its movements metres.
-std::string with_flat_curve(std::string deck, int units = DECK_ENGLISH) {
+std::string with_flat_curve(std::string deck, int units = DECK_ENGLISH, double capacity = CAPACITY) {
   const std::string head = "USER LOAD-SETTLEMENT CURVES\n1\n1 3\n";
   const std::size_t at = deck.find(head);
   const std::size_t end = deck.find("MOMENT-CURVATURE SETS", at);
   auto n = [](double v) { return deck_number(v); };
-  const double force = CAPACITY * deck_unit_factors(units).lb;
+  const double force = capacity * deck_unit_factors(units).lb;
   const double inch = units == DECK_SI ? 0.0254 : 1.0;
   std::string curve = "USER LOAD-SETTLEMENT CURVES\n1\n1 5\n";
   curve += n(-force) + " " + n(-FLAT_END * inch) + "\n" + n(-force) + " " + n(-REACH * inch) + "\n0 0\n" + n(force) +
@@ -197,6 +197,170 @@ TEST_F(OverloadedVerticalPiles, PinnedGroupUnderACombinationEndsAtOneShareInBoth
   }
   EXPECT_GT(percent[1], 65.0);
   EXPECT_LE(std::fabs(percent[0] - percent[1]), STEP + 1e-9) << percent[0] << " % against " << percent[1] << " %";
+}
+
+// A short pile under a heavy axial load loses its sideways stiffness to the
+// load it carries (the load bends the pile it leans), and past the load at
+// which its stable branch ends it balances only leaning against its
+// sideways load, or far along it on a branch where more load moves it
+// back. Those balances are no answers: where the stepping landed on one,
+// the share a run ended at depended on its path.
+constexpr double STOCKY_CAPACITY = 3e5;  // lb, of the short piles' curves
+
+struct Stocky {
+  const char* name;
+  double length;    // ft
+  double share;     // of the capacity, down
+  double sideways;  // of the down load, along +Y
+};
+
+struct StockyRoad {
+  const char* name;
+  int units = DECK_ENGLISH;
+  double down = 1.0, side = 1.0;  // factors on the member's loads
+  double initial_step = 0.25;
+};
+
+std::string stocky_deck(const Stocky& m, const StockyRoad& r) {
+  const DeckUnitFactors u = deck_unit_factors(r.units);
+  Deck2D d;
+  d.units = r.units;
+  set_pipe_section(d, u);
+  d.length = m.length * u.ft;
+  d.increments = static_cast<int>(4 * m.length);
+  d.layers = {{1, 0.0, 40.0 * u.ft, {50 * u.pcf, 500 * u.psf, 0, 100 * u.pci, 0, 0.01, 0.5}}};
+  d.axial_reach *= r.units == DECK_SI ? 0.0254 : 1.0;
+  d.axial_stiffness *= u.lb_per_in;
+  d.tolerance = 1e-5;
+  d.llp_tolerance = 1e-5 * (r.units == DECK_SI ? 0.0254 : 1.0);
+  d.print_option = 0;
+  d.rows = {{.y = 0.0}};
+  const double down = r.down * m.share * STOCKY_CAPACITY;
+  const double side = r.side * m.sideways * m.share * STOCKY_CAPACITY;
+  d.cases = {{.fx = down * u.lb, .fy = side * u.lb, .threads = 1, .initial_step = r.initial_step}};
+  return with_flat_curve(deck_2d(d), r.units, STOCKY_CAPACITY);
+}
+
+// The down load a run carried (as a share of the capacity) and the cap's
+// state it printed.
+struct StockyEnd {
+  RunOutcome outcome;
+  std::string line, log;
+  double carried = 0.0;
+};
+
+StockyEnd run_stocky(const Stocky& m, const StockyRoad& r) {
+  RunFolder folder("stocky");
+  const auto runs = RUN_DECK_OUTCOMES(folder, stocky_deck(m, r));
+  StockyEnd e;
+  e.outcome = read_run_outcome(folder, true);
+  e.line = runs.size() == 1u ? host::describe(runs[0]) : std::string();
+  e.log = folder.read(RunFolder::RUN_LOG_LINE);
+  e.carried = e.outcome.percent / 100.0 * r.down * m.share;
+  return e;
+}
+
+// Past the load at which its stable branch ends, a short pile ends there
+// whatever the path: as given, with its down load moved by a hair, with the
+// whole load at once and in SI units it carries one down load, within a
+// step of the stepping, and stands with its sideways load. That the state
+// it prints is stable is checked apart from the engine's own test: run to
+// that state with its sideways load a hundredth less, the pile stands less
+// far along it (a push holds it; on the branches past the end of the
+// stable one more sideways load moved it back). Where the sideways load is
+// small, the pile carries its capacity and fails in bearing.
+TEST_F(OverloadedVerticalPiles, ShortPileEndsWhereItsStableBranchEndsWhateverThePath) {
+  const Stocky members[] = {
+      {"10 ft at 1.2 x capacity, 2 % sideways", 10.0, 1.2, 0.02},
+      {"10 ft at 0.8 x capacity, 2 % sideways", 10.0, 0.8, 0.02},
+      {"10 ft at 1.2 x capacity, 5 % sideways", 10.0, 1.2, 0.05},
+      {"15 ft at 1.2 x capacity, 5 % sideways", 15.0, 1.2, 0.05},
+      {"10 ft at 1.2 x capacity, 0.5 % sideways", 10.0, 1.2, 0.005},
+  };
+  const StockyRoad roads[] = {{"as given"},
+                              {"down load moved by a hair", DECK_ENGLISH, 1.0001},
+                              {"the whole load at once", DECK_ENGLISH, 1.0, 1.0, 1.0},
+                              {"SI", DECK_SI}};
+  constexpr double STEP = 1.0 / 64.0;  // of the load
+  auto road = [](const Stocky& m) { return m.sideways < 0.01 ? "bearing" : "stable branch"; };
+  for (const Stocky& m : FAMILY_MEMBERS(members, road)) {
+    SCOPED_TRACE(m.name);
+    std::vector<double> carried;
+    for (const StockyRoad& r : roads) {
+      SCOPED_TRACE(r.name);
+      const StockyEnd e = run_stocky(m, r);
+      ASSERT_EQ(e.outcome.code, 2) << e.line;
+      EXPECT_GT(e.outcome.displacement[1], 0.0) << e.line;
+      // A run that met a balance it refused names it with its share.
+      if (e.line.find("the foundation loses its stability beyond it") != std::string::npos) {
+        char note[80];
+        std::snprintf(note, sizeof note, "NOTE: THE FOUNDATION LOSES ITS STABILITY BEYOND %6.2f %% OF THE LOAD",
+                      e.outcome.percent);
+        EXPECT_NE(e.log.find(note), std::string::npos) << note;
+      }
+      if (m.sideways < 0.01) {
+        EXPECT_NE(e.line.find("piles fail in bearing beyond it"), std::string::npos) << e.line;
+        EXPECT_NEAR(e.carried, 1.0, STEP * m.share) << e.line;
+      }
+      carried.push_back(e.carried);
+    }
+    // One step of the stepping and the hair.
+    const double apart = (STEP + roads[1].down - 1.0) * m.share + 1e-9;
+    for (const double c : carried) EXPECT_NEAR(c, carried[0], apart);
+    // The state as given ends at, run to with less sideways load.
+    const StockyEnd given = run_stocky(m, roads[0]);
+    const double share = given.outcome.percent / 100.0;
+    const StockyEnd there = run_stocky(m, {"to the end", DECK_ENGLISH, share, share});
+    const StockyEnd less = run_stocky(m, {"to the end, less sideways", DECK_ENGLISH, share, 0.99 * share});
+    ASSERT_EQ(there.outcome.code, 1) << there.line;
+    ASSERT_EQ(less.outcome.code, 1) << less.line;
+    EXPECT_NEAR(there.outcome.displacement[1], given.outcome.displacement[1],
+                1e-3 * std::fabs(given.outcome.displacement[1]));
+    EXPECT_LT(less.outcome.displacement[1], there.outcome.displacement[1]);
+  }
+}
+
+// The team's deck of that pile in space (10 ft under 1.2 x its capacity,
+// 2 % of it sideways along the diagonal of the plan) ends at one down load
+// whatever the path: as given, with its down load moved by a hair (the
+// quarter steps no longer land on a kink of the curves, and the stepping
+// jumped to a balance leaning against the sideways load: 82.81 % with the
+// head 1.6 in back, where as given it ended at 73.44 %), and at 0.8 x its
+// loads at once (which completed leaning 1.66 in back). Each stands with
+// its sideways load.
+TEST_F(OverloadedVerticalPiles, ShortPileInSpaceEndsAtOneDownLoadWhateverThePath) {
+  struct Road {
+    const char* name;
+    double down, all, initial_step;
+  };
+  const Road roads[] = {{"down load moved by a hair", 1.0001, 1.0, 0.25},
+                        {"as given", 1.0, 1.0, 0.25},
+                        {"0.8 x the loads at once", 1.0, 0.8, 1.0}};
+  constexpr double DOWN = 360000.0, SIDEWAYS = 4242.6;  // lb, the deck's
+  constexpr double STEP = 1.0 / 64.0;                   // of the load
+  std::vector<double> carried;
+  for (const Road& r : ROAD_REPEATS(roads)) {
+    SCOPED_TRACE(r.name);
+    std::string deck = SHORT_PILE_OVERLOADED_DECK;
+    auto replace = [&deck](const std::string& from, const std::string& to) {
+      const std::size_t at = deck.find(from);
+      ASSERT_NE(at, std::string::npos) << from;
+      deck.replace(at, from.size(), to);
+    };
+    const double down = DOWN * r.down * r.all, side = SIDEWAYS * r.all;
+    replace("360000 4242.6 0 4242.6", deck_number(down) + " " + deck_number(side) + " 0 " + deck_number(side));
+    replace("1E-05 1E-05 0.25 0.01", "1E-05 1E-05 " + deck_number(r.initial_step) + " 0.01");
+    RunFolder folder("short_pile_in_space");
+    const auto runs = RUN_DECK_OUTCOMES(folder, deck);
+    const RunOutcome o = read_run_outcome(folder, false);
+    ASSERT_EQ(runs.size(), 1u);
+    const std::string line = host::describe(runs[0]);
+    ASSERT_EQ(o.code, 2) << line;
+    EXPECT_GT(o.displacement[1], 0.0) << line;
+    EXPECT_GT(o.displacement[2], 0.0) << line;
+    carried.push_back(o.percent / 100.0 * down);
+  }
+  for (const double c : carried) EXPECT_NEAR(c, carried[0], (STEP + 1e-4) * DOWN);
 }
 
 }  // namespace

@@ -122,7 +122,8 @@ TEST(RunOutcomes, RefusedRunShowsTheReasonOfItsNote) {
 
 // A run that ended short because its piles pass the ends of their
 // load-settlement curves says so on its line, as one whose iteration did
-// not converge at the next share; a partial run without a note keeps its
+// not converge at the next share or whose foundation balances beyond it
+// only where no balance is stable; a partial run without a note keeps its
 // plain line.
 TEST(RunOutcomes, PartialRunNamesThePilesThatFail) {
   const std::vector<std::string> codes = {"LOAD CASE :     1", "    2 SOLUTION AT    76.56 % OF THE TOTAL LOAD",
@@ -130,7 +131,8 @@ TEST(RunOutcomes, PartialRunNamesThePilesThatFail) {
                                           "LOAD CASE :     3", "    2 SOLUTION AT    12.50 % OF THE TOTAL LOAD",
                                           "LOAD CASE :     4", "    2 SOLUTION AT    37.50 % OF THE TOTAL LOAD",
                                           "LOAD CASE :     5", "    2 SOLUTION AT   100.00 % OF THE TOTAL LOAD",
-                                          "LOAD CASE :     6", "    2 SOLUTION AT    20.31 % OF THE TOTAL LOAD"};
+                                          "LOAD CASE :     6", "    2 SOLUTION AT    20.31 % OF THE TOTAL LOAD",
+                                          "LOAD CASE :     7", "    2 SOLUTION AT    62.50 % OF THE TOTAL LOAD"};
   const std::vector<std::string> log = {
       "     LOAD CASE :     1",
       "     NOTE: PILES FAIL IN BEARING BEYOND  76.56 % OF THE LOAD",
@@ -143,9 +145,11 @@ TEST(RunOutcomes, PartialRunNamesThePilesThatFail) {
       "     NOTE: THE CAP MOVES BEYOND THE RANGE PAST 100.00 % OF THE LOAD",
       "     LOAD CASE :     6",
       "     NOTE: THE ITERATION DID NOT CONVERGE AT THE NEXT SHARE PAST  20.31 % OF THE LOAD",
+      "     LOAD CASE :     7",
+      "     NOTE: THE FOUNDATION LOSES ITS STABILITY BEYOND  62.50 % OF THE LOAD",
   };
   const auto runs = read_run_outcomes(codes, log);
-  ASSERT_EQ(runs.size(), 6u);
+  ASSERT_EQ(runs.size(), 7u);
   EXPECT_EQ(describe(runs[3]),
             "load case 4: partial at 37.50 % of the load: the cap turns beyond the range past it, no pile warnings");
   EXPECT_EQ(describe(runs[4]),
@@ -157,6 +161,9 @@ TEST(RunOutcomes, PartialRunNamesThePilesThatFail) {
   EXPECT_EQ(describe(runs[2]), "load case 3: partial at 12.50 % of the load, no pile warnings");
   EXPECT_EQ(describe(runs[5]),
             "load case 6: partial at 20.31 % of the load: the iteration did not converge at the next share, no pile "
+            "warnings");
+  EXPECT_EQ(describe(runs[6]),
+            "load case 7: partial at 62.50 % of the load: the foundation loses its stability beyond it, no pile "
             "warnings");
 }
 
