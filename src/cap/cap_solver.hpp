@@ -238,8 +238,10 @@ struct CapSolverState : CapRunArguments {
   bool carried_outside_range = false;
   // The kind of range (CapRange, 0 inside) of the last state that balanced
   // or ended outside the range the model describes, in the attempts since
-  // the last converged step.
+  // the last converged step; whether one of them balanced where no balance
+  // is stable (CAP_STATE_STABLE).
   int outside_range = 0;
+  bool refused_unstable = false;
   // Piles at the ends of their load-settlement curves (CapRange, 0 none;
   // CAP_PILES_AT_CURVE_END) in the first evaluated state of the last load
   // step tried that stood at them (the response to the step's load before

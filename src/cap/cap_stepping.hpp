@@ -145,6 +145,7 @@ CapJudgement CAP_JUDGE_CANDIDATE(typename D::State& s, CapCandidate how, int& st
   if (status != STATUS_OK) return CapJudgement::RETURN;
   if (!stable) {
     CAP_NOTE_OUTSIDE_RANGE(s, CapRange::UNSTABLE);
+    s.refused_unstable = true;
     return CapJudgement::NOT_ANSWER;
   }
   // The stability test's trials left the piles' forces and stores of
@@ -277,11 +278,18 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
   // A failed attempt keeps, for the note of a run that ends short there,
   // the range its last evaluated state stands outside of, and the piles at
   // their curves' ends there where no earlier state of the step showed any.
-  auto ended = [&end, &s](CapAttemptEnd why) {
+  auto ended = [&end, &s, &status](CapAttemptEnd why) {
     end = why;
     if (s.failed_curve_end == 0) s.failed_curve_end = static_cast<int>(CAP_PILES_AT_CURVE_END());
     const CapRange range = CAP_STATE_RANGE<D>(s);
     CAP_NOTE_OUTSIDE_RANGE(s, range);
+    // An attempt that stalled next to a balance it could not reach, leaning
+    // against its load where the piles and soil have lost their stiffness,
+    // shows why the share has no answer.
+    if (why == CapAttemptEnd::NO_PROGRESS && range == CapRange::INSIDE && CAP_STABILITY_IN_QUESTION<D>(s) &&
+        !CAP_STATE_STABLE<D>(s, status)) {
+      CAP_NOTE_OUTSIDE_RANGE(s, CapRange::UNSTABLE);
+    }
     return CapAttempt::Failed;
   };
   // The safeguarded iteration takes over the attempt where it stands.
@@ -439,6 +447,7 @@ CapRunOutcome FINISH_CONVERGED_STEP(typename D::State& s) {
   D::on_converged_step(s);
   s.moved_at_step_start = s.moved;
   s.outside_range = 0;
+  s.refused_unstable = false;
   s.failed_curve_end = 0;
   s.probe_offset = 0.0;
   s.converged_fraction = s.tcur;
@@ -498,7 +507,7 @@ CapAttempt RUN_CAP_STEP(typename D::State& s, CapAttemptEnd& end, int& status) {
     attempt = RUN_CAP_STEP_ATTEMPT<D>(s, true, end, status);
     if (attempt == CapAttempt::Failed && PileErrorWord.code == PILE_ERR_NONE) PileErrorWord.code = plain_error;
   }
-  if (attempt == CapAttempt::Failed && s.outside_range == static_cast<int>(CapRange::UNSTABLE)) {
+  if (attempt == CapAttempt::Failed && s.refused_unstable) {
     CAP_BACK_TO_STEP_START<D>(s);
     const int iterations = s.iteration;
     if (CAP_START_ON_STABLE_BRANCH<D>(s, status)) {
