@@ -552,20 +552,9 @@ CapRange CAP_STATE_RANGE(const typename D::State& s) {
 // stiffness is not formed, and the run's work and answers stay as they
 // were.
 //
-// The stiffness is formed by central differences of the forces of trials
-// (D::trial_forces) at CAP_STABILITY_STEP_CLOSURES times the case's pile
-// tolerance (the closure leaves about one part in that of a difference),
-// a turn over the resolution lever. Its pivots in the order of the
-// degrees of freedom, without exchanges, count its directions of negative
-// stiffness: for a symmetric stiffness as its negative eigenvalues do, and
-// the sign of a pivot does not change with the units of force and length.
-// A pivot counts as negative below CAP_STABILITY_PIVOT_SHARE of the
-// largest diagonal term of its kind (translation or turn), so that a
-// direction of no stiffness (a pinned pile's turn) and the differences'
-// noise do not.
+// The stiffness is formed from trials (CAP_STIFFNESS_BY_TRIALS) and judged
+// by its pivots (CAP_STATE_STABLE, cap_safeguards.hpp).
 constexpr double CAP_STABILITY_SOFTENING = 8.0;
-constexpr double CAP_STABILITY_STEP_CLOSURES = 100.0;
-constexpr double CAP_STABILITY_PIVOT_SHARE = 1e-3;
 
 // CAP_NOTE_OUTSIDE_RANGE
 // Keeps in s.outside_range the kind of range (CapRange) a state of the
@@ -602,69 +591,6 @@ bool CAP_STABILITY_IN_QUESTION(const typename D::State& s) {
     if (std::fabs(s.step_displacement(k)) / share > CAP_STABILITY_SOFTENING * start / before) return true;
   }
   return false;
-}
-
-// CAP_STIFFNESS_BY_TRIALS
-// The stiffness of the piles and the cap's soil at `at`, by central
-// differences of the forces of trials (D::trial_forces) at
-// CAP_STABILITY_STEP_CLOSURES times the case's pile tolerance, a turn over
-// the resolution lever: k[i][j] the change of the resistance in DOF i + 1
-// with the movement in DOF j + 1 (positive where it pushes back). The pile
-// error word and warning counters are kept (PileTrialGuard).
-//   returns false where the trials cannot be solved, in a point run (whose
-//   given displacements are not free) and without a tolerance or piles;
-//   the status word set by a trial is left in status
-template <class D>
-bool CAP_STIFFNESS_BY_TRIALS(const typename D::State& s, const typename D::State::Vector& at,
-                             double (&k)[D::DOFS][D::DOFS], int& status) {
-  const double tolerance = AnalysisControl.llp_tolerance;
-  if (s.point_run != 0 || !(tolerance > 0.0) || !(s.resolution_lever > 0.0)) return false;
-  const PileTrialGuard guard;
-  const double step_dsp = CAP_STABILITY_STEP_CLOSURES * tolerance;
-  const double step_rot = step_dsp / s.resolution_lever;
-  typename D::State::Vector trial = at, plus, minus;
-  for (int j = 1; j <= D::DOFS; ++j) {
-    const double h = j <= D::TRANSLATIONS ? step_dsp : step_rot;
-    for (const double sign : {1.0, -1.0}) {
-      trial(j) = at(j) + sign * h;
-      typename D::State::Vector& f = sign > 0.0 ? plus : minus;
-      PileErrorWord.code = PILE_ERR_NONE;
-      WarningCounters.base_evaluation = 0;
-      D::trial_forces(f.data(), trial.data(), status);
-      if (status != STATUS_OK || CAP_LATERAL_FAILURE() || !CAP_VALUES_FINITE(f)) return false;
-    }
-    trial(j) = at(j);
-    for (int i = 1; i <= D::DOFS; ++i) k[i - 1][j - 1] = D::RESISTANCE_SIGN * (plus(i) - minus(i)) / (2.0 * h);
-  }
-  return true;
-}
-
-// CAP_STATE_STABLE
-// Whether the balance at s.displacement is stable (see above): false only
-// where its stiffness (CAP_STIFFNESS_BY_TRIALS) has a negative pivot; true
-// where the stiffness cannot be formed (the differences say nothing).
-//   the status word set by a trial is left in status
-template <class D>
-bool CAP_STATE_STABLE(const typename D::State& s, int& status) {
-  constexpr int N = D::DOFS;
-  double k[N][N];
-  if (!CAP_STIFFNESS_BY_TRIALS<D>(s, s.displacement, k, status)) return true;
-  double scale[2] = {0.0, 0.0};  // the largest stiffness of a translation, of a turn
-  for (int p = 0; p < N; ++p) {
-    double& own = scale[p < D::TRANSLATIONS ? 0 : 1];
-    own = std::max(own, std::fabs(k[p][p]));
-  }
-  for (int p = 0; p < N; ++p) {
-    const double pivot = k[p][p];
-    const double least = CAP_STABILITY_PIVOT_SHARE * scale[p < D::TRANSLATIONS ? 0 : 1];
-    if (pivot < -least) return false;
-    if (!(std::fabs(pivot) > least)) continue;  // no stiffness: nothing to eliminate
-    for (int i = p + 1; i < N; ++i) {
-      const double factor = k[i][p] / pivot;
-      for (int j = p + 1; j < N; ++j) k[i][j] -= factor * k[p][j];
-    }
-  }
-  return true;
 }
 
 // CAP_STATE_IS_ANSWER

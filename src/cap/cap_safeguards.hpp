@@ -25,6 +25,7 @@
 #include "base/check.hpp"
 #include "cap/cap_acceptance.hpp"
 #include "cap/cap_solver.hpp"
+#include "group/difference_tangent.hpp"
 #include "model/analysis_control.hpp"
 #include "model/input_records.hpp"
 #include "model/model_store.hpp"
@@ -56,22 +57,16 @@ struct CapTrialWitness {
   bool operator==(const CapTrialWitness&) const = default;
 };
 
-// CAP_TRIAL_RESIDUAL
-// The residual at the trial displacement `at` (near U): the iteration's
-// residual less the change of the forces of the piles and the embedded cap
-// (D::trial_forces, the same forces the base evaluation summed), which
-// holds wherever the residual is the load against those forces (in a point
-// run too: the point's given displacements are rows of its bordered system,
-// not of the residual). The caller keeps the pile error word and the
-// warning counters around its trials (PileTrialGuard): a trial records no
-// warning.
+// CAP_TRIAL_FORCES
+// The forces of the piles and the embedded cap at the trial displacement
+// `at` (D::trial_forces, the same forces the base evaluation summed). The
+// caller keeps the pile error word and the warning counters around its
+// trials (PileTrialGuard): a trial records no warning.
 //   returns whether the piles could be solved there (and gave numbers);
 //   false also when the status word was set (status tells)
 template <class D>
-bool CAP_TRIAL_RESIDUAL(const typename D::State& s, const typename D::State::Vector& at,
-                        typename D::State::Vector& residual, int& status) {
+bool CAP_TRIAL_FORCES(const typename D::State::Vector& at, typename D::State::Vector& force, int& status) {
   PILECAP_ASSERT(WarningCounters.trial == 1, "a trial of the cap runs under a PileTrialGuard");
-  typename D::State::Vector force;
   PileErrorWord.code = PILE_ERR_NONE;
   WarningCounters.base_evaluation = 0;
 #ifndef NDEBUG
@@ -82,9 +77,99 @@ bool CAP_TRIAL_RESIDUAL(const typename D::State& s, const typename D::State::Vec
   PILECAP_ASSERT(CapTrialWitness{} == before,
                  "a trial evaluates the piles with the loads, movements and closure of its iteration");
 #endif
+  return status == STATUS_OK && !CAP_LATERAL_FAILURE() && CAP_VALUES_FINITE(force);
+}
+
+// CAP_TRIAL_RESIDUAL
+// The residual at the trial displacement `at` (near U): the iteration's
+// residual less the change of the forces of the piles and the embedded cap
+// (CAP_TRIAL_FORCES), which holds wherever the residual is the load against
+// those forces (in a point run too: the point's given displacements are
+// rows of its bordered system, not of the residual).
+//   returns whether the piles could be solved there (and gave numbers);
+//   false also when the status word was set (status tells)
+template <class D>
+bool CAP_TRIAL_RESIDUAL(const typename D::State& s, const typename D::State::Vector& at,
+                        typename D::State::Vector& residual, int& status) {
+  typename D::State::Vector force;
+  const bool solved = CAP_TRIAL_FORCES<D>(at, force, status);
   if (status != STATUS_OK) return false;
   for (int k = 1; k <= D::DOFS; ++k) residual(k) = s.residual(k) - (force(k) - s.pile_force(k));
-  return !CAP_LATERAL_FAILURE() && CAP_VALUES_FINITE(force);
+  return solved;
+}
+
+// The stiffness of a balance (CAP_STIFFNESS_BY_TRIALS) is formed by central
+// differences (CENTRAL_DIFFERENCE_TANGENT) of the forces of trials at
+// CAP_STABILITY_STEP_CLOSURES times the case's pile tolerance (the closure
+// leaves about one part in that of a difference), a turn over the
+// resolution lever. Its pivots in the order of the degrees of freedom,
+// without exchanges, count its directions of negative stiffness
+// (CAP_STATE_STABLE): for a symmetric stiffness as its negative eigenvalues
+// do, and the sign of a pivot does not change with the units of force and
+// length. A pivot counts as negative below CAP_STABILITY_PIVOT_SHARE of
+// the largest diagonal term of its kind (translation or turn), so that a
+// direction of no stiffness (a pinned pile's turn) and the differences'
+// noise do not.
+constexpr double CAP_STABILITY_STEP_CLOSURES = 100.0;
+constexpr double CAP_STABILITY_PIVOT_SHARE = 1e-3;
+
+// CAP_STIFFNESS_BY_TRIALS
+// The stiffness of the piles and the cap's soil at `at` (see above): k(i, j)
+// the change of the resistance in DOF i with the movement in DOF j
+// (positive where it pushes back). The pile error word and warning counters
+// are kept (PileTrialGuard).
+//   returns false where the trials cannot be solved, in a point run (whose
+//   given displacements are not free) and without a tolerance or piles;
+//   the status word set by a trial is left in status
+template <class D>
+bool CAP_STIFFNESS_BY_TRIALS(const typename D::State& s, const typename D::State::Vector& at,
+                             typename D::State::Matrix& k, int& status) {
+  const double tolerance = AnalysisControl.llp_tolerance;
+  if (s.point_run != 0 || !(tolerance > 0.0) || !(s.resolution_lever > 0.0)) return false;
+  const PileTrialGuard guard;
+  Array1<double, D::DOFS> steps;
+  for (int j = 1; j <= D::DOFS; ++j) {
+    steps(j) = CAP_STABILITY_STEP_CLOSURES * tolerance / (j <= D::TRANSLATIONS ? 1.0 : s.resolution_lever);
+  }
+  bool solved = true;
+  CENTRAL_DIFFERENCE_TANGENT(
+      k.data(), at.data(), steps, DifferenceOrder::PLUS_FIRST,
+      [&solved](int, const double* w, double* g, int& trial_status) {
+        typename D::State::Vector trial, force;
+        for (int i = 1; i <= D::DOFS; ++i) trial(i) = w[i - 1];
+        if (solved) solved = CAP_TRIAL_FORCES<D>(trial, force, trial_status);
+        for (int i = 1; i <= D::DOFS; ++i) g[i - 1] = D::RESISTANCE_SIGN * force(i);
+      },
+      true, status);
+  return solved && status == STATUS_OK;
+}
+
+// CAP_STATE_STABLE
+// Whether the balance at s.displacement is stable (see cap_acceptance.hpp
+// and above): false only where its stiffness (CAP_STIFFNESS_BY_TRIALS) has
+// a negative pivot; true where the stiffness cannot be formed (the
+// differences say nothing).
+//   the status word set by a trial is left in status
+template <class D>
+bool CAP_STATE_STABLE(const typename D::State& s, int& status) {
+  typename D::State::Matrix k;
+  if (!CAP_STIFFNESS_BY_TRIALS<D>(s, s.displacement, k, status)) return true;
+  double scale[2] = {0.0, 0.0};  // the largest stiffness of a translation, of a turn
+  for (int p = 1; p <= D::DOFS; ++p) {
+    double& own = scale[p <= D::TRANSLATIONS ? 0 : 1];
+    own = std::max(own, std::fabs(k(p, p)));
+  }
+  for (int p = 1; p <= D::DOFS; ++p) {
+    const double pivot = k(p, p);
+    const double least = CAP_STABILITY_PIVOT_SHARE * scale[p <= D::TRANSLATIONS ? 0 : 1];
+    if (pivot < -least) return false;
+    if (!(std::fabs(pivot) > least)) continue;  // no stiffness: nothing to eliminate
+    for (int i = p + 1; i <= D::DOFS; ++i) {
+      const double factor = k(i, p) / pivot;
+      for (int j = p + 1; j <= D::DOFS; ++j) k(i, j) -= factor * k(p, j);
+    }
+  }
+  return true;
 }
 
 // CAP_HALVE_INCREMENT_UNTIL

@@ -198,29 +198,22 @@ void CAP_START_STEP_ATTEMPT(typename D::State& s) {
 //   is left in status
 template <class D>
 bool CAP_START_ON_STABLE_BRANCH(typename D::State& s, int& status) {
-  constexpr int N = D::DOFS;
   if (s.movements_present != 0) return false;
-  double k[N][N];
-  if (!CAP_STIFFNESS_BY_TRIALS<D>(s, s.displacement, k, status)) return false;
   typename D::State::Matrix flexibility;
-  for (int i = 1; i <= N; ++i) {
-    for (int j = 1; j <= N; ++j) flexibility(i, j) = k[i - 1][j - 1];
-  }
+  if (!CAP_STIFFNESS_BY_TRIALS<D>(s, s.displacement, flexibility, status)) return false;
   int singular = 0;
-  INVERT_MATRIX(flexibility.data(), N, N, singular);
+  INVERT_MATRIX(flexibility.data(), D::DOFS, D::DOFS, singular);
   if (singular != 0) return false;
   const double share = s.tcur - s.converged_fraction;
-  double x[N];
-  for (int i = 1; i <= N; ++i) {
-    x[i - 1] = 0.0;
-    for (int j = 1; j <= N; ++j) x[i - 1] += flexibility(i, j) * share * s.full_load(j);
-    if (!std::isfinite(x[i - 1])) return false;
+  typename D::State::Vector start = s.step_start_displacement, moved{};
+  for (int i = 1; i <= D::DOFS; ++i) {
+    for (int j = 1; j <= D::DOFS; ++j) moved(i) += flexibility(i, j) * share * s.full_load(j);
+    if (!std::isfinite(moved(i))) return false;
+    start(i) += moved(i);
   }
-  typename D::State::Vector start = s.step_start_displacement;
-  for (int i = 1; i <= N; ++i) start(i) += x[i - 1];
   if (!CAP_DISPLACEMENT_WITHIN_REACH<D>(start)) return false;
   CAP_START_STEP_ATTEMPT<D>(s);
-  for (int i = 1; i <= N; ++i) s.step_displacement(i) = x[i - 1];
+  s.step_displacement = moved;
   s.displacement = start;
   return true;
 }
