@@ -1,8 +1,10 @@
 // The acceptance of a state of the rigid cap, in either dimension: when the
 // iteration's increments are small enough to make a candidate, and the one
-// rule (CAP_STATE_IS_ANSWER) by which a candidate is an answer: it balances
-// its load within the limits its road sets and stands within the range the
-// model describes. Every road of the stepping (the plain iteration, the
+// rule by which a candidate is an answer: it balances its load within the
+// limits its road sets (CAP_STATE_BALANCES), the load path reaches it
+// (CAP_PATH_SUSPECT, and CAP_PATH_STABLE_ALONG in cap_safeguards.hpp) and
+// it stands within the range the model describes (CAP_STATE_IN_RANGE).
+// Every road of the stepping (the plain iteration, the
 // safeguarded one, a polished state) asks that rule and no other, in one
 // place (CAP_JUDGE_CANDIDATE, cap_stepping.hpp). Also the
 // named ends of a step attempt, which the run log's trace prints. Internal
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "base/arrays.hpp"
 #include "base/check.hpp"
@@ -41,6 +44,7 @@ enum class CapAttemptEnd {
   BEYOND_CURVES,      // an iterate left the range of the piles' curves
   FAILED_EVALUATION,  // a lateral pile solution did not close, or no numbers
   SINGULAR,           // the tangent has no inverse
+  OFF_BRANCH,         // a balance that the load path does not reach (CAP_PATH_STABLE_ALONG)
 };
 
 // The name of an attempt's end on the trace.
@@ -60,6 +64,8 @@ inline const char* CAP_ATTEMPT_END_NAME(CapAttemptEnd end) {
       return "PILE EVALUATION FAILED";
     case CapAttemptEnd::SINGULAR:
       return "SINGULAR TANGENT";
+    case CapAttemptEnd::OFF_BRANCH:
+      return "BALANCED OFF THE LOAD PATH";
   }
   return "";
 }
@@ -422,8 +428,9 @@ enum class CapCandidate { PLAIN, SAFEGUARDED, LOCATED };
 // curve in bearing or in pull-out (the curve extension off: the pile is
 // taken to carry nothing, which no real pile does); the cap turned beyond
 // the range; a head moved beyond it mostly across its pile; or mostly along
-// its pile, into the ground (plunged) or out of it; or a balance that is
-// not stable (CAP_STATE_STABLE). The values are those the run log's note
+// its pile, into the ground (plunged) or out of it; or, for the note alone,
+// a path whose stiffness falls to zero (CAP_PATH_LOSES_STIFFNESS: the
+// foundation loses its stability). The values are those the run log's note
 // (WRITE_CAP_RANGE_NOTE) takes; 7 is its note of an iteration that did not
 // converge.
 enum class CapRange { INSIDE, BEARING, PULL_OUT, TURNED, MOVED, PLUNGED, PULLED_OUT, UNSTABLE = 8 };
@@ -528,104 +535,229 @@ CapRange CAP_STATE_RANGE(const typename D::State& s) {
   return range;
 }
 
-// A balance under a load that stays put is stable where every small
-// movement of the cap from it meets a resistance that pushes it back: the
-// stiffness of the piles and the cap's soil there (the change of their
-// forces with the cap's movement) has no direction of negative stiffness.
-// Piles under heavy axial load lose that stiffness sideways (the load
-// bends the piles it leans), and past the load that does it the group
-// balances only on branches where more load moves it back: leaning
-// against its lateral load, or leaning with it farther than the load
-// before took it. The iteration lands on such balances from far (a step
-// across the share where the stable branch ends, the whole load at once),
-// and none is an answer: the least disturbance topples it. Where the
-// stepping took one, the run's end depended on its path.
+// An answer is a balance the load path reaches from the last converged
+// state. Piles under heavy axial load lose their sideways stiffness (the
+// load bends the piles it leans); past the share where that happens the
+// stable branch of the path ends, and the piles balance the load only on
+// branches the path never reaches: leaning against the sideways load, or
+// standing farther along it than the load before took them, where more
+// load moves the cap back. Newton's iteration lands on such balances from
+// across the branch's end (a step past it, the whole load at once, a first
+// increment thrown far), and with them the end of a run depended on its
+// path, its tolerances and its units.
 //
-// The question is asked where a balance shows one of those two signs
-// (CAP_STABILITY_IN_QUESTION): a translation against its own component of
-// the load, farther than the pile solutions resolve; or a step whose
-// translation per share of the load is more than CAP_STABILITY_SOFTENING
-// times what the converged state's was on average (the stiffness along
-// the path has fallen below that share of its secant: past a share where
-// the stable branch ends, the step lands on a branch far from it). A
-// balance with neither stands on the branch it was followed along; its
-// stiffness is not formed, and the run's work and answers stay as they
-// were.
+// So a step's balance is judged by the path. The path's converged states
+// say how far a share of the load moved the cap over the last step; a
+// balance whose movement agrees with it in every degree, in direction and
+// within CAP_PATH_GROWTH of its size per share, continues the branch
+// (CAP_PATH_SUSPECT is false). Near the end of a branch the movement per
+// share grows as the inverse square root of the load left to its end: a
+// step of share h after one of share H moves at most sqrt(1 + H / h) + 1
+// times the last step's movement per share on the branch, and at least
+// that much on the branch beyond the end. Each degree is judged against
+// itself, so the verdict does not depend on the units of force and length
+// or on the order of the degrees. A first step (no step before it) is
+// questioned where a translation stands against its own component of the
+// load. A movement within CAP_PATH_NOISE_SHARE of the largest of its kind
+// (translations, turns) is noise.
 //
-// The stiffness is formed from trials (CAP_STIFFNESS_BY_TRIALS) and judged
-// by its pivots (CAP_STATE_STABLE, cap_safeguards.hpp).
-constexpr double CAP_STABILITY_SOFTENING = 8.0;
+// A balance the path questions may still continue it: the soil curves
+// soften as powers of the deflection from their cusps, and a pile that
+// reaches a corner of its load-settlement curve softens at once. So the
+// questioned part of the movement (what the step moved beyond what the
+// last step predicts) is asked whether the piles and soil resist it
+// (CAP_PATH_STABLE_ALONG, cap_safeguards.hpp): the work of the change of
+// their forces over a small movement along it, whose sign a monotone soil
+// spring keeps wherever it stands (also across a cusp), and which does not
+// depend on the units or on whether the stiffness is symmetric. Where it
+// is negative, the balance lies beyond the end of the branch (or leans
+// against the load), and the step fails as one that did not converge and
+// is halved.
+constexpr double CAP_PATH_NOISE_SHARE = 1e-3;
+constexpr double CAP_PATH_GROWTH_SLACK = 1.25;
+
+// Where the path's stiffness falls toward zero, its branch ends: near the
+// end (a limit point) the square of the stiffness along a degree (the
+// share over the movement of a step) falls linearly with the load, so the
+// last two steps tell where it reaches zero (CAP_PATH_LOSES_STIFFNESS). A
+// run whose halving ended where that end lies within CAP_PATH_END_STEPS of
+// its smallest failed step, and closer than CAP_PATH_END_SHARE of the load
+// carried, lost its stability there. A soil curve that rises as a power m
+// of the share softens the path too, but its stiffness reaches zero only
+// at infinite load: extrapolated the same way from steps of a tenth of the
+// share carried or less, its end lies at least 1 / 18 of that share beyond
+// (1 / (2 (m - 1)) for small steps; m = 4 for the stiffest cusp), and no
+// run ends for it.
+constexpr double CAP_PATH_END_STEPS = 4.0;
+constexpr double CAP_PATH_END_SHARE = 1.0 / 32.0;
 
 // CAP_NOTE_OUTSIDE_RANGE
-// Keeps in s.outside_range the kind of range (CapRange) a state of the
-// attempts since the last converged step met, for the note of a run that
-// ends short there. A balance that is not stable (CapRange::UNSTABLE) is
-// kept against the range of any later state: the piles and soil balance
-// the load there only in a state they cannot hold, which says more of the
-// physics than where an iterate thrown from it went.
+// Keeps in s.outside_range the kind of range (CapRange) a balance on the
+// load path met since the last converged step, for the note of a run that
+// ends short there.
 template <class State>
 void CAP_NOTE_OUTSIDE_RANGE(State& s, CapRange range) {
-  if (range == CapRange::INSIDE || s.outside_range == static_cast<int>(CapRange::UNSTABLE)) return;
+  if (range == CapRange::INSIDE) return;
   s.outside_range = static_cast<int>(range);
 }
 
-// CAP_STABILITY_IN_QUESTION
-// Whether the balance at s.displacement shows a sign of a branch it was not
-// followed to (see above): a translation against its own component of the
-// run's load, farther than the pile solutions resolve; or a translation
-// that moved over the step, per share of the load, more than
-// CAP_STABILITY_SOFTENING times its average over the shares before (only
-// after a converged share, and for a translation the converged state
-// resolves).
-//   Reads: s.full_load, s.displacement, s.step_start_displacement,
-//          s.step_displacement, s.tcur, s.converged_fraction,
-//          s.resolution_dsp
+// CAP_PATH_JUDGED
+// Whether the step of state s is judged by its path: a load step of a run
+// whose load alone moves the cap. Where the soil moves, its movement moves
+// the balance as much as the load does; a point run gives displacements.
 template <class D>
-bool CAP_STABILITY_IN_QUESTION(const typename D::State& s) {
-  const double before = s.converged_fraction, share = s.tcur - s.converged_fraction;
-  for (int k = 1; k <= D::TRANSLATIONS; ++k) {
-    const double u = s.displacement(k);
-    if (s.full_load(k) * u < 0.0 && std::fabs(u) > s.resolution_dsp) return true;
-    const double start = std::fabs(s.step_start_displacement(k));
-    if (!(before > 0.0) || !(share > 0.0) || !(start > s.resolution_dsp)) continue;
-    if (std::fabs(s.step_displacement(k)) / share > CAP_STABILITY_SOFTENING * start / before) return true;
+bool CAP_PATH_JUDGED(const typename D::State& s) {
+  return s.point_run == 0 && s.movements_present == 0;
+}
+
+// CAP_PATH_START
+// The path of a run starts at its first step's start (share 0).
+template <class D>
+void CAP_PATH_START(typename D::State& s) {
+  s.path_states = 1;
+  s.path_share[0] = 0.0;
+  s.path_state[0] = s.displacement;
+}
+
+// CAP_PATH_KEEP
+// A converged step joins the path: its share and its cap displacement, the
+// last CAP_PATH_KEPT kept (newest first).
+constexpr int CAP_PATH_KEPT = 4;
+template <class D>
+void CAP_PATH_KEEP(typename D::State& s) {
+  for (int i = CAP_PATH_KEPT - 1; i >= 1; --i) {
+    s.path_share[i] = s.path_share[i - 1];
+    s.path_state[i] = s.path_state[i - 1];
+  }
+  s.path_share[0] = s.tcur;
+  for (int k = 1; k <= D::DOFS; ++k) s.path_state[0](k) = s.step_start_displacement(k) + s.step_displacement(k);
+  s.path_states = std::min(s.path_states + 1, CAP_PATH_KEPT);
+}
+
+// CAP_PATH_SUSPECT
+// Whether the path questions the balance of the step under way (see above):
+// some degree's movement over the step reverses the last step's, or grows
+// per share beyond CAP_PATH_GROWTH_SLACK times sqrt(1 + H / h) + 1 of it;
+// at a first step, a translation against its own component of the load.
+// `along` is then the questioned movement: the step's movement less what
+// the last step predicts for its share (the whole movement at a first
+// step).
+//   Reads: s.step_displacement, s.tcur, s.converged_fraction, the path
+template <class D>
+bool CAP_PATH_SUSPECT(const typename D::State& s, typename D::State::Vector& along) {
+  const double share = s.tcur - s.converged_fraction;
+  if (!CAP_PATH_JUDGED<D>(s) || s.path_states < 1 || !(share > 0.0)) return false;
+  typename D::State::Vector expected{};
+  double growth = 0.0;
+  const bool segment = s.path_states >= 2 && s.path_share[0] > s.path_share[1];
+  if (segment) {
+    const double last = s.path_share[0] - s.path_share[1];
+    for (int k = 1; k <= D::DOFS; ++k) expected(k) = share * (s.path_state[0](k) - s.path_state[1](k)) / last;
+    growth = CAP_PATH_GROWTH_SLACK * (std::sqrt(1.0 + last / share) + 1.0);
+  }
+  double scale[2] = {0.0, 0.0};  // the largest movement of a translation, of a turn
+  for (int k = 1; k <= D::DOFS; ++k) {
+    double& own = scale[k <= D::TRANSLATIONS ? 0 : 1];
+    own = std::max({own, std::fabs(s.step_displacement(k)), std::fabs(expected(k))});
+  }
+  bool suspect = false;
+  for (int k = 1; k <= D::DOFS; ++k) {
+    const double noise = CAP_PATH_NOISE_SHARE * scale[k <= D::TRANSLATIONS ? 0 : 1];
+    const double moved = s.step_displacement(k);
+    along(k) = moved - expected(k);
+    if (!(std::fabs(moved) > noise)) continue;
+    if (segment) {
+      const bool reversed = moved * expected(k) < 0.0 && std::fabs(expected(k)) > noise;
+      if (reversed || std::fabs(moved) > growth * std::fabs(expected(k)) + noise) suspect = true;
+    } else if (k <= D::TRANSLATIONS && moved * s.full_load(k) < 0.0) {
+      suspect = true;
+    }
+  }
+  return suspect;
+}
+
+// CAP_PATH_LOSES_STIFFNESS
+// Whether the path's stiffness falls to zero within CAP_PATH_END_STEPS of
+// `failed_share` beyond the last converged share and within
+// CAP_PATH_END_SHARE of the load carried (see above): for some degree the
+// square of its stiffness over the last step (the share over its
+// movement), falling from the step before, reaches zero there when
+// extrapolated linearly in the load (each step's stiffness taken at its
+// middle), and, where the path holds a third loaded step, it fell over the
+// step before that too (a corner of a curve softens the path once, a limit
+// point steadily). The steps must start loaded (the unloaded state sits on
+// the cusps of the curves).
+//   Reads: the path (CAP_PATH_KEEP)
+template <class D>
+bool CAP_PATH_LOSES_STIFFNESS(const typename D::State& s, double failed_share) {
+  // The loaded steps kept: two at least, a third where the path has one.
+  int steps_kept = 0;
+  double steps[CAP_PATH_KEPT - 1];  // the shares of the last steps, newest first
+  for (int i = 0; i + 1 < s.path_states; ++i) {
+    if (!(s.path_share[i + 1] > 0.0)) break;
+    steps[i] = s.path_share[i] - s.path_share[i + 1];
+    if (!(steps[i] > 0.0)) return false;
+    ++steps_kept;
+  }
+  if (!CAP_PATH_JUDGED<D>(s) || steps_kept < 2 || !(failed_share > 0.0)) return false;
+  const double carried = s.path_share[0];
+  auto rate = [&s, &steps](int i, int k) { return (s.path_state[i](k) - s.path_state[i + 1](k)) / steps[i]; };
+  double scale[2] = {0.0, 0.0};
+  for (int k = 1; k <= D::DOFS; ++k) {
+    double& own = scale[k <= D::TRANSLATIONS ? 0 : 1];
+    own = std::max(own, std::fabs(rate(0, k)));
+  }
+  double end = std::numeric_limits<double>::infinity();
+  for (int k = 1; k <= D::DOFS; ++k) {
+    const double now = rate(0, k), then = rate(1, k);
+    if (!(std::fabs(now) > CAP_PATH_NOISE_SHARE * scale[k <= D::TRANSLATIONS ? 0 : 1])) continue;
+    if (!(now * then > 0.0)) continue;
+    if (steps_kept >= 3) {
+      const double first = rate(2, k);
+      if (!(then * first > 0.0) || !(std::fabs(then) > (1.0 + CAP_PATH_NOISE_SHARE) * std::fabs(first))) continue;
+    }
+    const double softening = (now / then) * (now / then) - 1.0;  // of the stiffness squared, relative
+    if (!(softening > 0.0)) continue;
+    end = std::min(end, 0.5 * (steps[0] + steps[1]) / softening - 0.5 * steps[0]);
+  }
+  return end <= CAP_PATH_END_STEPS * failed_share && end <= CAP_PATH_END_SHARE * carried;
+}
+
+// CAP_STATE_BALANCES
+// The first half of the one rule of an answer: the state of the last
+// evaluation (the solver's check_state, which left the residual, the piles'
+// forces and the warning counts of the candidate) stands within the reach
+// of the curves (CAP_WITHIN_REACH) and balances its load
+// (CAP_STATE_BALANCED) within the limits of its road (CapCandidate). The
+// second half is the load path's (CAP_PATH_SUSPECT, CAP_PATH_STABLE_ALONG)
+// and the range's (CAP_STATE_IN_RANGE); CAP_JUDGE_CANDIDATE
+// (cap_stepping.hpp) asks them in that order.
+//   Reads: the state's residual and the piles' head forces
+template <class D>
+bool CAP_STATE_BALANCES(typename D::State& s, CapCandidate how) {
+  PILECAP_ASSERT(WarningCounters.trial == 0, "a candidate is judged on its own base evaluation, not a trial");
+  if (!CAP_WITHIN_REACH<D>(s)) return false;
+  switch (how) {
+    case CapCandidate::PLAIN:
+      return CAP_STATE_BALANCED<D>(s);
+    case CapCandidate::SAFEGUARDED:
+      return CAP_STATE_BALANCED<D>(s) && CAP_SAFEGUARDED_BALANCED<D>(s);
+    case CapCandidate::LOCATED:
+      return CAP_STATE_BALANCED<D>(s, CAP_LOCATED_BALANCE_SHARE);
   }
   return false;
 }
 
-// CAP_STATE_IS_ANSWER
-// The one rule of an answer: the state of the last evaluation (the
-// solver's check_state, which left the residual, the piles' forces and the
-// warning counts of the candidate) stands within the range the model
-// describes (CAP_STATE_RANGE) and within the reach of the curves
-// (CAP_WITHIN_REACH), and balances its load (CAP_STATE_BALANCED) within
-// the limits of its road (CapCandidate). A state that balances outside the
-// range is kept in s.outside_range (its kind), which names why a run that
-// ends short ended there.
-//   Reads: the state's residual, the piles' head forces and warning counts
+// CAP_STATE_IN_RANGE
+// Whether a balance on the load path stands within the range the model
+// describes (CAP_STATE_RANGE); one outside it is kept in s.outside_range
+// (its kind), which names why a run that ends short ended there.
+//   Reads: the warning counts of the state's own evaluation
 template <class D>
-bool CAP_STATE_IS_ANSWER(typename D::State& s, CapCandidate how) {
-  PILECAP_ASSERT(WarningCounters.trial == 0, "a candidate is judged on its own base evaluation, not a trial");
-  if (!CAP_WITHIN_REACH<D>(s)) return false;
-  bool balanced = false;
-  switch (how) {
-    case CapCandidate::PLAIN:
-      balanced = CAP_STATE_BALANCED<D>(s);
-      break;
-    case CapCandidate::SAFEGUARDED:
-      balanced = CAP_STATE_BALANCED<D>(s) && CAP_SAFEGUARDED_BALANCED<D>(s);
-      break;
-    case CapCandidate::LOCATED:
-      balanced = CAP_STATE_BALANCED<D>(s, CAP_LOCATED_BALANCE_SHARE);
-      break;
-  }
-  if (!balanced) return false;
+bool CAP_STATE_IN_RANGE(typename D::State& s) {
   const CapRange range = CAP_STATE_RANGE<D>(s);
-  if (range != CapRange::INSIDE) {
-    CAP_NOTE_OUTSIDE_RANGE(s, range);
-    return false;
-  }
-  return true;
+  CAP_NOTE_OUTSIDE_RANGE(s, range);
+  return range == CapRange::INSIDE;
 }
 
 }  // namespace pilecap

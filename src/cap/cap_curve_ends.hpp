@@ -87,10 +87,11 @@ constexpr int CAP_NOTE_NOT_CONVERGED = 7;
 // state of its last load step tried that stood at them, whatever ended the
 // step (a tangent singular on the curves' flat ends is the group's
 // capacity; the first such state is the response to the step's load, where
-// a later iterate may have been thrown far up or down); else the
-// range a state of the failed attempts met, where one balanced outside it
-// or the last attempt ended outside it (the cap turned or its heads moved
-// beyond it, or piles past their curves' ends or plunged on their plateaus
+// a later iterate may have been thrown far up or down); else the path's
+// stiffness falling to zero within the failed share (`path_ends`,
+// CAP_PATH_LOSES_STIFFNESS: the foundation loses its stability); else the
+// range a balance on the load path met beyond the converged share (the cap
+// turned or its heads moved beyond it, or piles plunged on their plateaus
 // there). A cap that turns past the range because piles reached their
 // capacity (a pinned pair loaded off centre) is named by its piles: the
 // turn follows from them. Where no state shows a cause, the iteration did
@@ -99,11 +100,13 @@ constexpr int CAP_NOTE_NOT_CONVERGED = 7;
 //   Reads: the state's curve ends and range kinds since the last converged
 //          step
 template <class State>
-int CAP_RANGE_NOTE_KIND(const State& s, bool partial) {
+int CAP_RANGE_NOTE_KIND(const State& s, bool partial, bool path_ends) {
+  if (!partial) return 0;
   if (s.converged_curve_end != 0) return s.converged_curve_end;
   if (s.failed_curve_end != 0) return s.failed_curve_end;
+  if (path_ends) return static_cast<int>(CapRange::UNSTABLE);
   if (s.outside_range != 0) return s.outside_range;
-  return partial ? CAP_NOTE_NOT_CONVERGED : 0;
+  return CAP_NOTE_NOT_CONVERGED;
 }
 
 }  // namespace pilecap

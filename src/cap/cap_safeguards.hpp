@@ -25,7 +25,6 @@
 #include "base/check.hpp"
 #include "cap/cap_acceptance.hpp"
 #include "cap/cap_solver.hpp"
-#include "group/difference_tangent.hpp"
 #include "model/analysis_control.hpp"
 #include "model/input_records.hpp"
 #include "model/model_store.hpp"
@@ -98,78 +97,63 @@ bool CAP_TRIAL_RESIDUAL(const typename D::State& s, const typename D::State::Vec
   return solved;
 }
 
-// The stiffness of a balance (CAP_STIFFNESS_BY_TRIALS) is formed by central
-// differences (CENTRAL_DIFFERENCE_TANGENT) of the forces of trials at
-// CAP_STABILITY_STEP_CLOSURES times the case's pile tolerance (the closure
-// leaves about one part in that of a difference), a turn over the
-// resolution lever. Its pivots in the order of the degrees of freedom,
-// without exchanges, count its directions of negative stiffness
-// (CAP_STATE_STABLE): for a symmetric stiffness as its negative eigenvalues
-// do, and the sign of a pivot does not change with the units of force and
-// length. A pivot counts as negative below CAP_STABILITY_PIVOT_SHARE of
-// the largest diagonal term of its kind (translation or turn), so that a
-// direction of no stiffness (a pinned pile's turn) and the differences'
-// noise do not.
-constexpr double CAP_STABILITY_STEP_CLOSURES = 100.0;
-constexpr double CAP_STABILITY_PIVOT_SHARE = 1e-3;
+// The questioned movement of a balance (CAP_PATH_SUSPECT) is probed over
+// CAP_PATH_PROBE_SHARE of itself either way, with the piles closed to
+// CAP_PATH_PROBE_CLOSURE of the probe's movement (so that the change of
+// their forces stands clear of their closure, whatever the case's
+// tolerance). The work of that change along the movement counts as
+// negative below CAP_PATH_PROBE_MARGIN of the sum of its parts' sizes.
+constexpr double CAP_PATH_PROBE_SHARE = 1e-3;
+constexpr double CAP_PATH_PROBE_CLOSURE = 1e-3;
+constexpr double CAP_PATH_PROBE_MARGIN = 1e-3;
 
-// CAP_STIFFNESS_BY_TRIALS
-// The stiffness of the piles and the cap's soil at `at` (see above): k(i, j)
-// the change of the resistance in DOF i with the movement in DOF j
-// (positive where it pushes back). The pile error word and warning counters
-// are kept (PileTrialGuard).
-//   returns false where the trials cannot be solved, in a point run (whose
-//   given displacements are not free) and without a tolerance or piles;
+// CAP_PATH_RESISTS
+// Whether the piles and the cap's soil at s.displacement resist a movement
+// along `along` (see above): the work their resistance's change does over
+// the probe is not negative; true where the probe cannot be made (the
+// piles cannot be solved there: the probe says nothing). The pile error
+// word and warning counters are kept (PileTrialGuard).
 //   the status word set by a trial is left in status
 template <class D>
-bool CAP_STIFFNESS_BY_TRIALS(const typename D::State& s, const typename D::State::Vector& at,
-                             typename D::State::Matrix& k, int& status) {
-  const double tolerance = AnalysisControl.llp_tolerance;
-  if (s.point_run != 0 || !(tolerance > 0.0) || !(s.resolution_lever > 0.0)) return false;
+bool CAP_PATH_RESISTS(const typename D::State& s, const typename D::State::Vector& along, int& status) {
+  double translation = 0.0, rotation = 0.0;
+  for (int k = 1; k <= D::DOFS; ++k) (k <= D::TRANSLATIONS ? translation : rotation) += along(k) * along(k);
+  const double size = std::sqrt(translation) + std::sqrt(rotation) * s.resolution_lever;
+  if (!(size > 0.0)) return true;
   const PileTrialGuard guard;
-  Array1<double, D::DOFS> steps;
-  for (int j = 1; j <= D::DOFS; ++j) {
-    steps(j) = CAP_STABILITY_STEP_CLOSURES * tolerance / (j <= D::TRANSLATIONS ? 1.0 : s.resolution_lever);
+  const double closure = LateralClosure.finer;
+  const double probe = CAP_PATH_PROBE_CLOSURE * CAP_PATH_PROBE_SHARE * size;
+  LateralClosure.finer = LateralClosure.finer > 0.0 ? std::min(LateralClosure.finer, probe) : probe;
+  typename D::State::Vector plus = s.displacement, minus = s.displacement, f_plus, f_minus;
+  for (int k = 1; k <= D::DOFS; ++k) {
+    plus(k) += CAP_PATH_PROBE_SHARE * along(k);
+    minus(k) -= CAP_PATH_PROBE_SHARE * along(k);
   }
-  bool solved = true;
-  CENTRAL_DIFFERENCE_TANGENT(
-      k.data(), at.data(), steps, DifferenceOrder::PLUS_FIRST,
-      [&solved](int, const double* w, double* g, int& trial_status) {
-        typename D::State::Vector trial, force;
-        for (int i = 1; i <= D::DOFS; ++i) trial(i) = w[i - 1];
-        if (solved) solved = CAP_TRIAL_FORCES<D>(trial, force, trial_status);
-        for (int i = 1; i <= D::DOFS; ++i) g[i - 1] = D::RESISTANCE_SIGN * force(i);
-      },
-      true, status);
-  return solved && status == STATUS_OK;
+  const bool solved = CAP_TRIAL_FORCES<D>(plus, f_plus, status) && CAP_TRIAL_FORCES<D>(minus, f_minus, status);
+  LateralClosure.finer = closure;
+  if (!solved) return true;
+  double work = 0.0, parts = 0.0;
+  for (int k = 1; k <= D::DOFS; ++k) {
+    const double part = along(k) * D::RESISTANCE_SIGN * (f_plus(k) - f_minus(k));
+    work += part;
+    parts += std::fabs(part);
+  }
+  return !(work < -CAP_PATH_PROBE_MARGIN * parts);
 }
 
-// CAP_STATE_STABLE
-// Whether the balance at s.displacement is stable (see cap_acceptance.hpp
-// and above): false only where its stiffness (CAP_STIFFNESS_BY_TRIALS) has
-// a negative pivot; true where the stiffness cannot be formed (the
-// differences say nothing).
+// CAP_PATH_STABLE_ALONG
+// Whether a balance the path questions (CAP_PATH_SUSPECT, movement `along`)
+// continues the branch: the piles and soil resist that movement
+// (CAP_PATH_RESISTS), and its part across the piles (the vertical
+// translation left out: the piles' axial force takes their sideways
+// stiffness, and a vertical part would weigh its stiffness in) too.
 //   the status word set by a trial is left in status
 template <class D>
-bool CAP_STATE_STABLE(const typename D::State& s, int& status) {
-  typename D::State::Matrix k;
-  if (!CAP_STIFFNESS_BY_TRIALS<D>(s, s.displacement, k, status)) return true;
-  double scale[2] = {0.0, 0.0};  // the largest stiffness of a translation, of a turn
-  for (int p = 1; p <= D::DOFS; ++p) {
-    double& own = scale[p <= D::TRANSLATIONS ? 0 : 1];
-    own = std::max(own, std::fabs(k(p, p)));
-  }
-  for (int p = 1; p <= D::DOFS; ++p) {
-    const double pivot = k(p, p);
-    const double least = CAP_STABILITY_PIVOT_SHARE * scale[p <= D::TRANSLATIONS ? 0 : 1];
-    if (pivot < -least) return false;
-    if (!(std::fabs(pivot) > least)) continue;  // no stiffness: nothing to eliminate
-    for (int i = p + 1; i <= D::DOFS; ++i) {
-      const double factor = k(i, p) / pivot;
-      for (int j = p + 1; j <= D::DOFS; ++j) k(i, j) -= factor * k(p, j);
-    }
-  }
-  return true;
+bool CAP_PATH_STABLE_ALONG(const typename D::State& s, const typename D::State::Vector& along, int& status) {
+  if (!CAP_PATH_RESISTS<D>(s, along, status) || status != STATUS_OK) return false;
+  typename D::State::Vector across = along;
+  across(1) = 0.0;
+  return CAP_PATH_RESISTS<D>(s, across, status);
 }
 
 // CAP_HALVE_INCREMENT_UNTIL

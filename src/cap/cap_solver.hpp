@@ -4,6 +4,7 @@
 // rotation Z) in the plane; matrices are column-major.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -236,11 +237,20 @@ struct CapSolverState : CapRunArguments {
   bool carry_apart = false;
   bool uncarried = false;
   bool carried_outside_range = false;
-  // The kind of range (CapRange, 0 inside) of the last state that balanced
-  // or ended outside the range the model describes, in the attempts since
-  // the last converged step; whether one of them balanced where no balance
-  // is stable (CAP_STATE_STABLE).
+  // The kind of range (CapRange, 0 inside) of the last balance on the load
+  // path that stood outside the range the model describes, in the attempts
+  // since the last converged step.
   int outside_range = 0;
+  // The range (CapRange, 0 inside) the last state of a failed attempt of
+  // the step stood outside of, which its retry asks (CAP_SAFEGUARD_RETRIES).
+  int attempt_range = 0;
+  // The load path: the shares and cap displacements of the run's start
+  // and of its last converged steps, newest first (CAP_PATH_KEEP), and how
+  // many are kept; whether a balance of the attempts since the last
+  // converged step lay beyond the end of its branch (CAP_PATH_STABLE_ALONG).
+  std::array<Vector, 4> path_state{};
+  std::array<double, 4> path_share{};
+  int path_states = 0;
   bool refused_unstable = false;
   // Piles at the ends of their load-settlement curves (CapRange, 0 none;
   // CAP_PILES_AT_CURVE_END) in the first evaluated state of the last load

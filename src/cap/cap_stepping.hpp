@@ -122,39 +122,44 @@ void CAP_CANDIDATE_AT_STEP(typename D::State& s) {
   for (int k = 1; k <= D::DOFS; ++k) s.displacement(k) = s.step_start_displacement(k) + s.step_displacement(k);
 }
 
-// How a candidate fared (CAP_JUDGE_CANDIDATE): an answer, no answer, its
-// evaluation failed, or the status word was set.
-enum class CapJudgement { ANSWER, NOT_ANSWER, FAILED, RETURN };
+// How a candidate fared (CAP_JUDGE_CANDIDATE): an answer, no answer, a
+// balance off the load path, its evaluation failed, or the status word was
+// set.
+enum class CapJudgement { ANSWER, NOT_ANSWER, OFF_BRANCH, FAILED, RETURN };
 
 // CAP_JUDGE_CANDIDATE
 // The one place a state of the iteration is asked whether it is an answer:
 // the candidate stands where a converged step leaves the run
 // (CAP_CANDIDATE_AT_STEP), is evaluated there as its own state (the
 // solver's check_state, which leaves its residual, forces and warning
-// counts) and judged by the one rule (CAP_STATE_IS_ANSWER) with the limits
-// of the road that reached it.
+// counts) and judged by the one rule with the limits of the road that
+// reached it: it balances its load (CAP_STATE_BALANCES), the load path
+// reaches it (CAP_PATH_SUSPECT, CAP_PATH_STABLE_ALONG: else OFF_BRANCH,
+// kept in s.refused_unstable) and it stands within the range the model
+// describes (CAP_STATE_IN_RANGE).
 template <class D>
 CapJudgement CAP_JUDGE_CANDIDATE(typename D::State& s, CapCandidate how, int& status) {
   CAP_CANDIDATE_AT_STEP<D>(s);
   CapIteration checked = D::check_state(s, status);
   if (checked == CapIteration::Return) return CapJudgement::RETURN;
   if (checked == CapIteration::Failed) return CapJudgement::FAILED;
-  if (!CAP_STATE_IS_ANSWER<D>(s, how)) return CapJudgement::NOT_ANSWER;
-  if (!CAP_STABILITY_IN_QUESTION<D>(s)) return CapJudgement::ANSWER;
-  const bool stable = CAP_STATE_STABLE<D>(s, status);
-  if (status != STATUS_OK) return CapJudgement::RETURN;
-  if (!stable) {
-    CAP_NOTE_OUTSIDE_RANGE(s, CapRange::UNSTABLE);
-    s.refused_unstable = true;
-    return CapJudgement::NOT_ANSWER;
+  if (!CAP_STATE_BALANCES<D>(s, how)) return CapJudgement::NOT_ANSWER;
+  typename D::State::Vector along;
+  if (CAP_PATH_SUSPECT<D>(s, along)) {
+    const bool stable = CAP_PATH_STABLE_ALONG<D>(s, along, status);
+    if (status != STATUS_OK) return CapJudgement::RETURN;
+    if (!stable) {
+      s.refused_unstable = true;
+      return CapJudgement::OFF_BRANCH;
+    }
+    // The probes left the piles' stores of their own states: the
+    // balance's own evaluation is made again, as the stepping and the
+    // reports take it from there.
+    checked = D::check_state(s, status);
+    if (checked == CapIteration::Return) return CapJudgement::RETURN;
+    if (checked == CapIteration::Failed) return CapJudgement::FAILED;
   }
-  // The stability test's trials left the piles' forces and stores of
-  // their own states: the answer's own evaluation is made again, as the
-  // stepping and the reports take it from there.
-  checked = D::check_state(s, status);
-  if (checked == CapIteration::Return) return CapJudgement::RETURN;
-  if (checked == CapIteration::Failed) return CapJudgement::FAILED;
-  return CapJudgement::ANSWER;
+  return CAP_STATE_IN_RANGE<D>(s) ? CapJudgement::ANSWER : CapJudgement::NOT_ANSWER;
 }
 
 // The watch over an attempt (CapProgress): the plain iteration hands over
@@ -181,37 +186,33 @@ void CAP_START_STEP_ATTEMPT(typename D::State& s) {
   D::start_step_attempt(s);
 }
 
-// CAP_START_ON_STABLE_BRANCH
-// Where every attempt at a share landed on a balance that is not stable
-// (Newton's first steps from the last converged state, by a tangent of
-// differences far finer than the piles' closure, can throw the iteration
-// across to the far branch while a stable balance lies next to the
-// converged state), the step starts again from the converged state moved
-// by the response of its stiffness (CAP_STIFFNESS_BY_TRIALS) to the step's
-// share of the load: on the branch the stepping followed. Not where the
-// soil moves (the step's share of the movement moves the balance too).
+// CAP_START_ON_PATH
+// Where a step's plain attempt from the last converged state failed, the
+// step starts again where the path predicts its balance: the last
+// converged state moved by the last step's movement per share times the
+// step's share (the secant of the path). Newton's first increments from
+// the converged state, by a tangent that softens as the branch nears its
+// end, overshoot onto the branch beyond the end or stall there; from the
+// prediction the iteration stands next to the balance on the branch.
+// Only where the path judges the step and knows a step before it, and
+// where the prediction stands within the curves' reach and the range.
 //   in:  s at the step's start (CAP_BACK_TO_STEP_START), TCUR the share
 //   out: the attempt's start (CAP_START_STEP_ATTEMPT) with s.displacement
-//        and s.step_displacement moved by that response, where it stands
-//        within the curves' reach (else s is left at the step's start)
-//   returns whether the start was formed; the status word set by a trial
-//   is left in status
+//        and s.step_displacement at the prediction
+//   returns whether the start was formed (else s is left at the step's
+//   start)
 template <class D>
-bool CAP_START_ON_STABLE_BRANCH(typename D::State& s, int& status) {
-  if (s.movements_present != 0) return false;
-  typename D::State::Matrix flexibility;
-  if (!CAP_STIFFNESS_BY_TRIALS<D>(s, s.displacement, flexibility, status)) return false;
-  int singular = 0;
-  INVERT_MATRIX(flexibility.data(), D::DOFS, D::DOFS, singular);
-  if (singular != 0) return false;
+bool CAP_START_ON_PATH(typename D::State& s) {
   const double share = s.tcur - s.converged_fraction;
+  if (!CAP_PATH_JUDGED<D>(s) || s.path_states < 2 || !(share > 0.0)) return false;
+  const double last = s.path_share[0] - s.path_share[1];
+  if (!(last > 0.0)) return false;
   typename D::State::Vector start = s.step_start_displacement, moved{};
-  for (int i = 1; i <= D::DOFS; ++i) {
-    for (int j = 1; j <= D::DOFS; ++j) moved(i) += flexibility(i, j) * share * s.full_load(j);
-    if (!std::isfinite(moved(i))) return false;
-    start(i) += moved(i);
+  for (int k = 1; k <= D::DOFS; ++k) {
+    moved(k) = share * (s.path_state[0](k) - s.path_state[1](k)) / last;
+    start(k) += moved(k);
   }
-  if (!CAP_DISPLACEMENT_WITHIN_REACH<D>(start)) return false;
+  if (!CAP_DISPLACEMENT_WITHIN_REACH<D>(start) || CAP_RANGE_OF_KINEMATICS<D>(start) != CapRange::INSIDE) return false;
   CAP_START_STEP_ATTEMPT<D>(s);
   s.step_displacement = moved;
   s.displacement = start;
@@ -227,26 +228,26 @@ bool CAP_START_ON_STABLE_BRANCH(typename D::State& s, int& status) {
 // end overshoots it; the line search takes the share that stays on the curves: a pinned group under a combination
 // stopped there at 37.50 % of its load in SI units, at 71.88 % in English ones; a tangent singular at the step's start
 // is singular for the retry too). A pile that cannot be solved where the step has met piles
-// past the ends of their curves (s.outside_range) marks the group's capacity, not a far iterate: that step is halved,
+// past the ends of their curves (s.attempt_range) marks the group's capacity, not a far iterate: that step is halved,
 // as before; a far iterate beyond the range of the model's kinematics (the cap turned or moved by far) is retried. The
 // case's iteration limit holds for the step (an attempt that meets it ends, as one whose tangent is singular).
 template <class D>
-bool CAP_SAFEGUARD_RETRIES(const typename D::State& s, CapAttemptEnd end) {
+bool CAP_SAFEGUARD_RETRIES(const typename D::State& s, CapAttemptEnd end, int iterations) {
   const bool past_curves =
-      s.outside_range == static_cast<int>(CapRange::BEARING) || s.outside_range == static_cast<int>(CapRange::PULL_OUT);
+      s.attempt_range == static_cast<int>(CapRange::BEARING) || s.attempt_range == static_cast<int>(CapRange::PULL_OUT);
   const bool retried = end == CapAttemptEnd::NO_PROGRESS || end == CapAttemptEnd::BEYOND_CURVES ||
-                       (end == CapAttemptEnd::SINGULAR && s.iteration > 1) ||
+                       (end == CapAttemptEnd::SINGULAR && iterations > 1) ||
                        (end == CapAttemptEnd::FAILED_EVALUATION && !past_curves);
   return retried && CAP_RESIDUAL_LEVER<D>() > 0.0;
 }
 
 // The notes on the trace line of a plain attempt that the safeguarded
 // iteration tries again, of a carried attempt tried again uncarried, and of
-// a step whose attempts balanced only where no balance is stable, tried
-// again from its start moved by its stiffness (CAP_START_ON_STABLE_BRANCH).
+// a plain attempt tried again from the path's prediction
+// (CAP_START_ON_PATH).
 constexpr const char* CAP_RETRY_NOTE = ", RETRIED BY THE SAFEGUARDED ITERATION";
 constexpr const char* CAP_UNCARRIED_NOTE = ", TRIED AGAIN WITH THE CAP NOT CARRIED";
-constexpr const char* CAP_STABLE_START_NOTE = ", TRIED AGAIN FROM THE STEP'S START MOVED BY ITS STIFFNESS";
+constexpr const char* CAP_ON_PATH_NOTE = ", TRIED AGAIN FROM THE PATH'S PREDICTION";
 constexpr const char* CAP_WHOLE_LOAD_NOTE = ", THE WHOLE LOAD TRIED IN ONE STEP";
 
 // RUN_CAP_STEP_ATTEMPT
@@ -268,21 +269,14 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
   const double lever = CAP_RESIDUAL_LEVER<D>();
   const bool watched = lever > 0.0;
   CapProgress progress;
-  // A failed attempt keeps, for the note of a run that ends short there,
-  // the range its last evaluated state stands outside of, and the piles at
-  // their curves' ends there where no earlier state of the step showed any.
-  auto ended = [&end, &s, &status](CapAttemptEnd why) {
+  // A failed attempt keeps the range its last evaluated state stands
+  // outside of (what its retry asks), and the piles at their curves' ends
+  // there where no earlier state of the step showed any.
+  auto ended = [&end, &s](CapAttemptEnd why) {
     end = why;
     if (s.failed_curve_end == 0) s.failed_curve_end = static_cast<int>(CAP_PILES_AT_CURVE_END());
     const CapRange range = CAP_STATE_RANGE<D>(s);
-    CAP_NOTE_OUTSIDE_RANGE(s, range);
-    // An attempt that stalled next to a balance it could not reach, leaning
-    // against its load where the piles and soil have lost their stiffness,
-    // shows why the share has no answer.
-    if (why == CapAttemptEnd::NO_PROGRESS && range == CapRange::INSIDE && CAP_STABILITY_IN_QUESTION<D>(s) &&
-        !CAP_STATE_STABLE<D>(s, status)) {
-      CAP_NOTE_OUTSIDE_RANGE(s, CapRange::UNSTABLE);
-    }
+    if (range != CapRange::INSIDE) s.attempt_range = static_cast<int>(range);
     return CapAttempt::Failed;
   };
   // The safeguarded iteration takes over the attempt where it stands.
@@ -377,6 +371,7 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
       const CapJudgement judged = CAP_JUDGE_CANDIDATE<D>(s, how, status);
       if (judged == CapJudgement::RETURN) return CapAttempt::Return;
       if (judged == CapJudgement::FAILED) return ended(CapAttemptEnd::FAILED_EVALUATION);
+      if (judged == CapJudgement::OFF_BRANCH) return ended(CapAttemptEnd::OFF_BRANCH);
       if (judged == CapJudgement::ANSWER) {
         end = s.safeguarded ? CapAttemptEnd::LOCATED : CapAttemptEnd::CONVERGED;
         return CapAttempt::Converged;
@@ -410,6 +405,7 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
         if (!CAP_POLISH_BY_DEGREES<D>(s, status)) return CapAttempt::Return;
         const CapJudgement judged = CAP_JUDGE_CANDIDATE<D>(s, CapCandidate::LOCATED, status);
         if (judged == CapJudgement::RETURN) return CapAttempt::Return;
+        if (judged == CapJudgement::OFF_BRANCH) return ended(CapAttemptEnd::OFF_BRANCH);
         if (judged == CapJudgement::ANSWER) {
           end = CapAttemptEnd::LOCATED;
           return CapAttempt::Converged;
@@ -433,6 +429,7 @@ CapRunOutcome FINISH_CONVERGED_STEP(typename D::State& s) {
   s.converged_force = s.pile_force;
   s.converged_tangent = s.assembled_tangent;
   s.converged_closure = s.closure;
+  CAP_PATH_KEEP<D>(s);
   for (int k = 1; k <= D::DOFS; ++k) {
     s.step_start_displacement(k) += s.step_displacement(k);
     s.displacement(k) = s.step_start_displacement(k);
@@ -440,6 +437,7 @@ CapRunOutcome FINISH_CONVERGED_STEP(typename D::State& s) {
   D::on_converged_step(s);
   s.moved_at_step_start = s.moved;
   s.outside_range = 0;
+  s.attempt_range = 0;
   s.refused_unstable = false;
   s.failed_curve_end = 0;
   s.probe_offset = 0.0;
@@ -461,8 +459,10 @@ void CAP_BACK_TO_STEP_START(typename D::State& s) {
 }
 
 // RUN_CAP_STEP
-// One load step from its start at TCUR: the plain iteration, and where it
-// fails in a way the safeguarded iteration answers (CAP_SAFEGUARD_RETRIES)
+// One load step from its start at TCUR: the plain iteration; where it fails
+// (but for a pile that could not be solved) the plain iteration again from
+// the path's prediction (CAP_START_ON_PATH); and where the plain attempt
+// failed in a way the safeguarded iteration answers (CAP_SAFEGUARD_RETRIES)
 // the step again from its start by that iteration. The cap of piles
 // battered apart is carried by the movement itself (CAP_MOVE_WITH_SOIL),
 // which moves them along their axes against their soil: a large movement
@@ -492,23 +492,29 @@ CapAttempt RUN_CAP_STEP(typename D::State& s, CapAttemptEnd& end, int& status) {
     attempt = RUN_CAP_STEP_ATTEMPT<D>(s, false, end, status);
     s.uncarried = false;
   }
-  if (attempt == CapAttempt::Failed && CAP_SAFEGUARD_RETRIES<D>(s, end)) {
+  // The safeguarded retry asks how the plain attempt from the step's start
+  // ended (and after how many iterations), also where the prediction was
+  // tried between them.
+  CapAttemptEnd plain_end = end;
+  int plain_iterations = s.iteration;
+  if (attempt == CapAttempt::Failed && end != CapAttemptEnd::FAILED_EVALUATION) {
+    CAP_BACK_TO_STEP_START<D>(s);
+    if (CAP_START_ON_PATH<D>(s)) {
+      WRITE_CAP_TRACE_STEP_END(s.step, plain_iterations, std::string(CAP_ATTEMPT_END_NAME(end)) + CAP_ON_PATH_NOTE);
+      attempt = RUN_CAP_STEP_ATTEMPT<D>(s, false, end, status);
+      // A prediction that balanced off the path too leaves the step to
+      // the halving.
+      if (attempt == CapAttempt::Failed && end == CapAttemptEnd::OFF_BRANCH) return attempt;
+      if (attempt == CapAttempt::Failed) CAP_BACK_TO_STEP_START<D>(s);
+    }
+  }
+  if (attempt == CapAttempt::Failed && CAP_SAFEGUARD_RETRIES<D>(s, plain_end, plain_iterations)) {
     WRITE_CAP_TRACE_STEP_END(s.step, s.iteration, std::string(CAP_ATTEMPT_END_NAME(end)) + CAP_RETRY_NOTE);
-    const int plain_error = end == CapAttemptEnd::FAILED_EVALUATION ? PileErrorWord.code : PILE_ERR_NONE;
+    const int plain_error = plain_end == CapAttemptEnd::FAILED_EVALUATION ? PileErrorWord.code : PILE_ERR_NONE;
     CAP_BACK_TO_STEP_START<D>(s);
     CAP_START_STEP_ATTEMPT<D>(s);
     attempt = RUN_CAP_STEP_ATTEMPT<D>(s, true, end, status);
     if (attempt == CapAttempt::Failed && PileErrorWord.code == PILE_ERR_NONE) PileErrorWord.code = plain_error;
-  }
-  if (attempt == CapAttempt::Failed && s.refused_unstable) {
-    CAP_BACK_TO_STEP_START<D>(s);
-    const int iterations = s.iteration;
-    if (CAP_START_ON_STABLE_BRANCH<D>(s, status)) {
-      WRITE_CAP_TRACE_STEP_END(s.step, iterations, std::string(CAP_ATTEMPT_END_NAME(end)) + CAP_STABLE_START_NOTE);
-      attempt = RUN_CAP_STEP_ATTEMPT<D>(s, false, end, status);
-    } else if (status != STATUS_OK) {
-      return CapAttempt::Return;
-    }
   }
   return attempt;
 }
@@ -531,7 +537,9 @@ CapAttempt RUN_CAP_STEP(typename D::State& s, CapAttemptEnd& end, int& status) {
 //   returns the outcome of the whole load's attempt, or Failed without one
 template <class D>
 CapAttempt CAP_WHOLE_LOAD_AT_ONCE(typename D::State& s, CapAttemptEnd& end, int& status) {
-  if (s.tried_whole_load) return CapAttempt::Failed;
+  // A step whose balance left the load path says that the path turns
+  // within the step: the whole load lies beyond it.
+  if (s.tried_whole_load || end == CapAttemptEnd::OFF_BRANCH) return CapAttempt::Failed;
   s.tried_whole_load = true;
   if (!(s.tcur < 1.0)) return CapAttempt::Failed;
   WRITE_CAP_TRACE_STEP_END(s.step, s.iteration, std::string(CAP_ATTEMPT_END_NAME(end)) + CAP_WHOLE_LOAD_NOTE);
@@ -551,14 +559,17 @@ CapAttempt CAP_WHOLE_LOAD_AT_ONCE(typename D::State& s, CapAttemptEnd& end, int&
 // CAP_PHYSICS_ENDS_HERE
 // Whether a state says the load cannot be carried beyond the last
 // converged fraction: piles at the ends of their load-settlement curves in
-// the last converged state. What the failed attempts met does not count: an
+// the last converged state, or a path whose stiffness falls to zero within
+// the failed share (the note the halving left, CAP_PATH_LOSES_STIFFNESS):
+// past the end of the stable branch no balance is reached by the path, so
+// a share beyond it is not probed. What the failed attempts met does not count: an
 // iterate thrown far by a tangent from the wrong side of a kink stands at
 // the curves' ends or balances far beyond the range (piles on their flat
 // ends, the cap turned by tenths of a radian) for no reason of the load the
 // converged state carries.
 template <class D>
 bool CAP_PHYSICS_ENDS_HERE(const typename D::State& s) {
-  return s.converged_curve_end != 0;
+  return s.converged_curve_end != 0 || s.probe_note == static_cast<int>(CapRange::UNSTABLE);
 }
 
 // CAP_PROBE_BEYOND
@@ -613,7 +624,10 @@ CapRunOutcome FINISH_FAILED_STEP(typename D::State& s, CapAttemptEnd end) {
   if (probing || AnalysisControl.min_step > s.dtcur || !(retry > s.converged_fraction)) {
     // The cause of an end here is what the attempts at the failed share
     // met, not what the probes far beyond it met.
-    if (!probing) s.probe_note = CAP_RANGE_NOTE_KIND(s, s.step != 1);
+    if (!probing) {
+      const bool path_ends = s.refused_unstable || CAP_PATH_LOSES_STIFFNESS<D>(s, failed_step);
+      s.probe_note = CAP_RANGE_NOTE_KIND(s, s.step != 1, path_ends);
+    }
     if (CAP_PROBE_BEYOND<D>(s, probing ? 0.0 : failed_step)) {
       --s.step;
       return CapRunOutcome::STEPPING;
@@ -638,6 +652,7 @@ void CAP_TAKE_RUN_LOADS(typename D::State& s, const double* cap_load, const doub
   }
   s.tcur = s.dtcur = AnalysisControl.initial_step;
   s.resolution_lever = CAP_RESOLUTION_LEVER<D>();
+  CAP_PATH_START<D>(s);
   CAP_PASSIVE_AGAINST_STILL_SOIL();
 }
 

@@ -221,7 +221,14 @@ TEST_F(RangeNotes, EveryNoteIsShownByTheState) {
     if (not_converged) {
       EXPECT_LT(std::max(bearing, pull_out), AT_END) << note;
     }
-    EXPECT_TRUE(names_bearing || names_pull_out || not_converged ||
+    // The foundation's stability where the path's stiffness fell toward
+    // zero with no printed pile at the end of its curve.
+    const bool unstable = note.starts_with("NOTE: THE FOUNDATION LOSES ITS STABILITY BEYOND");
+    if (unstable) {
+      EXPECT_LT(std::max(bearing, pull_out), AT_END) << note;
+      EXPECT_NE(r.line.find(": the foundation loses its stability beyond it"), std::string::npos);
+    }
+    EXPECT_TRUE(names_bearing || names_pull_out || not_converged || unstable ||
                 note.find("BEYOND THE RANGE PAST") != std::string::npos)
         << note;
     // The outcome line gives the note's reason.

@@ -1,0 +1,160 @@
+// The load path's judgement of a step's balance and its reading of where a
+// branch ends, on paths whose shapes are known in closed form: a limit
+// point (the movement u = u* - A sqrt(s* - s) near the end of a stable
+// branch, with its falling branch u* + A sqrt(s* - s) beyond), the power
+// law of a soil curve rising from its cusp (u = C s^m) and a corner of a
+// load-settlement curve (the stiffness falls fivefold at once). Each is
+// judged in two unit systems and must give one verdict.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "cap/cap_acceptance.hpp"
+#include "cap/cap_dimension.hpp"
+#include "tests/support/engine_state.hpp"
+
+namespace pilecap {
+namespace {
+
+using LoadPath = testing::EngineTest;
+using D = CapDimension2D;
+using State = D::State;
+
+// A path of the plane cap: the vertical movement grows with the share as a
+// straight line, the sideways one (DOF 2) and the turn (DOF 3, a
+// thousandth of it per unit) as the shape given; lengths times `unit`.
+struct Path {
+  std::function<double(double)> sideways;
+  double unit = 1.0;
+  State::Vector at(double share) const {
+    State::Vector u;
+    u(1) = 0.3 * share * unit;
+    u(2) = sideways(share) * unit;
+    u(3) = 1e-3 * sideways(share);
+    return u;
+  }
+};
+
+// The limit point's share and movement: u = A (sqrt(s*) - sqrt(s* - s))
+// rises from 0 to u* at s*, and beyond it the falling branch
+// A (sqrt(s*) + sqrt(s* - s)) balances the same shares.
+constexpr double LIMIT_SHARE = 0.74, LIMIT_MOVEMENT = 0.32;
+
+double fold() { return LIMIT_MOVEMENT / std::sqrt(LIMIT_SHARE); }
+double stable_branch(double s) { return fold() * (std::sqrt(LIMIT_SHARE) - std::sqrt(std::max(LIMIT_SHARE - s, 0.0))); }
+double falling_branch(double s) {
+  return fold() * (std::sqrt(LIMIT_SHARE) + std::sqrt(std::max(LIMIT_SHARE - s, 0.0)));
+}
+
+// The state after converged steps at `shares` along `path` (the run
+// starting at share 0), about to take the step to `next`.
+State state_on(const Path& path, std::initializer_list<double> shares, double next) {
+  State s;
+  s.full_load(1) = 1.0;
+  s.full_load(2) = 0.02;
+  s.displacement = path.at(0.0);
+  CAP_PATH_START<D>(s);
+  for (const double share : shares) {
+    s.tcur = share;
+    s.step_displacement.fill(0.0);
+    s.step_start_displacement = path.at(share);
+    CAP_PATH_KEEP<D>(s);
+    s.converged_fraction = share;
+  }
+  s.tcur = next;
+  return s;
+}
+
+// The step's balance at `reached` (a cap displacement) judged by the path.
+bool questioned(State s, const State::Vector& reached) {
+  for (int k = 1; k <= D::DOFS; ++k) s.step_displacement(k) = reached(k) - s.step_start_displacement(k);
+  State::Vector along;
+  return CAP_PATH_SUSPECT<D>(s, along);
+}
+
+TEST_F(LoadPath, StepsAlongTheStableBranchPassAndBalancesOffItAreQuestioned) {
+  for (const double unit : {1.0, 0.0254}) {
+    SCOPED_TRACE(unit);
+    const Path stable{stable_branch, unit};
+    const Path falling{falling_branch, unit};
+    struct Case {
+      const char* name;
+      std::initializer_list<double> shares;
+      double next;
+    } cases[] = {{"quarter steps, far from the end", {0.25, 0.5}, 0.6},
+                 {"a step onto the end itself", {0.5, 0.6875}, LIMIT_SHARE},
+                 {"halved steps near the end", {0.6875, 0.71875}, 0.734375},
+                 {"a small step after a large one", {0.5, 0.71875}, 0.734375}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      const State s = state_on(stable, c.shares, c.next);
+      EXPECT_FALSE(questioned(s, stable.at(c.next)));
+      if (c.next < LIMIT_SHARE) {
+        EXPECT_TRUE(questioned(s, falling.at(c.next)));
+      }
+      // Leaning back against the sideways load.
+      State::Vector leaning = stable.at(c.next);
+      leaning(2) = -leaning(2);
+      leaning(3) = -leaning(3);
+      EXPECT_TRUE(questioned(s, leaning));
+    }
+  }
+}
+
+TEST_F(LoadPath, AFirstStepIsQuestionedOnlyWhereItLeansAgainstItsLoad) {
+  const Path stable{stable_branch};
+  const State s = state_on(stable, {}, 0.25);
+  State::Vector reached = stable.at(0.25);
+  EXPECT_FALSE(questioned(s, reached));
+  reached(2) = -reached(2);
+  EXPECT_TRUE(questioned(s, reached));
+}
+
+// Where the path stands within a few steps of its limit point the
+// stiffness falling to zero says so; a power-law soil and a corner of the
+// axial curve soften the path without an end, and say nothing.
+TEST_F(LoadPath, TheEndOfABranchIsReadFromTheLastSteps) {
+  constexpr double STEP = 1.0 / 64.0;
+  auto power = [](double m) { return [m](double s) { return 0.4 * std::pow(s, m); }; };
+  auto corner = [](double s) { return s < 0.5 ? 0.1 * s : 0.05 + 0.5 * (s - 0.5); };
+  struct Case {
+    const char* name;
+    std::function<double(double)> shape;
+    std::initializer_list<double> shares;
+    bool ends;
+  } cases[] = {
+      {"limit point, quarter steps halved", stable_branch, {0.625, 0.6875, 0.71875, 0.734375}, true},
+      {"limit point, fine steps", stable_branch, {0.737, 0.7375, 0.738, 0.7385}, true},
+      {"limit point, far below it", stable_branch, {0.25, 0.375, 0.5, 0.5625}, false},
+      {"cube of the share", power(3.0), {0.625, 0.6875, 0.71875, 0.734375}, false},
+      {"fourth power, low shares", power(4.0), {0.109375, 0.125, 0.140625, 0.15625}, false},
+      {"corner of the axial curve", corner, {0.4375, 0.46875, 0.5, 0.53125}, false},
+      {"a step past a corner", corner, {0.46875, 0.5, 0.53125, 0.5625}, false},
+  };
+  for (const double unit : {1.0, 0.0254}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (unit == 1.0 ? ", in" : ", m"));
+      const Path path{c.shape, unit};
+      const State s = state_on(path, c.shares, 1.0);
+      EXPECT_EQ(CAP_PATH_LOSES_STIFFNESS<D>(s, STEP), c.ends);
+    }
+  }
+}
+
+// A run whose soil moves, or a point run, is not judged by its load path.
+TEST_F(LoadPath, RunsWhoseLoadAloneDoesNotMoveTheCapAreNotJudged) {
+  const Path stable{stable_branch};
+  State s = state_on(stable, {0.5, 0.6875}, 0.71875);
+  State::Vector leaning = stable.at(0.71875);
+  leaning(2) = -leaning(2);
+  ASSERT_TRUE(questioned(s, leaning));
+  s.movements_present = 1;
+  EXPECT_FALSE(questioned(s, leaning));
+  s.movements_present = 0;
+  s.point_run = 1;
+  EXPECT_FALSE(questioned(s, leaning));
+}
+
+}  // namespace
+}  // namespace pilecap
