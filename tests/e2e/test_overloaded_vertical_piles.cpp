@@ -219,7 +219,6 @@ struct StockyRoad {
   int units = DECK_ENGLISH;
   double down = 1.0, side = 1.0;  // factors on the member's loads
   double initial_step = 0.25;
-  double pile_tolerance = 1e-5;  // in, or its equal in metres
 };
 
 std::string stocky_deck(const Stocky& m, const StockyRoad& r) {
@@ -233,7 +232,7 @@ std::string stocky_deck(const Stocky& m, const StockyRoad& r) {
   d.axial_reach *= r.units == DECK_SI ? 0.0254 : 1.0;
   d.axial_stiffness *= u.lb_per_in;
   d.tolerance = 1e-5;
-  d.llp_tolerance = r.pile_tolerance * (r.units == DECK_SI ? 0.0254 : 1.0);
+  d.llp_tolerance = 1e-5 * (r.units == DECK_SI ? 0.0254 : 1.0);
   d.print_option = 0;
   d.rows = {{.y = 0.0}};
   const double down = r.down * m.share * STOCKY_CAPACITY;
@@ -323,16 +322,14 @@ TEST_F(OverloadedVerticalPiles, ShortPileEndsWhereItsStableBranchEndsWhateverThe
 
 // One direction of load at many levels (a load ray): a 10 ft pile's down
 // load from 0.70 to 0.90 of its capacity, 2 % of it sideways, in English
-// and SI units and with its piles closed a hundred times more coarsely.
-// The levels a road completes are one run from the bottom; a level above
-// them ends short within one step of its stepping below the highest
-// completed level, naming the foundation's stability; and a level has one
-// answer whatever the road (the units, the closure of its piles).
+// and SI units and with the whole load at once. The levels a road
+// completes are one run from the bottom; a level above them ends short
+// within one step of its stepping below the highest completed level,
+// naming the foundation's stability; and a level has one answer whatever
+// the road.
 TEST_F(OverloadedVerticalPiles, LoadRayCompletesUpToOneLevelAndEndsShortAboveIt) {
   const double levels[] = {0.70, 0.74, 0.76, 0.78, 0.80, 0.84, 0.90};
-  const StockyRoad roads[] = {{"as given"},
-                              {"SI", DECK_SI},
-                              {"pile tolerance 1e-3 in", DECK_ENGLISH, 1.0, 1.0, 0.25, 1e-3}};
+  const StockyRoad roads[] = {{"as given"}, {"SI", DECK_SI}, {"the whole load at once", DECK_ENGLISH, 1.0, 1.0, 1.0}};
   constexpr double STEP = 1.0 / 64.0;  // of a level's load
   std::vector<double> heads;           // of the completed levels, as given
   for (const StockyRoad& r : ROAD_REPEATS(roads)) {
@@ -349,7 +346,9 @@ TEST_F(OverloadedVerticalPiles, LoadRayCompletesUpToOneLevelAndEndsShortAboveIt)
         if (completed < heads.size()) {
           EXPECT_NEAR(head, heads[completed], 2e-3 * heads[completed]) << e.line;
         } else {
-          if (!heads.empty()) EXPECT_GT(head, heads.back()) << e.line;
+          if (!heads.empty()) {
+            EXPECT_GT(head, heads.back()) << e.line;
+          }
           heads.push_back(head);
         }
         ++completed;
