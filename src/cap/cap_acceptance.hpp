@@ -554,12 +554,17 @@ CapRange CAP_STATE_RANGE(const typename D::State& s) {
 // share grows as the inverse square root of the load left to its end: a
 // step of share h after one of share H moves at most sqrt(1 + H / h) + 1
 // times the last step's movement per share on the branch, and at least
-// that much on the branch beyond the end. Each degree is judged against
+// that much on the branch beyond the end. A path that rises as the fourth
+// power of the share (the response of a soil curve that rises as the
+// fourth root of the deflection from its cusp, the softest the curves
+// give) grows faster over its first steps, so a step may grow as fast as
+// that power does over it. Each degree is judged against
 // itself, so the verdict does not depend on the units of force and length
 // or on the order of the degrees. A first step (no step before it) is
 // questioned where a translation stands against its own component of the
 // load. A movement within CAP_PATH_NOISE_SHARE of the largest of its kind
-// (translations, turns) is noise.
+// (translations, turns), or within what the pile solutions resolve, is
+// noise.
 //
 // A balance the path questions may still continue it: the soil curves
 // soften as powers of the deflection from their cusps, and a pile that
@@ -575,6 +580,7 @@ CapRange CAP_STATE_RANGE(const typename D::State& s) {
 // is halved.
 constexpr double CAP_PATH_NOISE_SHARE = 1e-3;
 constexpr double CAP_PATH_GROWTH_SLACK = 1.25;
+constexpr double CAP_PATH_SOFTEST_POWER = 4.0;
 
 // Where the path's stiffness falls toward zero, its branch ends: near the
 // end (a limit point) the square of the stiffness along a degree (the
@@ -653,7 +659,14 @@ bool CAP_PATH_SUSPECT(const typename D::State& s, typename D::State::Vector& alo
   if (segment) {
     const double last = s.path_share[0] - s.path_share[1];
     for (int k = 1; k <= D::DOFS; ++k) expected(k) = share * (s.path_state[0](k) - s.path_state[1](k)) / last;
-    growth = CAP_PATH_GROWTH_SLACK * (std::sqrt(1.0 + last / share) + 1.0);
+    growth = std::sqrt(1.0 + last / share) + 1.0;
+    // A path rising as the CAP_PATH_SOFTEST_POWER of the share grows as
+    // fast.
+    auto rise = [](double from, double to) {
+      return (std::pow(to, CAP_PATH_SOFTEST_POWER) - std::pow(from, CAP_PATH_SOFTEST_POWER)) / (to - from);
+    };
+    const double carried = s.path_share[0], before = s.path_share[1];
+    growth = CAP_PATH_GROWTH_SLACK * std::max(growth, rise(carried, carried + share) / rise(before, carried));
   }
   double scale[2] = {0.0, 0.0};  // the largest movement of a translation, of a turn
   for (int k = 1; k <= D::DOFS; ++k) {
@@ -662,7 +675,9 @@ bool CAP_PATH_SUSPECT(const typename D::State& s, typename D::State::Vector& alo
   }
   bool suspect = false;
   for (int k = 1; k <= D::DOFS; ++k) {
-    const double noise = CAP_PATH_NOISE_SHARE * scale[k <= D::TRANSLATIONS ? 0 : 1];
+    // Below what the pile solutions resolve a movement is noise too.
+    const double resolved = k <= D::TRANSLATIONS ? s.resolution_dsp : s.resolution_rot;
+    const double noise = std::max(CAP_PATH_NOISE_SHARE * scale[k <= D::TRANSLATIONS ? 0 : 1], resolved);
     const double moved = s.step_displacement(k);
     along(k) = moved - expected(k);
     if (!(std::fabs(moved) > noise)) continue;

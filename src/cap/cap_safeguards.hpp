@@ -98,13 +98,18 @@ bool CAP_TRIAL_RESIDUAL(const typename D::State& s, const typename D::State::Vec
 }
 
 // The questioned movement of a balance (CAP_PATH_SUSPECT) is probed over
-// CAP_PATH_PROBE_SHARE of itself either way, with the piles closed to
-// CAP_PATH_PROBE_CLOSURE of the probe's movement (so that the change of
-// their forces stands clear of their closure, whatever the case's
-// tolerance). The work of that change along the movement counts as
-// negative below CAP_PATH_PROBE_MARGIN of the sum of its parts' sizes.
-constexpr double CAP_PATH_PROBE_SHARE = 1e-3;
-constexpr double CAP_PATH_PROBE_CLOSURE = 1e-3;
+// CAP_PATH_PROBE_SHARE of itself. Where that probe moves the cap by
+// CAP_PATH_PROBE_CLOSURES of the closure the balance's piles were solved to
+// or more, one trial beyond the balance is compared with the balance's own
+// forces; a shorter probe is made either way with the piles closed to
+// 1 / CAP_PATH_PROBE_CLOSURES of it (so that the change of their forces
+// stands clear of their closure, whatever the case's tolerance). The work
+// of that change along the movement counts as negative below
+// CAP_PATH_PROBE_MARGIN of the sum of its parts' sizes. A monotone soil
+// spring adds positive work over any probe, also one that crosses the cusp
+// of its curve, so the probe need not be small against the curves' kinks.
+constexpr double CAP_PATH_PROBE_SHARE = 1e-2;
+constexpr double CAP_PATH_PROBE_CLOSURES = 100.0;
 constexpr double CAP_PATH_PROBE_MARGIN = 1e-3;
 
 // CAP_PATH_RESISTS
@@ -113,23 +118,26 @@ constexpr double CAP_PATH_PROBE_MARGIN = 1e-3;
 // the probe is not negative; true where the probe cannot be made (the
 // piles cannot be solved there: the probe says nothing). The pile error
 // word and warning counters are kept (PileTrialGuard).
+//   Reads: s.pile_force, the forces of the balance's own evaluation
 //   the status word set by a trial is left in status
 template <class D>
 bool CAP_PATH_RESISTS(const typename D::State& s, const typename D::State::Vector& along, int& status) {
   double translation = 0.0, rotation = 0.0;
   for (int k = 1; k <= D::DOFS; ++k) (k <= D::TRANSLATIONS ? translation : rotation) += along(k) * along(k);
-  const double size = std::sqrt(translation) + std::sqrt(rotation) * s.resolution_lever;
-  if (!(size > 0.0)) return true;
+  const double probe = CAP_PATH_PROBE_SHARE * (std::sqrt(translation) + std::sqrt(rotation) * s.resolution_lever);
+  if (!(probe > 0.0)) return true;
   const PileTrialGuard guard;
   const double closure = LateralClosure.finer;
-  const double probe = CAP_PATH_PROBE_CLOSURE * CAP_PATH_PROBE_SHARE * size;
-  LateralClosure.finer = LateralClosure.finer > 0.0 ? std::min(LateralClosure.finer, probe) : probe;
-  typename D::State::Vector plus = s.displacement, minus = s.displacement, f_plus, f_minus;
+  const bool one_sided = probe >= CAP_PATH_PROBE_CLOSURES * LATERAL_CLOSURE_TOLERANCE();
+  typename D::State::Vector plus = s.displacement, minus = s.displacement, f_plus, f_minus = s.pile_force;
   for (int k = 1; k <= D::DOFS; ++k) {
     plus(k) += CAP_PATH_PROBE_SHARE * along(k);
     minus(k) -= CAP_PATH_PROBE_SHARE * along(k);
   }
-  const bool solved = CAP_TRIAL_FORCES<D>(plus, f_plus, status) && CAP_TRIAL_FORCES<D>(minus, f_minus, status);
+  bool solved = true;
+  if (!one_sided) LateralClosure.finer = probe / CAP_PATH_PROBE_CLOSURES;
+  solved = CAP_TRIAL_FORCES<D>(plus, f_plus, status);
+  if (solved && !one_sided) solved = CAP_TRIAL_FORCES<D>(minus, f_minus, status);
   LateralClosure.finer = closure;
   if (!solved) return true;
   double work = 0.0, parts = 0.0;
@@ -143,14 +151,14 @@ bool CAP_PATH_RESISTS(const typename D::State& s, const typename D::State::Vecto
 
 // CAP_PATH_STABLE_ALONG
 // Whether a balance the path questions (CAP_PATH_SUSPECT, movement `along`)
-// continues the branch: the piles and soil resist that movement
-// (CAP_PATH_RESISTS), and its part across the piles (the vertical
-// translation left out: the piles' axial force takes their sideways
-// stiffness, and a vertical part would weigh its stiffness in) too.
+// continues the branch: the piles and soil resist the part of that
+// movement across the piles (CAP_PATH_RESISTS), the vertical translation
+// left out: the piles' axial force takes their sideways stiffness, and a
+// vertical part would weigh in the stiffness along the piles, which their
+// load-settlement curves keep positive. True where nothing moved across.
 //   the status word set by a trial is left in status
 template <class D>
 bool CAP_PATH_STABLE_ALONG(const typename D::State& s, const typename D::State::Vector& along, int& status) {
-  if (!CAP_PATH_RESISTS<D>(s, along, status) || status != STATUS_OK) return false;
   typename D::State::Vector across = along;
   across(1) = 0.0;
   return CAP_PATH_RESISTS<D>(s, across, status);

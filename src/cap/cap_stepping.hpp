@@ -140,7 +140,7 @@ enum class CapJudgement { ANSWER, NOT_ANSWER, OFF_BRANCH, FAILED, RETURN };
 template <class D>
 CapJudgement CAP_JUDGE_CANDIDATE(typename D::State& s, CapCandidate how, int& status) {
   CAP_CANDIDATE_AT_STEP<D>(s);
-  CapIteration checked = D::check_state(s, status);
+  const CapIteration checked = D::check_state(s, status);
   if (checked == CapIteration::Return) return CapJudgement::RETURN;
   if (checked == CapIteration::Failed) return CapJudgement::FAILED;
   if (!CAP_STATE_BALANCES<D>(s, how)) return CapJudgement::NOT_ANSWER;
@@ -152,12 +152,6 @@ CapJudgement CAP_JUDGE_CANDIDATE(typename D::State& s, CapCandidate how, int& st
       s.refused_unstable = true;
       return CapJudgement::OFF_BRANCH;
     }
-    // The probes left the piles' stores of their own states: the
-    // balance's own evaluation is made again, as the stepping and the
-    // reports take it from there.
-    checked = D::check_state(s, status);
-    if (checked == CapIteration::Return) return CapJudgement::RETURN;
-    if (checked == CapIteration::Failed) return CapJudgement::FAILED;
   }
   return CAP_STATE_IN_RANGE<D>(s) ? CapJudgement::ANSWER : CapJudgement::NOT_ANSWER;
 }
@@ -194,8 +188,10 @@ void CAP_START_STEP_ATTEMPT(typename D::State& s) {
 // the converged state, by a tangent that softens as the branch nears its
 // end, overshoot onto the branch beyond the end or stall there; from the
 // prediction the iteration stands next to the balance on the branch.
-// Only where the path judges the step and knows a step before it, and
-// where the prediction stands within the curves' reach and the range.
+// Only at the smallest step (a larger one is halved, and its halves start
+// nearer their balances), where the path judges the step and knows a step
+// before it, and where the prediction stands within the curves' reach and
+// the range.
 //   in:  s at the step's start (CAP_BACK_TO_STEP_START), TCUR the share
 //   out: the attempt's start (CAP_START_STEP_ATTEMPT) with s.displacement
 //        and s.step_displacement at the prediction
@@ -205,6 +201,8 @@ template <class D>
 bool CAP_START_ON_PATH(typename D::State& s) {
   const double share = s.tcur - s.converged_fraction;
   if (!CAP_PATH_JUDGED<D>(s) || s.path_states < 2 || !(share > 0.0)) return false;
+  // A larger step is halved: its halves start nearer their balances.
+  if (!(AnalysisControl.min_step > s.dtcur * CAP_STEP_HALVING)) return false;
   const double last = s.path_share[0] - s.path_share[1];
   if (!(last > 0.0)) return false;
   typename D::State::Vector start = s.step_start_displacement, moved{};

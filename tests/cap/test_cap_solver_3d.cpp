@@ -162,9 +162,10 @@ TEST_F(CapSolver3D, SingularTangentHalvesTheStepUntilTheRunIsAbandoned) {
   // stepping probes beyond the share that failed at every halving (0.875,
   // then the full load), which fail on the same singular tangent. Each
   // failed step's plain attempt met the tangent after its first iteration
-  // (its iterate thrown onto the flat end), so the plain iteration tries it
-  // again from the path's prediction and the safeguarded iteration from
-  // its start, and both meet it too: three warnings a failed step.
+  // (its iterate thrown onto the flat end), so the safeguarded iteration
+  // tries the step again and meets it too: two warnings a failed step, and
+  // a third at the smallest step (0.125), which the plain iteration tries
+  // again from the path's prediction first.
   place_pile(1, 0, 0);
   Springs.capacity = 100.0;
   AnalysisControl.initial_step = 0.5;
@@ -184,10 +185,10 @@ TEST_F(CapSolver3D, SingularTangentHalvesTheStepUntilTheRunIsAbandoned) {
     ASSERT_NE(at, std::string::npos) << line;
   }
   EXPECT_EQ(count(log, "     STEP "), 7);
-  EXPECT_EQ(count(log, "SINGULAR TANGENT, TRIED AGAIN FROM THE PATH'S PREDICTION"), 5);
+  EXPECT_EQ(count(log, "SINGULAR TANGENT, TRIED AGAIN FROM THE PATH'S PREDICTION"), 3);
   EXPECT_EQ(count(log, "SINGULAR TANGENT, RETRIED BY THE SAFEGUARDED ITERATION"), 5);
-  EXPECT_EQ(count(log, "DETERMINANT OF STIFFNESS MATRIX IS ZERO"), 15);
-  EXPECT_EQ(count(results(), "     ** WARNING **  DETERMINANT OF STIFFNESS MATRIX IS ZERO\n"), 15);
+  EXPECT_EQ(count(log, "DETERMINANT OF STIFFNESS MATRIX IS ZERO"), 13);
+  EXPECT_EQ(count(results(), "     ** WARNING **  DETERMINANT OF STIFFNESS MATRIX IS ZERO\n"), 13);
   EXPECT_EQ(PileErrorWord.code, PILE_ERR_SINGULAR);
   EXPECT_EQ(log.find("DOES NOT CONVERGE"), std::string::npos) << "the singular warning stands for itself";
   EXPECT_NEAR(out.u[0], 0.625 * 1.5, 1e-12);
