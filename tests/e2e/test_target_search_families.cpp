@@ -377,12 +377,11 @@ TEST_F(TargetSearchFamilies, TwoRunsOfOneDisplacementStopTheSearchInThePlaneAsIn
 // stopped with code 3 and a note of bearing beyond 0.00 % of the load), and
 // a turn of 0.5 rad of a pile whose cap turns the other way under its load
 // (the extrapolation reverses the load). No search makes a run at a factor
-// it has run (the factors
-// of its run lines differ as printed); each ends with "target deflection not
-// reached", code 11 as the last code of its point, and reports the run that
-// came nearest its target: the COMPUTED of its target line is the nearest of
-// the displacements its runs printed on the run log, and the closest run's
-// line names that run's factor.
+// it has run (the factors of its run lines differ as printed); each ends
+// with "target deflection not reached", code 11 as the last code of its
+// point, and reports the run that came nearest its target: the COMPUTED of
+// its target line is the nearest of the displacements its runs printed on
+// the run log, and the closest run's line names that run's factor.
 namespace unreached {
 
 struct Unreached {
