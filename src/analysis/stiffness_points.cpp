@@ -73,6 +73,18 @@ constexpr double PERCENT = 100.0;
 //      ** WARNING **  TARGET SEARCH STOPPED: ITS LOAD FACTOR STANDS AT THE LIMIT OF THE FACTOR FIELDS
 constexpr const char* FACTOR_LIMIT_LAYOUT =
     "(/,5X,\"** WARNING **  \",\"TARGET SEARCH STOPPED: ITS LOAD FACTOR STANDS AT THE LIMIT OF THE FACTOR FIELDS\")";
+//      ** WARNING **  TARGET SEARCH STOPPED: ITS NEXT FACTOR WOULD REPEAT A RUN
+constexpr const char* REPEATS_A_RUN_LAYOUT =
+    "(/,5X,\"** WARNING **  \",\"TARGET SEARCH STOPPED: ITS NEXT FACTOR WOULD REPEAT A RUN\")";
+//      ** WARNING **  TARGET SEARCH STOPPED: ITS NEXT FACTOR WOULD REVERSE THE LOAD
+constexpr const char* REVERSES_THE_LOAD_LAYOUT =
+    "(/,5X,\"** WARNING **  \",\"TARGET SEARCH STOPPED: ITS NEXT FACTOR WOULD REVERSE THE LOAD\")";
+//      STIFFNESS ESTIMATION,  THE NEXT FACTOR WOULD REPEAT A RUN: THE BRACKET IS HALVED
+constexpr const char* BISECTED_LAYOUT =
+    "(/,5X,\"STIFFNESS ESTIMATION, \",\" THE NEXT FACTOR WOULD REPEAT A RUN: THE BRACKET IS HALVED\")";
+//                     CLOSEST RUN: ITER :     4 FACTOR :      1.70370 CARRYING  64.06 % OF ITS LOAD
+constexpr const char* CLOSEST_RUN_LAYOUT =
+    "(20X,\"CLOSEST RUN: ITER : \",I5,\" FACTOR : \",F12.5,\" CARRYING \",F6.2,\" % OF ITS LOAD\")";
 //      NOTE: NO EQUIVALENT SPRINGS WERE WRITTEN, NO STIFFNESS AT THIS POINT
 constexpr const char* NO_SPRINGS_LAYOUT =
     "(5X,\"NOTE: NO EQUIVALENT SPRINGS WERE WRITTEN, NO STIFFNESS AT THIS POINT\")";
@@ -138,10 +150,18 @@ void scale_run_load(const Array1<double, CAP_DOFS>& base, double factor, int onl
 }
 
 // The run's pair: its displacement and the factor of the load it carried
-// (below the run's factor when it stopped short of its load).
-void append_pair() {
+// (below the run's factor when it stopped short of its load); and the run
+// (its number on the run log, iter) as the point's closest to the target
+// when none came nearer before it.
+void append_pair(int iter) {
   TargetDeflectionSearchRecord& t = TargetDeflectionSearch;
   const double factor = t.new_factor * t.run_fraction;
+  if (t.closest_iter < 0 || std::fabs(t.computed - t.target) < std::fabs(t.closest_displacement - t.target)) {
+    t.closest_iter = iter;
+    t.closest_factor = t.new_factor;
+    t.closest_share = t.run_fraction;
+    t.closest_displacement = t.computed;
+  }
   if (t.pair_count == 0) {
     t.carried_pair(1) = t.computed;
     t.carried_pair(2) = factor;
@@ -152,22 +172,36 @@ void append_pair() {
   t.pair_factor(t.pair_count) = factor;
 }
 
+// The warning of a search stopped by its prediction (PREDICTION_ codes).
+const char* stop_layout(int prediction_failed) {
+  switch (prediction_failed) {
+    case PREDICTION_AT_FACTOR_LIMIT:
+      return FACTOR_LIMIT_LAYOUT;
+    case PREDICTION_REPEATS_A_RUN:
+      return REPEATS_A_RUN_LAYOUT;
+    case PREDICTION_REVERSES_THE_LOAD:
+      return REVERSES_THE_LOAD_LAYOUT;
+    default:
+      return SEARCH_STALLED_LAYOUT;
+  }
+}
+
 // The end of a search run outside the tolerance, once the next factor is
 // predicted: its result code when another run follows (the partial-load
 // code when it carried only part of its load, else the estimation code);
 // false, with the warning of the stop and the point's not-reached code,
-// when the prediction gave no new factor: the next run would only repeat
-// one made already.
+// when the prediction gave no factor the search has not run, or one that
+// reverses the point's load.
 bool search_goes_on() {
   TargetDeflectionSearchRecord& t = TargetDeflectionSearch;
   if (t.prediction_failed != 0) {
-    fio::write(UNIT_RUN_LOG,
-               t.prediction_failed == PREDICTION_AT_FACTOR_LIMIT ? FACTOR_LIMIT_LAYOUT : SEARCH_STALLED_LAYOUT);
+    fio::write(UNIT_RUN_LOG, stop_layout(t.prediction_failed));
     fio::flush(UNIT_RUN_LOG);
     t.target_missed = 1;
     WRITE_RESULT_CODE(RESULT_TARGET_NOT_REACHED);
     return false;
   }
+  if (t.bisected == 1) fio::write(UNIT_RUN_LOG, BISECTED_LAYOUT);
   if (t.partial_percent > 0.0) {
     WRITE_RESULT_CODE(RESULT_PARTIAL_LOAD, t.partial_percent);
   } else {
@@ -212,9 +246,11 @@ void run_factor_point(int c, const Settings& s, const Array1<double, CAP_DOFS>& 
     t.axial_warnings = 0;
     t.run_fraction = 1.0;
     t.partial_percent = 0.0;
+    const int iter = t.pair_count;
+    if (t.run_count < MAX_TARGET_PAIRS) t.run_factor(++t.run_count) = t.new_factor;
     RUN_CASE_ONCE(c, v, status);
     if (status != STATUS_OK || t.state <= 0) return;
-    append_pair();
+    append_pair(iter);
     if (last) return;
   }
 }
@@ -227,18 +263,20 @@ void end_factor_point(int p, double f, const Settings& s, const RunVectors& v, i
     fio::write(UNIT_COMPUTATION_REPORT, FAILED_POINT_LAYOUT, p, f);
     return;
   }
-  // Its runs ended outside the tolerance: the target beside what the last
-  // run computed, and no stiffness of a displacement nobody asked for.
+  // Its runs ended outside the tolerance: the target beside what the run
+  // that came nearest it computed, that run, and no stiffness of a
+  // displacement nobody asked for.
   if (t.target_missed == 1) {
     fio::write(UNIT_COMPUTATION_REPORT, FAILED_POINT_LAYOUT, p, f);
     fio::write(UNIT_SUMMARY, POINT_REPORT_LAYOUT, p, f);
-    const double error = PERCENT * std::fabs((t.computed - t.target) / t.target);
+    const double error = PERCENT * std::fabs((t.closest_displacement - t.target) / t.target);
     for (int unit : {UNIT_RESULTS_REPORT, UNIT_SUMMARY}) {
-      PRINT_TARGET_VS_COMPUTED(unit, s.offset, RUN_MODEL_ROAD().dimension, t.computed, t.target,
+      PRINT_TARGET_VS_COMPUTED(unit, s.offset, RUN_MODEL_ROAD().dimension, t.closest_displacement, t.target,
                                AnalysisControl.point_factors.data());
     }
     for (int unit : {UNIT_RESULTS_REPORT, UNIT_SUMMARY, UNIT_RUN_LOG}) {
       fio::write(unit, TARGET_MISSED_LAYOUT, error, t.tolerance_percent);
+      fio::write(unit, CLOSEST_RUN_LAYOUT, t.closest_iter, t.closest_factor, PERCENT * t.closest_share);
     }
     return;
   }
@@ -286,6 +324,9 @@ void RUN_STIFFNESS_POINTS(int c, RunVectors& v, int& status) {
     t.retained_runs = 0;
     t.target_missed = 0;
     t.prediction_failed = 0;  // a stall of the point before must not end this one
+    t.bisected = 0;
+    t.run_count = 0;
+    t.closest_iter = -1;
     if (p > 1) {
       t.pair_displacement(1) = t.carried_pair(1);
       t.pair_factor(1) = t.carried_pair(2);

@@ -130,6 +130,18 @@ void REPORT_PUSHOVER_NOT_ACHIEVED();
 //                 when no factor point is running
 void TARGET_SEARCH_AXIAL_WARNINGS();
 
+// TARGET_SEARCH_WITHOUT_STEP
+// A run of a target search (state 2 or 1) that converged no step, after
+// runs of the point that were judged against the target: the search can
+// go no further that way, so it ends there with "TARGET SEARCH STOPPED:
+// THE RUN FOUND NO CONVERGED STEP" on the run log and code 11 under the
+// run (target_missed := 1, state := 0); the point reports the run that
+// came nearest its target. Any other run is left to the no-convergence
+// road (code 3; a stiffness point without solution).
+//   Reads/Writes: TargetDeflectionSearch (state, target_missed)
+//   returns true when it ended the search (its code written)
+bool TARGET_SEARCH_WITHOUT_STEP();
+
 // REPORT_TARGET_SEARCH_3D / REPORT_TARGET_SEARCH_2D
 // The road of a solved run of a stiffness-estimation factor point: the
 // target DOF's displacement into TargetDeflectionSearch.computed, the share

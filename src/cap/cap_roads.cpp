@@ -1,7 +1,8 @@
 // The choice of the result road of a finished rigid-cap run, the same in
 // the plane and in space: after the warnings of the last force evaluation,
 // a run whose outcome is NO_CONVERGENCE (no step converged) takes the
-// no-convergence road; a level of a flexibility estimation, a pushover
+// no-convergence road (a run of a target search that has judged a run
+// before ends its search there, the target not reached); a level of a flexibility estimation, a pushover
 // point and a stiffness point still searching its target take their own
 // roads; every other run the full output, and so does the run that ends a
 // target search with axial warnings. The warnings end a stiffness point
@@ -69,6 +70,7 @@ void REPORT_CAP_ROADS(typename D::State& state, int& status) {
   switch (road) {
     case CAP_ROAD_NO_CONVERGENCE:
       if (DofRunMode.mode == DOF_RUN_LEVELS) failed_level(state, status);
+      if (TARGET_SEARCH_WITHOUT_STEP()) break;
       WRITE_RESULT_CODE(RESULT_NO_CAP_CONVERGENCE);
       if (AnalysisControl.pushover_active > 0) REPORT_PUSHOVER_NOT_ACHIEVED();
       if (TargetDeflectionSearch.active == 1) TargetDeflectionSearch.state = -1;

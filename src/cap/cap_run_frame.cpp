@@ -165,6 +165,9 @@ void WRITE_CAP_RANGE_NOTE(int range, double percent) {
   if (range == PLUNGED || range == PULLED_OUT) range -= PLUNGED - 1;
   if (range == NOT_CONVERGED || range == UNSTABLE) range -= 2;
   if (range < 1 || range > 6) return;
+  // A run that carried no share (no step converged) names no cause beyond
+  // 0 % of its load: its code says it did not converge.
+  if (!(percent > 0.0)) return;
   fio::write(UNIT_RUN_LOG, LAYOUTS[range - 1], percent);
   fio::flush(UNIT_RUN_LOG);
 }

@@ -50,7 +50,8 @@ void WRITE_CAP_TRACE_STEP_END(int step, int iterations, const std::string& reaso
 // on the extended plateau of their curves alike), the cap turns (3) or its
 // heads move across their piles (4) beyond the range past the share of the
 // load carried, or, where no state shows a cause (7), the iteration did not
-// converge at the next share past it; on the run log.
+// converge at the next share past it; on the run log. A run that carried
+// no share (percent 0: no step converged) gets no note.
 void WRITE_CAP_RANGE_NOTE(int range, double percent);
 
 // WRITE_SINGULAR_TANGENT_WARNING

@@ -46,6 +46,9 @@ constexpr const char* SEARCH_LINE_LAYOUT =
 constexpr const char* LAST_RUN_LINE_LAYOUT =
     "(/,5X,\"STIFFNESS ESTIMATION, \",\" MAX. ITER. REACHED, \",\" COMPUTED DEF.: \",F11.4,\" TARGET DEF.: \",F11.4,"
     "\" ERROR(%): \",F11.4)";
+//      ** WARNING **  TARGET SEARCH STOPPED: THE RUN FOUND NO CONVERGED STEP
+constexpr const char* NO_STEP_LAYOUT =
+    "(/,5X,\"** WARNING **  \",\"TARGET SEARCH STOPPED: THE RUN FOUND NO CONVERGED STEP\")";
 //      * EQV. STIFFNESS MATRIX AT ORIGIN *
 constexpr const char* MATRIX_TITLE_LAYOUT = "(5X,\"* EQV. STIFFNESS MATRIX AT ORIGIN *\")";
 
@@ -158,6 +161,19 @@ void TARGET_SEARCH_AXIAL_WARNINGS() {
   } else {
     t.state = -1;
   }
+}
+
+bool TARGET_SEARCH_WITHOUT_STEP() {
+  TargetDeflectionSearchRecord& t = TargetDeflectionSearch;
+  const bool searching = t.active == 1 && (t.state == SEARCH_RUN || t.state == LAST_RUN);
+  // A search none of whose runs was judged has reached nothing to report.
+  if (!searching || t.closest_iter < 0) return false;
+  fio::write(UNIT_RUN_LOG, NO_STEP_LAYOUT);
+  fio::flush(UNIT_RUN_LOG);
+  t.target_missed = 1;
+  t.state = 0;
+  WRITE_RESULT_CODE(RESULT_TARGET_NOT_REACHED);
+  return true;
 }
 
 bool REPORT_TARGET_SEARCH_3D(CapSolverState3D& state, int& status) {

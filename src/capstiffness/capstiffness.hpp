@@ -148,6 +148,19 @@ constexpr int MAX_TARGET_PAIRS = 20;
 // where the newest run was made already.
 constexpr int PREDICTION_SAME_DISPLACEMENT = 1;
 constexpr int PREDICTION_AT_FACTOR_LIMIT = 2;
+// ... or the next factor is one the point has run and no bracket is left
+// to halve, or it lies below 0 (the point's load reversed, not the load
+// whose factor is searched) where the unloaded run did not carry the cap
+// past the target already.
+constexpr int PREDICTION_REPEATS_A_RUN = 3;
+constexpr int PREDICTION_REVERSES_THE_LOAD = 4;
+// Two factors of a search closer than this, relative to the larger of them
+// and 1, are one run: the run's line prints its factor to 5 decimals, so
+// factors that close print alike, and a load that close moves the cap by
+// far less than any tolerance of the search wherever the group still
+// answers its load. Equal factors always match; so do factors apart only
+// in their last bits.
+constexpr double SAME_FACTOR_RESOLUTION = 1e-5;
 
 // The search for the load factor of a factor point whose cap displacement
 // in one DOF meets a target, and the outcome of each run of the point.
@@ -159,6 +172,7 @@ struct TargetDeflectionSearchRecord {
   int pair_count = 0;
   int springs_written = 0;    // the last run wrote its equivalent springs
   int prediction_failed = 0;  // the last prediction gave no new factor (PREDICTION_ codes), else 0
+  int bisected = 0;           // the last prediction halved its bracket: its false position repeated a run
   int target_missed = 0;      // the point's last run ended outside the tolerance of its target
   int axial_warnings = 0;     // the last run's state had bearing, pull-out or torsion warnings
   // The end of the bracket that the last predictions kept while the other
@@ -176,6 +190,16 @@ struct TargetDeflectionSearchRecord {
   double partial_percent = 0.0;
   Array1<double, MAX_TARGET_PAIRS> pair_displacement{}, pair_factor{};
   Array1<double, 2> carried_pair{};  // (displacement, factor) of the first run of point 1
+  // The factors the point's runs were made at, in their order (a run that
+  // stopped part way holds its pair at a smaller factor); the driver clears
+  // them when a point starts.
+  int run_count = 0;
+  Array1<double, MAX_TARGET_PAIRS> run_factor{};
+  // The point's run whose displacement came nearest the target: its number
+  // on the run log (ITER), factor, share of its load carried and
+  // displacement; closest_iter -1 while no run of the point was judged.
+  int closest_iter = -1;
+  double closest_factor = 0.0, closest_share = 1.0, closest_displacement = 0.0;
 };
 extern TargetDeflectionSearchRecord TargetDeflectionSearch;
 
@@ -201,9 +225,24 @@ extern TargetDeflectionSearchRecord TargetDeflectionSearch;
 // prediction_failed is set. The factor stays within what the reports'
 // factor fields print (POINT_FACTOR_MIN to POINT_FACTOR_MAX); a factor held
 // at that limit where the newest run was made sets prediction_failed too.
+// The search never makes a run twice: a factor that is one the point has
+// run (SAME_SEARCH_FACTOR) is replaced by the middle of the bracket when
+// the pairs bracket the target and that middle was not run (bisected :=
+// 1); else, and for a factor below 0 (the point's load reversed) unless
+// the unloaded run (the pair of factor 0) lies past the target as seen
+// from 0 (moving soil, or loads a search of the target DOF alone leaves:
+// the reversed load holds the cap back), prediction_failed is set
+// (PREDICTION_REPEATS_A_RUN, PREDICTION_REVERSES_THE_LOAD) and the factor
+// is not to be run.
 //   Reads/Writes: TargetDeflectionSearch (pairs reordered, new_factor,
-//                 prediction_failed, the retained bracket end)
+//                 prediction_failed, bisected, the retained bracket end);
+//                 reads run_factor (1..run_count)
 void PREDICT_TARGET_LOAD_FACTOR();
+
+// SAME_SEARCH_FACTOR
+// True when the factors f and g make one run of a search: equal, or apart
+// by less than SAME_FACTOR_RESOLUTION of the larger of |f|, |g| and 1.
+bool SAME_SEARCH_FACTOR(double f, double g);
 
 // PRINT_CAP_STIFFNESS_HEADER
 // The heading of a stiffness estimation with its basis and the units of

@@ -201,11 +201,61 @@ bool find_bracket(const TargetDeflectionSearchRecord& t, int n, int& a) {
   return false;
 }
 
+// A factor the point has run already: a run there would only give back
+// what the search knows (a run that stopped part way stops where it did).
+bool factor_run(const TargetDeflectionSearchRecord& t, double factor) {
+  for (int k = 1; k <= std::min(t.run_count, MAX_TARGET_PAIRS); ++k) {
+    if (SAME_SEARCH_FACTOR(t.run_factor(k), factor)) return true;
+  }
+  return false;
+}
+
+// The unloaded run (the pair of factor 0) has carried the cap past the
+// target, towards it from the origin: soil moving along the piles, or the
+// loads a search of the target DOF alone does not factor. Only then does a
+// factor below 0 answer the target: the reversed load holds the cap back.
+bool unloaded_past_target(const TargetDeflectionSearchRecord& t, int n) {
+  for (int k = 1; k <= n; ++k) {
+    if (t.pair_factor(k) != 0.0) continue;
+    const double unloaded = t.pair_displacement(k);
+    return t.target * unloaded > 0.0 && std::fabs(t.target) < std::fabs(unloaded);
+  }
+  return false;
+}
+
+// The predicted factor as a run the search has not made: a factor below 0
+// reverses the point's load, which no run of the search makes unless the
+// unloaded run passed the target; a factor run already gives way to the
+// middle of the bracket (pairs a, a + 1) when the pairs bracket the target
+// and the middle is new; otherwise the search can learn nothing more from
+// its runs.
+void keep_to_new_factors(TargetDeflectionSearchRecord& t, int n, bool bracketed, int a) {
+  if (t.new_factor < 0.0 && !unloaded_past_target(t, n)) {
+    t.prediction_failed = PREDICTION_REVERSES_THE_LOAD;
+    return;
+  }
+  if (!factor_run(t, t.new_factor)) return;
+  if (bracketed) {
+    const double middle = 0.5 * (t.pair_factor(a) + t.pair_factor(a + 1));
+    if (!factor_run(t, middle)) {
+      t.new_factor = middle;
+      t.bisected = 1;
+      return;
+    }
+  }
+  t.prediction_failed = PREDICTION_REPEATS_A_RUN;
+}
+
 }  // namespace
+
+bool SAME_SEARCH_FACTOR(double f, double g) {
+  return f == g || std::fabs(f - g) < SAME_FACTOR_RESOLUTION * std::max({1.0, std::fabs(f), std::fabs(g)});
+}
 
 void PREDICT_TARGET_LOAD_FACTOR() {
   TargetDeflectionSearchRecord& t = TargetDeflectionSearch;
   t.prediction_failed = 0;
+  t.bisected = 0;
   const int n = t.pair_count < MAX_TARGET_PAIRS ? t.pair_count : MAX_TARGET_PAIRS;
   if (n <= 0) {
     t.new_factor = 0.0;
@@ -284,6 +334,7 @@ void PREDICT_TARGET_LOAD_FACTOR() {
   t.new_factor = printable_factor(factor);
   // Beyond the fields the search cannot go: the run there is made already.
   if (t.new_factor != factor && t.new_factor == newest_factor) t.prediction_failed = PREDICTION_AT_FACTOR_LIMIT;
+  if (t.prediction_failed == 0) keep_to_new_factors(t, n, bracketed, a);
 }
 
 void PRINT_CAP_STIFFNESS_HEADER(int basis, int dimension) {

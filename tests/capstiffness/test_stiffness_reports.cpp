@@ -157,6 +157,109 @@ TEST_F(TargetPrediction, FactorStaysWithinItsFields) {
   EXPECT_EQ(TargetDeflectionSearch.new_factor, POINT_FACTOR_MIN);
 }
 
+// Two factors are one run when equal or apart by less than 1e-5 of the
+// larger of them and 1 (they print alike in the F12.5 run lines).
+TEST_F(TargetPrediction, SameFactorIsExactAndBlindToTheLastBits) {
+  struct Case {
+    double f, g;
+    bool same;
+  };
+  const Case cases[] = {
+      {1.70370, 1.70370, true},
+      {1.70370, std::nextafter(1.70370, 2.0), true},
+      {0.0, 1e-6, true},
+      {0.0, 2e-5, false},
+      {20.0, 20.0001, true},
+      {20.0, 20.001, false},
+      {1e4, 1e4 * (1 + 2e-5), false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SAME_SEARCH_FACTOR(c.f, c.g), c.same) << c.f << " " << c.g;
+    EXPECT_EQ(SAME_SEARCH_FACTOR(c.g, c.f), c.same) << c.g << " " << c.f;
+  }
+}
+
+// No run is made twice: a prediction that lands on a factor the point has
+// run halves the bracket when the pairs bracket the target and its middle
+// was not run; otherwise the search can go no further and the prediction
+// says why. So it does for a factor below 0 (the point's load reversed),
+// unless the unloaded run moved the cap past the target (soil moving along
+// the piles): then the reversed load holds it back.
+TEST_F(TargetPrediction, NoFactorIsRunTwice) {
+  struct Case {
+    const char* name;
+    std::vector<Pair> pairs;
+    std::vector<double> runs;  // the factors the point ran
+    double target, factor;
+    int failed, bisected;
+  };
+  const double third = 1.0 + 1.0 / 3.0;  // 4/3 apart from it in the last bit
+  const Case cases[] = {
+      {"a new factor is run", {{0.0, 0.0}, {1.0, 1.0}}, {0.0, 1.0}, 3.0, 3.0, 0, 0},
+      {"a factor run already, no bracket",
+       {{0.0, 0.0}, {1.0, 1.0}},
+       {0.0, 1.0, 3.0},
+       3.0,
+       3.0,
+       PREDICTION_REPEATS_A_RUN,
+       0},
+      {"a factor run apart in its last bits",
+       {{0.0, 0.0}, {1.0, 1.0}},
+       {0.0, 1.0, std::nextafter(3.0, 4.0)},
+       3.0,
+       3.0,
+       PREDICTION_REPEATS_A_RUN,
+       0},
+      {"a factor 1e-4 from a run is new", {{0.0, 0.0}, {1.0, 1.0}}, {0.0, 1.0, 3.0003}, 3.0, 3.0, 0, 0},
+      {"a factor run already inside a bracket",
+       {{0.0, 0.0}, {1.0, 1.0}, {4.0, 2.0}},
+       {0.0, 1.0, 2.0, third},
+       2.0,
+       1.5,
+       0,
+       1},
+      {"the bracket's middle run too",
+       {{0.0, 0.0}, {1.0, 1.0}, {4.0, 2.0}},
+       {0.0, 1.0, 2.0, 4.0 / 3.0, 1.5},
+       2.0,
+       4.0 / 3.0,
+       PREDICTION_REPEATS_A_RUN,
+       0},
+      {"below a run that stopped part way (at 3, its pair at 1.5)",
+       {{0.0, 0.0}, {1.0, 1.0}, {1.5, 1.5}},
+       {0.0, 1.0, 3.0},
+       1.25,
+       1.25,
+       0,
+       0},
+      {"the load turns the cap away from the target: reversed",
+       {{0.0, 0.0}, {-0.1, 1.0}},
+       {0.0, 1.0},
+       0.5,
+       -5.0,
+       PREDICTION_REVERSES_THE_LOAD,
+       0},
+      {"the target beyond the origin: reversed",
+       {{0.5, 0.0}, {1.0, 1.0}},
+       {0.0, 1.0},
+       -0.2,
+       -1.4,
+       PREDICTION_REVERSES_THE_LOAD,
+       0},
+      {"the unloaded cap moved past the target: held back", {{0.5, 0.0}, {1.0, 1.0}}, {0.0, 1.0}, 0.2, -0.6, 0, 0},
+  };
+  for (const Case& c : cases) {
+    store(c.pairs, c.target);
+    TargetDeflectionSearch.run_count = static_cast<int>(c.runs.size());
+    for (std::size_t k = 0; k < c.runs.size(); ++k)
+      TargetDeflectionSearch.run_factor(static_cast<int>(k) + 1) = c.runs[k];
+    PREDICT_TARGET_LOAD_FACTOR();
+    EXPECT_NEAR(TargetDeflectionSearch.new_factor, c.factor, 1e-12) << c.name;
+    EXPECT_EQ(TargetDeflectionSearch.prediction_failed, c.failed) << c.name;
+    EXPECT_EQ(TargetDeflectionSearch.bisected, c.bisected) << c.name;
+  }
+}
+
 class StiffnessReports : public EngineTest {
  protected:
   void SetUp() override {

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -208,6 +210,19 @@ struct Overshoot {
   std::string road() const { return space ? "space" : "plane"; }
 };
 
+// The bent of three battered rows in soft clay, loaded down, sideways and
+// turned.
+Deck2D bent(const char* title) {
+  Deck2D d;
+  d.title = title;
+  d.rows = {{0.0, -6.0, -14.0, 1}, {0.0, 0.0, 0.0, 1}, {0.0, 6.0, 14.0, 1}};
+  d.length = 60.0;
+  d.increments = 30;
+  d.layers = {{FAMILY_SOILS[0].code, 0.0, 80.0, FAMILY_SOILS[0].props}};
+  d.cases = {{.fx = 450000.0, .fy = 60000.0, .mz = 4.5e6}};
+  return d;
+}
+
 std::string overshoot_deck(const Overshoot& m) {
   std::vector<double> values = {1.0, 1.0, DOF_X};
   for (int dof = 1; dof <= 6; ++dof) values.push_back(dof == DOF_X ? m.target : 0.0);
@@ -225,15 +240,9 @@ std::string overshoot_deck(const Overshoot& m) {
     d.cases = {{.fx = 600000.0, .fy = 20000.0}};
     deck = deck_3d(d);
   } else {
-    Deck2D d;
-    d.title = m.name;
-    d.rows = {{0.0, -6.0, -14.0, 1}, {0.0, 0.0, 0.0, 1}, {0.0, 6.0, 14.0, 1}};
-    d.length = 60.0;
-    d.increments = 30;
-    d.layers = {{FAMILY_SOILS[0].code, 0.0, 80.0, FAMILY_SOILS[0].props}};
+    Deck2D d = bent(m.name);
     d.max_iterations = 40;
     d.min_step = 1e-4;
-    d.cases = {{.fx = 450000.0, .fy = 60000.0, .mz = 4.5e6}};
     deck = deck_2d(d);
   }
   return with_point_values(with_softening_curve(deck), "1 11 0 0 0 0 0 0", values);
@@ -357,6 +366,139 @@ TEST_F(TargetSearchFamilies, TwoRunsOfOneDisplacementStopTheSearchInThePlaneAsIn
         << log;
     EXPECT_EQ(count_text(log, "** WARNING **  TARGET NOT REACHED: ERROR"), 1);
     EXPECT_NE(folder.read(RunFolder::COMPUTATION_LINE).find("       -1   N:    1"), std::string::npos);
+  }
+}
+
+// Searches whose targets the point's load cannot reach, in space and in the
+// plane: a vertical target past the flat end of the piles' curve (its
+// extrapolation kept predicting the factor of a run that stopped part way,
+// 1.70370 six times), a sideways target of 500 in and a bent turned
+// 0.05 rad (their extrapolated run found no converged step; the search
+// stopped with code 3 and a note of bearing beyond 0.00 % of the load), and
+// a turn of 0.5 rad of a pile whose cap turns the other way under its load
+// (the extrapolation reverses the load). No search makes a run at a factor
+// it has run (the factors of its run lines differ as printed); each ends
+// with "target deflection not reached", code 11 as the last code of its
+// point, and reports the run that came nearest its target: the COMPUTED of
+// its target line is the nearest of the displacements its runs printed on
+// the run log, and the closest run's line names that run's factor.
+namespace unreached {
+
+struct Unreached {
+  const char* name;
+  bool space;
+  int dof;           // searched: 1..6 in space, 1..3 in the plane
+  double target;     // in or rad
+  int runs;          // the runs the point allows
+  const char* stop;  // the run log's word on the stop (the road under the sanitizers)
+  std::string road() const { return std::string(space ? "space, " : "plane, ") + stop; }
+};
+
+std::string unreached_deck(const Unreached& m) {
+  std::vector<double> values = {1.0, 1.0, double(m.dof)};
+  const int slot = !m.space && m.dof == 3 ? 6 : m.dof;  // the plane's turn takes the sixth target
+  for (int dof = 1; dof <= 6; ++dof) values.push_back(dof == slot ? m.target : 0.0);
+  values.insert(values.end(), {overshoot::TOLERANCE, double(m.runs), 0.0, 0.0});
+  if (!m.space) {
+    // The bent of the overshooting searches, at the case's steps.
+    return with_point_values(overshoot::with_softening_curve(deck_2d(overshoot::bent(m.name))), "1 11 0 0 0 0 0 0",
+                             values);
+  }
+  Deck3D d;
+  d.title = m.name;
+  d.piles = {{0.0, 0.0}};
+  d.layers = {{FAMILY_SOILS[0].code, 0.0, 80.0, FAMILY_SOILS[0].props}};
+  d.tolerance = 1e-5;
+  d.llp_tolerance = 1e-5;
+  if (m.dof == 1) {
+    // Down to within a tenth of the curve's flat end, pushed and turned.
+    d.length = 60.0;
+    d.increments = 60;
+    d.cases = {{.fx = 270000.0, .fy = 20000.0, .fz = 15000.0, .mx = 1e6, .my = 2e6, .mz = 1.5e6, .initial_step = 0.25}};
+  } else {
+    d.length = 40.0;
+    d.increments = 40;
+    d.cases = {{.fx = 180000.0, .fy = 30000.0, .fz = 10000.0, .initial_step = 0.25}};
+  }
+  return with_point_values(overshoot::with_softening_curve(deck_3d(d)), "1 11 0 0 0 0 0 0", values);
+}
+
+// The value after a label on a line, e.g. the FACTOR of a run line.
+double value_after(const std::string& line, const std::string& label) {
+  const std::size_t at = line.find(label);
+  return at == std::string::npos ? NAN : std::atof(line.c_str() + at + label.size());
+}
+
+}  // namespace unreached
+
+TEST_F(TargetSearchFamilies, UnreachedTargetsRunNoFactorTwiceAndReportTheClosestRun) {
+  using namespace unreached;
+  const std::vector<Unreached> members = {
+      {"pile, vertical target past the curve's flat end", true, 1, 5.0, 10, "ITS NEXT FACTOR WOULD REPEAT A RUN"},
+      {"pile, sideways target of 500 in", true, 2, 500.0, 30, "THE RUN FOUND NO CONVERGED STEP"},
+      {"bent, turn of 0.05 rad", false, 3, 0.05, 10, "THE RUN FOUND NO CONVERGED STEP"},
+      {"pile, turn of 0.5 rad about Z (it turns the other way)", true, 6, 0.5, 30,
+       "ITS NEXT FACTOR WOULD REVERSE THE LOAD"},
+  };
+  for (const Unreached& m : FAMILY_MEMBERS(members, [](const Unreached& m) { return m.road(); })) {
+    SCOPED_TRACE(m.name);
+    RunFolder folder("target_unreached");
+    run(folder, unreached_deck(m));
+    const std::vector<std::string> codes = overshoot::point_codes(folder.lines(RunFolder::RESULT_CODES_LINE));
+    const std::vector<std::string> log = folder.lines(RunFolder::RUN_LOG_LINE);
+    const std::string log_text = folder.read(RunFolder::RUN_LOG_LINE);
+    const std::string all_codes = folder.read(RunFolder::RESULT_CODES_LINE);
+
+    // The run lines: no factor twice, as the lines print it.
+    std::vector<std::string> factors;
+    for (const std::string& line : codes) {
+      if (line.find("STIFFNESS ESTIMATION, ITER :") == std::string::npos) continue;
+      const std::string factor = line.substr(line.find("FACTOR :"));
+      for (const std::string& before : factors) EXPECT_NE(factor, before) << all_codes;
+      factors.push_back(factor);
+    }
+    ASSERT_GE(factors.size(), 2u) << all_codes;
+    EXPECT_LE(factors.size(), std::size_t(m.runs));
+    // One not-reached code, the point's last; no run of it without a code
+    // of its own, none "without convergence".
+    EXPECT_EQ(count_text(all_codes, "    11 TARGET DEFLECTION NOT REACHED\n"), 1) << all_codes;
+    EXPECT_EQ(codes.back(), "    11 TARGET DEFLECTION NOT REACHED") << all_codes;
+    EXPECT_EQ(count_text(all_codes, "    3 NO CONVERGENCE ON PILE CAP"), 0) << all_codes;
+    EXPECT_EQ(codes.size(), 1 + 2 * factors.size()) << all_codes;
+    EXPECT_EQ(count_text(log_text, std::string("** WARNING **  TARGET SEARCH STOPPED: ") + m.stop + "\n"), 1);
+    // A run that carried no share names none.
+    EXPECT_EQ(count_text(log_text, "   0.00 % OF THE LOAD"), 0);
+    EXPECT_NE(folder.read(RunFolder::COMPUTATION_LINE).find("       -1   N:    1"), std::string::npos);
+
+    // The closest run: the nearest of the displacements the runs printed.
+    double nearest = NAN;
+    for (const std::string& line : log) {
+      const double d = value_after(line, "COMPUTED DEF.:");
+      if (!std::isnan(d) && (std::isnan(nearest) || std::fabs(d - m.target) < std::fabs(nearest - m.target))) {
+        nearest = d;
+      }
+    }
+    const std::string results = folder.read(RunFolder::RESULTS_LINE);
+    const std::size_t target_line = results.find(", COMPUTED =");
+    ASSERT_NE(target_line, std::string::npos) << results;
+    EXPECT_NEAR(value_after(results.substr(target_line), "COMPUTED ="), nearest, 1e-4 * (1.0 + std::fabs(nearest)));
+    const std::size_t closest = log_text.find("CLOSEST RUN: ITER :");
+    ASSERT_NE(closest, std::string::npos) << log_text;
+    const std::string closest_line = log_text.substr(closest, log_text.find('\n', closest) - closest);
+    const int iter = static_cast<int>(value_after(closest_line, "ITER :"));
+    char run_line[64];
+    std::snprintf(run_line, sizeof run_line, "STIFFNESS ESTIMATION, ITER : %5d FACTOR : ", iter);
+    const std::size_t run_at = all_codes.find(run_line);
+    ASSERT_NE(run_at, std::string::npos) << closest_line;
+    EXPECT_DOUBLE_EQ(value_after(all_codes.substr(run_at), "FACTOR :"), value_after(closest_line, "FACTOR :"));
+
+    // What pilecap-run makes of it.
+    auto outcomes =
+        host::read_run_outcomes(folder.lines(RunFolder::RESULT_CODES_LINE), folder.lines(RunFolder::RUN_LOG_LINE));
+    ASSERT_EQ(outcomes.size(), 1u);
+    const std::string line = host::describe(outcomes[0]);
+    EXPECT_NE(line.find("target deflection not reached at 1 stiffness point"), std::string::npos) << line;
+    EXPECT_EQ(line.find("without convergence"), std::string::npos) << line;
   }
 }
 
