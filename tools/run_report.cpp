@@ -231,31 +231,53 @@ RunOutcome* find_run(std::vector<RunOutcome>& runs, RunKind kind, int number) {
   return nullptr;
 }
 
-// Names and pile warnings of the runs from the run log.
+// Names and pile warnings of the runs from the run log. The pile warnings
+// counted are those of the states the runs print: the lines after the trace
+// of each solver run's load steps (its reported warnings, those of its print
+// pass). A warning inside the trace belongs to an iteration, most often of
+// an attempt that was thrown away and tried again; the trace keeps it, the
+// count does not (a group whose retried attempts met lateral solutions that
+// did not close counted 15 warnings where its printed state had none).
 void read_run_log(const std::vector<std::string>& run_log, std::vector<RunOutcome>& runs) {
   RunOutcome* current = nullptr;
   StepTrace trace;
+  int after_trace = 0;  // pile warnings since the current solver run's latest trace line
+  const auto keep_warnings = [&] {
+    if (current != nullptr) current->pile_warnings += after_trace;
+    after_trace = 0;
+  };
   for (const std::string& line : run_log) {
     const std::string_view text = trimmed(line);
     if (const auto kind = heading_kind(text)) {
+      keep_warnings();
       current = find_run(runs, *kind, heading_number(text));
     } else if (current != nullptr && (starts_with(text, "CASE NAME :") || starts_with(text, "COMB. NAME :"))) {
       current->name = std::string(trimmed(text.substr(text.find(':') + 1)));
     } else if (current != nullptr && text.find("** WARNING **") != std::string_view::npos &&
                text.find("PILE GROUP") != std::string_view::npos) {
-      ++current->pile_warnings;
+      ++after_trace;
     } else if (current != nullptr && starts_with(text, "NOTE:")) {
       current->note = std::string(trimmed(text.substr(5)));
     } else if (current != nullptr && (starts_with(text, "GLOBAL ITERATIONS") || starts_with(text, "STEP ") ||
                                       starts_with(text, "END OF STEP"))) {
+      // A new solver run (a point of the case) keeps what its predecessor
+      // printed; a line of the trace drops the warnings of the iterations
+      // before it.
+      if (starts_with(text, "GLOBAL ITERATIONS")) {
+        keep_warnings();
+      } else {
+        after_trace = 0;
+      }
       // The share of the load the run's latest step started from.
       trace.read(text);
       current->reached.clear();
       if (const auto reached = trace.reached()) current->reached = percent_text(*reached);
     } else if (starts_with(text, "ANALYSIS FOR LOAD")) {
+      keep_warnings();
       current = nullptr;
     }
   }
+  keep_warnings();
 }
 
 const char* kind_words(RunKind kind) { return kind == RunKind::Case ? "load case" : "load combination"; }

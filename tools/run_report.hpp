@@ -35,7 +35,7 @@ struct RunOutcome {
   std::string name;  // without trailing blanks; empty when the log has none
   Outcome outcome = Outcome::NoResult;
   std::string percent;    // of the total load reached, as printed, for Partial
-  int pile_warnings = 0;  // per-pile warning lines of the run in the run log
+  int pile_warnings = 0;  // per-pile warning lines of the states the run printed (run log, after its trace)
   std::string note;       // the run's last NOTE line in the run log, without "NOTE:"
   // Pushover points: all of them, those that stopped part way, those with
   // no converged step. They do not change the outcome of the case's own run.

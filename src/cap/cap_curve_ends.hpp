@@ -40,7 +40,8 @@ inline CapRange CAP_PILES_AT_CURVE_END() {
 // asks, nowhere where the iterate balances, and far (beyond the range) where
 // the load exceeds what the ends carry, which the attempt then meets.
 // False where no pile stands at an end, in a point run, or where it does
-// not help: the tangent has no stiffness of a kind at all; the increment
+// not help: the tangent has no stiffness at all, or none of a kind whose
+// residual is not nil (below); the increment
 // leaves the curves' reach or the range the model describes (the load
 // exceeds what the ends carry: the attempt ends on its singular tangent, as
 // it would without, and the safeguarded iteration tries the step); the
@@ -62,14 +63,40 @@ bool CAP_SOLVE_ON_CURVE_ENDS(typename D::State& s) {
     double& l = largest[k <= D::TRANSLATIONS ? 0 : 1];
     l = std::max(l, std::fabs(s.assembled_tangent(k, k)));
   }
-  if (!(largest[0] > 0.0) || !(largest[1] > 0.0)) return false;
+  // A kind without any stiffness: every pile stands on a flat end and
+  // nothing else resists it (a pinned pair pulled out whole has none against
+  // turning). Where the residual of that kind is within the balance floors
+  // (the iterate balances in it, a hair past the corner where the whole
+  // load puts it, which the steps reach a hair before), the increment leaves
+  // it as it stands; elsewhere the attempt ends on its singular tangent.
+  const bool stiffless[2] = {!(largest[0] > 0.0), !(largest[1] > 0.0)};
+  if (stiffless[0] && stiffless[1]) return false;
+  const int units = RunOptions.units == UNITS_SI ? 1 : 0;
+  for (int k = 1; k <= D::DOFS; ++k) {
+    const int kind = k <= D::TRANSLATIONS ? 0 : 1;
+    if (!stiffless[kind]) continue;
+    const double floor = kind == 0 ? CAP_BALANCE_FORCE_FLOOR[units] : CAP_BALANCE_MOMENT_FLOOR[units];
+    if (!(std::fabs(s.residual(k)) <= floor)) return false;
+    for (int j = 1; j <= D::DOFS; ++j) {
+      if (s.assembled_tangent(k, j) != 0.0 || s.assembled_tangent(j, k) != 0.0) return false;
+    }
+  }
   s.tangent = s.assembled_tangent;
   for (int k = 1; k <= D::DOFS; ++k) {
-    const double added = CAP_CURVE_END_STIFFNESS_SHARE * largest[k <= D::TRANSLATIONS ? 0 : 1];
+    const int kind = k <= D::TRANSLATIONS ? 0 : 1;
+    if (stiffless[kind]) {
+      s.tangent(k, k) = 1.0;  // uncoupled: its increment is set to 0 below
+      continue;
+    }
+    const double added = CAP_CURVE_END_STIFFNESS_SHARE * largest[kind];
     s.tangent(k, k) += std::copysign(added, s.tangent(k, k) == 0.0 ? 1.0 : s.tangent(k, k));
   }
   s.singular = 0;
-  if (!D::solve_plain(s) || !D::increment_finite(s)) return false;
+  if (!D::solve_plain(s)) return false;
+  for (int k = 1; k <= D::DOFS; ++k) {
+    if (stiffless[k <= D::TRANSLATIONS ? 0 : 1]) s.increment(k) = 0.0;
+  }
+  if (!D::increment_finite(s)) return false;
   typename D::State::Vector reached = s.displacement;
   for (int k = 1; k <= D::DOFS; ++k) reached(k) += s.increment(k);
   return CAP_DISPLACEMENT_WITHIN_REACH<D>(reached) && CAP_RANGE_OF_KINEMATICS<D>(reached) == CapRange::INSIDE;

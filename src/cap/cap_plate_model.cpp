@@ -78,35 +78,6 @@ void carry_plate_with_soil(double translation[PLATE_CARRIED_TRANSLATIONS]) {
   for (int k = 0; k < PLATE_CARRIED_TRANSLATIONS; ++k) translation[k] = 0.0;
 }
 
-// Piles at the ends of their load-settlement curves (PILE_CURVE_END_*,
-// bearing before pull-out) at the last state of the plate's last step
-// attempt that showed them, within the reach of the piles' curves (its
-// iterates are trials): where the attempts of a plate that ends short took
-// its piles before any far iterate. Cleared as every attempt starts.
-int plate_last_curve_end = PILE_CURVE_END_NONE;
-
-// PLATE_PILES_AT_CURVE_END
-// The ends of their curves the piles stand at (PILE_CURVE_END_*) at the
-// head displacements of the plate's evaluation: each head's movement along
-// its pile, as the head response takes it, on its load-settlement curve.
-// False (nothing found) where a head stands beyond the reach of its pile
-// (CAP_REACH_FACTOR times the larger of its length and its curve's reach)
-// or is no number: an iterate run away from every curve shows nothing.
-bool plate_piles_at_curve_end(const std::vector<PlatePileResponse>& piles, int& found) {
-  found = PILE_CURVE_END_NONE;
-  for (int p = 1; p <= static_cast<int>(piles.size()); ++p) {
-    Matrix6 offset_transposed, offset, rotation, rotation_transposed;
-    PILE_TRANSFORMATION(p, offset_transposed, offset, rotation, rotation_transposed);
-    double d[PILE_HEAD_DOFS];
-    MAT6_TIMES_VECTORS(d, rotation_transposed.data(), piles[static_cast<std::size_t>(p - 1)].head_displacement.data(),
-                       1);
-    if (!(std::fabs(d[0]) <= CAP_PILE_REACH(p))) return false;
-    const int end = AXIAL_CURVE_END(p, d[0]);
-    if (end != PILE_CURVE_END_NONE && (found == PILE_CURVE_END_NONE || end == PILE_CURVE_END_BEARING)) found = end;
-  }
-  return true;
-}
-
 //      NOTE: A DISPLACEMENT PRESCRIBED AT A POINT NEEDS A RIGID CAP, NOT THE PLATE MODEL OF THE CAP, RUN NOT ANALYZED
 constexpr const char* PRESCRIBED_REFUSED_LAYOUT =
     "(5X,\"NOTE: A DISPLACEMENT PRESCRIBED AT A POINT NEEDS A RIGID CAP, NOT THE PLATE MODEL OF THE CAP, RUN NOT "
@@ -148,7 +119,6 @@ void follow_plate_progress(int event) {
       // The loads and soil movements along the piles follow the plate's
       // load: every attempt of a step takes them at its own fraction.
       APPLY_CONVERGED_FRACTION(load_fraction(c.TCUR));
-      plate_last_curve_end = PILE_CURVE_END_NONE;
       const double span = c.TEND - c.TINI;
       fio::write_list(UNIT_RUN_LOG);
       WRITE_CAP_TRACE_STEP(c.STEP, load_fraction(c.TCUR), span > 0.0 ? c.dt_current / span : 1.0);
@@ -217,11 +187,6 @@ void PLATE_PILE_HEAD_RESPONSES(std::vector<PlatePileResponse>& piles, int with_s
     PILE_HEAD_FORCES(p, r.head_forces.data(), r.head_displacement.data(), own_status, evaluation, work);
     return own_status;
   });
-  int found = PILE_CURVE_END_NONE;
-  if (AnalysisControl.pass_mode != PLATE_PRINT_PASS && plate_piles_at_curve_end(piles, found) &&
-      found != PILE_CURVE_END_NONE) {
-    plate_last_curve_end = found;
-  }
 }
 
 void RUN_CAP_PLATE_MODEL(int run_kind, const double* cap_load, int& status) {
@@ -245,7 +210,6 @@ void RUN_CAP_PLATE_MODEL(int run_kind, const double* cap_load, int& status) {
   WRITE_CAP_PLATE_DATA(cap_load, status);
   if (status == STATUS_OK) {
     plate_run_kind = run_kind;
-    plate_last_curve_end = PILE_CURVE_END_NONE;
     SAVE_DISTRIBUTED_LOADS();
     plate_movements_present = 0;
     SAVE_SOIL_MOVEMENTS(plate_movements_present);
@@ -265,14 +229,17 @@ void RUN_CAP_PLATE_MODEL(int run_kind, const double* cap_load, int& status) {
   // loads and movements along the piles at the same fraction.
   APPLY_CONVERGED_FRACTION(load_fraction(PlateControl.converged_time));
   WRITE_PLATE_CAP_PILE_RESULTS(status);
-  // A plate that carried part of its load names why as a rigid cap does:
-  // piles at the ends of their curves in the state it prints (its print
-  // pass), else in the last state its stepping evaluated, else the
-  // iteration that did not converge at the next share.
+  // A plate that carried part of its load names why from the state it
+  // prints, its print pass at the last converged step: piles at the ends of
+  // their curves there (bearing first), as the printed piles show it, else
+  // the iteration that did not converge at the next share. The iterates of
+  // its failed attempts are trials: what they reached (far beyond every
+  // curve, where the plate's iteration ran away) is no state of the run, and
+  // where it lies follows the last bits of the iteration, so a cause read
+  // from them differed between the unit systems of one model.
   const PlateControlRecord& c = PlateControl;
   if (status == STATUS_OK && c.STEP > 1 && c.converged_time < c.TEND) {
-    int kind = static_cast<int>(CAP_PILES_AT_CURVE_END());
-    if (kind == 0) kind = plate_last_curve_end;
+    const int kind = static_cast<int>(CAP_PILES_AT_CURVE_END());
     WRITE_CAP_RANGE_NOTE(kind != 0 ? kind : CAP_NOTE_NOT_CONVERGED, PERCENT * load_fraction(c.converged_time));
   }
 }

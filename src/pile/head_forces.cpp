@@ -81,8 +81,24 @@ CurvePoints torsion_points(int pile) {
   return c;
 }
 
+// How near an end point of a load-settlement curve a head counts as
+// standing on it: the case's pile tolerance, the closure to which the pile
+// solutions, and with them the cap's answer, resolve a head's movement. A
+// head loaded exactly onto a corner lands on it only to the last bits of
+// its iteration (0.0253999999 m for 1 in, a step's sum a hair short of the
+// whole load's one solve), so without the band the verdict would follow
+// those bits: warned in one unit system or road, not in the other. Never
+// more than half the segment that leads to the point from inside the
+// curve, so the band never covers a rise of the curve. Rotations have no
+// such tolerance: a torque-rotation curve's ends are read exactly.
+double end_band(const CurvePoints& c, int point, int inside) {
+  const double tolerance = AnalysisControl.llp_tolerance;
+  if (!(tolerance > 0.0) || inside < 0 || inside >= c.n) return 0.0;
+  return std::min(tolerance, 0.5 * std::fabs(c.movement[point] - c.movement[inside]));
+}
+
 // The end of curve c the head movement u stands at (PILE_CURVE_END_*), and
-// the point where that end starts.
+// the point where that end starts; within end_band of that point counts.
 int curve_end_kind(const CurvePoints& c, double u, int& point) {
   point = 0;
   if (c.n < 1) return PILE_CURVE_END_NONE;
@@ -91,15 +107,26 @@ int curve_end_kind(const CurvePoints& c, double u, int& point) {
     if (c.force[i] > c.force[greatest]) greatest = i;
     if (c.force[i] <= c.force[least]) least = i;
   }
-  if (c.force[greatest] > 0.0 && u > 0.0 && u >= c.movement[greatest]) {
+  if (c.force[greatest] > 0.0 && u > 0.0 && u >= c.movement[greatest] - end_band(c, greatest, greatest - 1)) {
     point = greatest;
     return PILE_CURVE_END_BEARING;
   }
-  if (c.force[least] < 0.0 && u < 0.0 && u <= c.movement[least]) {
+  if (c.force[least] < 0.0 && u < 0.0 && u <= c.movement[least] + end_band(c, least, least + 1)) {
     point = least;
     return PILE_CURVE_END_PULL_OUT;
   }
   return PILE_CURVE_END_NONE;
+}
+
+// The movement at which an axial curve is read for a head at u: a head
+// within end_band beyond either end point stands on that point (it is
+// there to the closure), else u itself.
+double movement_on_curve(const CurvePoints& c, double u) {
+  if (c.n < 2) return u;
+  const double first = c.movement[0], last = c.movement[c.n - 1];
+  if (u > last && u <= last + end_band(c, c.n - 1, c.n - 2)) return last;
+  if (u < first && u >= first - end_band(c, 0, 1)) return first;
+  return u;
 }
 
 // COUNT_AXIAL_CURVE_END
@@ -120,7 +147,8 @@ void count_axial_curve_end(int pile, const CurvePoints& c, double u, double forc
   const int end = curve_end_kind(c, u, point);
   if (end == PILE_CURVE_END_NONE) return;
   (end == PILE_CURVE_END_BEARING ? evaluation.bearing_end : evaluation.pull_out_end) += 1;
-  if (u < c.movement[0] || u > c.movement[c.n - 1]) return;
+  const double on_curve = movement_on_curve(c, u);
+  if (on_curve < c.movement[0] || on_curve > c.movement[c.n - 1]) return;
   PileWarning w;
   w.kind = end == PILE_CURVE_END_BEARING ? PILE_WARNING_BEARING_END : PILE_WARNING_PULL_OUT_END;
   w.pile = pile;
@@ -131,9 +159,12 @@ void count_axial_curve_end(int pile, const CurvePoints& c, double u, double forc
   HOLD_PILE_WARNING(evaluation, w);
 }
 
-// The lookup of both curves. Returns false when the routine ends with the
-// force (a failure beyond either end): no axial variation then.
-bool curve_lookup(int pile, const CurvePoints& c, double u, const CurveTexts& texts, int kind_beyond_last,
+// The lookup of both curves at the movement read (movement_on_curve for an
+// axial curve, the rotation itself for a torque-rotation curve); the
+// warnings give the head's own movement u. Returns false when the routine
+// ends with the force (a failure beyond either end): no axial variation
+// then.
+bool curve_lookup(int pile, const CurvePoints& c, double u, double read, const CurveTexts& texts, int kind_beyond_last,
                   int kind_before_first, double& force, PileEvaluation& evaluation) {
   const int n = c.n;
   const bool extend = RunOptions.extend_curve_interpolation == 1;
@@ -153,7 +184,7 @@ bool curve_lookup(int pile, const CurvePoints& c, double u, const CurveTexts& te
   };
   int bracket = 0;
   for (int i = 2; i <= n; ++i) {
-    if (m(i) >= u) {
+    if (m(i) >= read) {
       bracket = i;
       break;
     }
@@ -170,7 +201,7 @@ bool curve_lookup(int pile, const CurvePoints& c, double u, const CurveTexts& te
     force = last_force;
     warn(kind_beyond_last, texts.bearing_maximum, last_movement, force);
   }
-  if (n >= 1 && u < m(1)) {
+  if (n >= 1 && read < m(1)) {
     if (!extend) {
       force = 0.0;
       warn(kind_before_first, texts.pull_out_failure, m(1), 0.0);
@@ -184,7 +215,7 @@ bool curve_lookup(int pile, const CurvePoints& c, double u, const CurveTexts& te
     const int i = bracket;
     const double span = m(i) - m(i - 1);
     // Two points at one movement: the upper one's force.
-    force = span == 0.0 ? f(i) : f(i - 1) + (u - m(i - 1)) * (f(i) - f(i - 1)) / span;
+    force = span == 0.0 ? f(i) : f(i - 1) + (read - m(i - 1)) * (f(i) - f(i - 1)) / span;
   }
   return true;
 }
@@ -197,8 +228,8 @@ void axial_head_force(int pile, double& force, const double* d, PileAxialProfile
   const double u = d[0];
   if (u == 0.0) return;
   const CurvePoints c = axial_points(pile);
-  const bool looked_up =
-      curve_lookup(pile, c, u, texts, PILE_WARNING_BEARING, PILE_WARNING_PULL_OUT, force, evaluation);
+  const bool looked_up = curve_lookup(pile, c, u, movement_on_curve(c, u), texts, PILE_WARNING_BEARING,
+                                      PILE_WARNING_PULL_OUT, force, evaluation);
   count_axial_curve_end(pile, c, u, force, texts, evaluation);
   if (!looked_up) return;
   if (AnalysisControl.axial_variation != 1 || PileTable.ls_curve(pile) > 0) return;
@@ -244,7 +275,7 @@ void AXIAL_HEAD_FORCE_2D(int pile, double& force, const double* d, PileAxialProf
 
 void TORSION_HEAD_MOMENT(int pile, double& torque, const double* d, PileEvaluation& evaluation) {
   const CurvePoints c = torsion_points(pile);
-  curve_lookup(pile, c, d[3], TORSION_TEXTS, PILE_WARNING_TORSION, PILE_WARNING_TORSION, torque, evaluation);
+  curve_lookup(pile, c, d[3], d[3], TORSION_TEXTS, PILE_WARNING_TORSION, PILE_WARNING_TORSION, torque, evaluation);
 }
 
 void AXIAL_CURVE_STIFFNESS(int pile, int /*mode*/, double& k) { k = initial_slope(axial_points(pile)); }

@@ -58,8 +58,63 @@ std::string with_curve(std::string deck, const std::vector<std::pair<double, dou
   deck.replace(at, end - at, curve);
   return deck;
 }
-std::string with_flat_curve(const std::string& deck) {
-  return with_curve(deck, {{-PULL_OUT, -FLAT_END}, {-PULL_OUT, -REACH}, {0, 0}, {BEARING, REACH}, {BEARING, FLAT_END}});
+// The flat-ended curve in a deck's units (SI: kN and m).
+std::string with_flat_curve(const std::string& deck, int units = DECK_ENGLISH) {
+  const double lb = deck_unit_factors(units).lb, in = units == DECK_SI ? 0.0254 : 1.0;
+  return with_curve(deck, {{-PULL_OUT * lb, -FLAT_END * in},
+                           {-PULL_OUT * lb, -REACH * in},
+                           {0, 0},
+                           {BEARING * lb, REACH * in},
+                           {BEARING * lb, FLAT_END * in}});
+}
+
+// An English deck of the families written in SI instead: every length,
+// section value, soil value (soft clay: unit weight, cohesion, k), load,
+// tolerance and plate value in metres, kN and kPa, so that both decks are
+// one model.
+template <class Deck>
+void to_units(Deck& d, int units) {
+  if (units != DECK_SI) return;
+  const DeckUnitFactors u = deck_unit_factors(units);
+  d.units = units;
+  d.length *= u.ft;
+  d.ground *= u.ft;
+  set_pipe_section(d, u);
+  for (DeckLayer3D& l : d.layers) {
+    l.top *= u.ft;
+    l.bottom *= u.ft;
+    l.props[0] *= u.pcf;
+    l.props[1] *= u.psf;
+    l.props[3] *= u.pci;
+  }
+  d.llp_tolerance *= 0.0254;
+  if constexpr (requires { d.rows; }) {
+    for (DeckRow2D& r : d.rows) {
+      r.x *= u.ft;
+      r.y *= u.ft;
+      r.spacing *= u.ft;
+    }
+    for (DeckCase2D& c : d.cases) {
+      c.fx *= u.lb;
+      c.fy *= u.lb;
+      c.mz *= u.lb_in;
+    }
+  } else {
+    for (DeckPile3D& p : d.piles) {
+      p.x *= u.ft;
+      p.y *= u.ft;
+      p.z *= u.ft;
+    }
+    for (DeckCase3D& c : d.cases) {
+      for (double* f : {&c.fx, &c.fy, &c.fz}) *f *= u.lb;
+      for (double* m : {&c.mx, &c.my, &c.mz}) *m *= u.lb_in;
+    }
+    d.torsion_stiffness *= u.lb_in;
+    d.plate.length *= u.ft;
+    d.plate.width *= u.ft;
+    d.plate.thickness *= u.ft;
+    d.plate.young *= u.psi;
+  }
 }
 
 // Elastic pipes of the given length (ft), one increment a foot, in soft
@@ -85,7 +140,7 @@ struct Member {
   bool completes;
 };
 
-std::string deck_of(const Member& m) {
+std::string deck_of(const Member& m, int units = DECK_ENGLISH, double initial_step = 0.25, int plate_divisions = 6) {
   if (m.cap == Cap::plane) {
     Deck2D d;
     small_piles(d, 20.0);
@@ -98,8 +153,9 @@ std::string deck_of(const Member& m) {
                 {.y = 0.0, .conn = CONN_PINNED_HEAD},
                 {.y = 4.0, .conn = CONN_PINNED_HEAD}};
     }
-    d.cases = {{.fx = m.fx, .mz = m.moment, .threads = 1, .initial_step = 0.25}};
-    return with_flat_curve(deck_2d(d));
+    d.cases = {{.fx = m.fx, .mz = m.moment, .threads = 1, .initial_step = initial_step}};
+    to_units(d, units);
+    return with_flat_curve(deck_2d(d), units);
   }
   Deck3D d;
   small_piles(d, 20.0);
@@ -109,9 +165,13 @@ std::string deck_of(const Member& m) {
   } else {
     d.piles = {{-4.0, -4.0}, {-4.0, 4.0}, {4.0, -4.0}, {4.0, 4.0}};
   }
-  d.cases = {{.fx = m.fx, .mx = m.torsion, .mz = m.moment, .threads = 1, .initial_step = 0.25}};
-  if (m.cap == Cap::plate) return with_flat_curve(plate_deck(d, {.young = 3.6e9}));
-  return with_flat_curve(deck_3d(d));
+  d.cases = {{.fx = m.fx, .mx = m.torsion, .mz = m.moment, .threads = 1, .initial_step = initial_step}};
+  if (m.cap == Cap::plate) {
+    d.cap_model = 1;
+    d.plate = {.divisions_1 = plate_divisions, .divisions_2 = plate_divisions, .young = 3.6e9};
+  }
+  to_units(d, units);
+  return with_flat_curve(deck_3d(d), units);
 }
 
 struct RunSeen {
@@ -345,6 +405,88 @@ TEST_F(RangeNotes, RowAtTheCornerOfItsCurvesGivesOneVerdictSteppedAndWhole) {
   }
   const std::string log = folder.read(RunFolder::RUN_LOG_LINE);
   EXPECT_EQ(log.find("NOTE: "), std::string::npos) << log;
+}
+
+// One model in two unit systems says one thing: rigid and plate caps past
+// their piles' capacities end at the same share with the same note and the
+// same warnings in English and in SI, and the note names bearing (pull-out)
+// only where the printed piles show it; a plate's, read from the piles it
+// prints alone, only where a printed pile stands at the end of its curve.
+// (A plate under torsion alone completed in English and stopped at 62.5 %
+// in SI naming bearing with every printed axial force 0; plates pushed
+// sideways named pull-out in one unit system and bearing in the other.)
+TEST_F(RangeNotes, TwinsInBothUnitsSayOneThingTheirPrintedPilesShow) {
+  constexpr int PLATE_TWIN_DIVISIONS = 2;  // a coarse plate: the same road at a fraction of the cost
+  const double square_capacity = 4.0 * BEARING;
+  const Member members[] = {
+      {"space rigid 2 x 2 at 1.3 x", Cap::rigid, 4, 1.3 * square_capacity, 0, 0, false},
+      {"space plate 2 x 2 at 1.2 x", Cap::plate, 4, 1.2 * square_capacity, 0, 0, false},
+  };
+  auto road = [](const Member& m) { return std::to_string(static_cast<int>(m.cap)); };
+  for (const Member& m : FAMILY_MEMBERS(members, road)) {
+    SCOPED_TRACE(m.name);
+    RunSeen seen[2];
+    for (int units : {DECK_ENGLISH, DECK_SI}) {
+      RunSeen& r = seen[units == DECK_SI ? 1 : 0];
+      r = run_member(deck_of(m, units, 0.25, PLATE_TWIN_DIVISIONS), m.cap == Cap::plane);
+      SCOPED_TRACE(r.line);
+      ASSERT_EQ(r.outcome.code, 2) << r.log.substr(r.log.size() > 3000 ? r.log.size() - 3000 : 0);
+      const std::vector<std::string> noted = notes(r.log);
+      ASSERT_EQ(noted.size(), 1u) << r.log;
+      double bearing = 0.0, pull_out = 0.0;
+      RunOutcome shares = r.outcome;
+      if (units == DECK_SI) {
+        for (Vector6& f : shares.head_reactions) f[0] /= deck_unit_factors(DECK_SI).lb;
+      }
+      printed_shares(shares, bearing, pull_out);
+      const double shown = m.cap == Cap::plate ? AT_END : NEAR_CAPACITY;
+      if (noted[0].starts_with("NOTE: PILES FAIL IN BEARING")) {
+        EXPECT_GE(bearing, shown) << noted[0];
+      }
+      if (noted[0].starts_with("NOTE: PILES FAIL IN PULL OUT")) {
+        EXPECT_GE(pull_out, shown) << noted[0];
+      }
+    }
+    EXPECT_EQ(seen[1].line, seen[0].line);
+    EXPECT_EQ(notes(seen[1].log), notes(seen[0].log));
+  }
+}
+
+// Loads that put piles exactly on the corner of their curves, where the
+// flat end starts: every pile of a pinned pair at its bearing and at its
+// pull-out capacity, and one of them at its capacity with the other at 0.8
+// of it. The verdict is the same stepped and in one step, in English and
+// in SI (the heads land on the corner only to the last bits of their
+// iteration, 0.0253999999 m, or a hair past it, where the whole load in
+// one step met a singular tangent and ended partial): each run completes
+// and warns of the piles that carry their capacity, and only of them.
+TEST_F(RangeNotes, PilesLoadedOntoTheCornerGiveOneVerdict) {
+  struct Corner {
+    const char* name;
+    double fx, moment;  // lb, lb-in about the pair's normal
+    int at_end;         // piles at the end of their curves
+  };
+  // The pair's rows stand 4 ft either side of the origin: a moment M moves
+  // M / 96 in lb from one to the other.
+  const Corner corners[] = {
+      {"both at the bearing capacity", 2.0 * BEARING, 0.0, 2},
+      {"both at the pull-out capacity", -2.0 * PULL_OUT, 0.0, 2},
+      {"one at the bearing capacity, one at 0.8 of it", 1.8 * BEARING, -0.1 * BEARING * 96.0, 1},
+  };
+  for (const Corner& c : FAMILY_MEMBERS(corners, [](const Corner& k) { return std::to_string(k.at_end); })) {
+    SCOPED_TRACE(c.name);
+    const Member m{c.name, Cap::plane, 2, c.fx, c.moment, 0, true};
+    for (int units : ROAD_REPEATS({DECK_ENGLISH, DECK_SI})) {
+      for (double initial_step : {0.25, 1.0}) {
+        SCOPED_TRACE((units == DECK_SI ? "SI, step " : "English, step ") + std::to_string(initial_step));
+        const RunSeen r = run_member(deck_of(m, units, initial_step), true);
+        SCOPED_TRACE(r.line);
+        ASSERT_EQ(r.outcome.code, 1) << r.log.substr(r.log.size() > 3000 ? r.log.size() - 3000 : 0);
+        EXPECT_EQ(r.pile_warnings, c.at_end);
+        EXPECT_TRUE(notes(r.log).empty());
+      }
+    }
+  }
 }
 
 }  // namespace

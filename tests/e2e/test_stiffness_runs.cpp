@@ -332,38 +332,40 @@ TEST_F(StiffnessRuns, SearchEndsWhenItsPairTableIsFull) {
 }
 
 // Factor points across the capacity of the pile's axial line (it ends at
-// 100000 lb; the points carry 40000, 80000 and 160000 lb): the points below
-// it complete, the one above stops part way, is marked PARTIAL with the
+// 100000 lb; the points carry 40000, 80000 and 152000 lb): the points below
+// it complete, the one above stops part way (at a share whose pile stands
+// short of the line's end: a pile on its end is warned of and leaves the
+// point without stiffness), is marked PARTIAL with the
 // share of its code where its report opens, and reports the load it
 // carried. The case's own run at its total load completed: its outcome is
 // "completed", with the partial point counted, and not the point's share.
 TEST_F(StiffnessRuns, PointsPastTheCapacityAreMarkedPartialAndCountedApart) {
   RunFolder folder("stiffness_past_capacity");
-  run(folder, stiffness_deck(deck_3d(short_axial_line_pile()), {0.5, 1.0, 2.0}, Settings{}));
+  run(folder, stiffness_deck(deck_3d(short_axial_line_pile()), {0.5, 1.0, 1.9}, Settings{}));
 
   const std::string codes = folder.read(RunFolder::RESULT_CODES_LINE);
-  const std::string third = " FACTOR :      2.00000\n    2 SOLUTION AT ";
+  const std::string third = " FACTOR :      1.90000\n    2 SOLUTION AT ";
   const auto at = codes.find(third);
   ASSERT_NE(at, std::string::npos) << codes;
   const std::string percent = codes.substr(at + third.size() + 2, 6);
   const double carried = std::stod(percent) / 100.0;
   EXPECT_GT(carried, 0.5);  // past 80000 lb
-  EXPECT_LT(carried, 100000.0 / 160000.0 + 1e-9);
+  EXPECT_LT(carried, 100000.0 / 152000.0);
   EXPECT_EQ(count_text(codes, "    1 ANALYSIS COMPLETED\n"), 3) << codes;  // two points and the total load
 
   const std::string mark = "  PARTIAL: " + percent + " % OF THE POINT LOAD\n";
   const std::string computation = folder.read(RunFolder::COMPUTATION_LINE);
-  EXPECT_NE(computation.find("        1   N:    3  FACTOR :    2.0000" + mark), std::string::npos) << computation;
+  EXPECT_NE(computation.find("        1   N:    3  FACTOR :    1.9000" + mark), std::string::npos) << computation;
   EXPECT_EQ(count_text(computation, "PARTIAL"), 1);
   EXPECT_NE(computation.find("        1   N:    2  FACTOR :    1.0000\n"), std::string::npos);
   const std::string summary = folder.read(RunFolder::SUMMARY_LINE);
-  EXPECT_NE(summary.find("   N:    3  FACTOR :    2.0000" + mark), std::string::npos) << summary;
+  EXPECT_NE(summary.find("   N:    3  FACTOR :    1.9000" + mark), std::string::npos) << summary;
   EXPECT_EQ(count_text(summary, "PARTIAL"), 1);
   // The point's load at the origin is the share it carried.
   const std::string load_title = "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *\n";
   const auto load_at = computation.find(load_title, computation.find("N:    3  FACTOR"));
   ASSERT_NE(load_at, std::string::npos);
-  EXPECT_NEAR(std::stod(computation.substr(load_at + load_title.size())), 160000.0 * carried, 1e-4 * 160000.0);
+  EXPECT_NEAR(std::stod(computation.substr(load_at + load_title.size())), 152000.0 * carried, 1e-4 * 152000.0);
   EXPECT_EQ(secant_stiffness(folder).size(), 3u);
 
   const auto runs =

@@ -98,6 +98,43 @@ TEST(RunOutcomes, EveryRunWithItsNameOwnCodeAndPileWarnings) {
   for (std::size_t k = 0; k < runs.size(); ++k) EXPECT_EQ(describe(runs[k]), expected[k]);
 }
 
+// The pile warnings counted are those of the states a run prints, after
+// the trace of each of its solver runs (here a pushover point's run and the
+// case's own): a lateral solution that did not close in an attempt that was
+// tried again stays in the trace and is not counted (a group whose retried
+// attempts met 15 of them counted 15 where its printed state had none).
+TEST(RunOutcomes, PileWarningsAreThoseOfThePrintedStates) {
+  const std::vector<std::string> codes = {
+      "LOAD CASE :     1",        "      INCREMENTAL/PUSHOVER ANALYSIS",
+      "    1 ANALYSIS COMPLETED", "      ANALYSIS DUE TO TOTAL LOAD",
+      "    1 ANALYSIS COMPLETED",
+  };
+  const std::vector<std::string> log = {
+      "     LOAD CASE :     1",
+      "     CASE NAME : PUSHED",
+      "     GLOBAL ITERATIONS",
+      "     STEP     1, TCUR     1.0000, DTCUR     1.0000",
+      "     ** WARNING **  NO CLOSURE OF A LLP AFTER   100  ITERATIONS          PILE GROUP    7",
+      "     ** WARNING **  NO CLOSURE OF A LLP AFTER   100  ITERATIONS          PILE GROUP    8",
+      "     END OF STEP     1 AFTER    5 ITERATIONS: PILE EVALUATION FAILED",
+      "     STEP     1, TCUR     0.5000, DTCUR     0.5000",
+      "     END OF STEP     1 AFTER    4 ITERATIONS: CONVERGED",
+      "     STEP     2, TCUR     1.0000, DTCUR     0.5000",
+      "     END OF STEP     2 AFTER    4 ITERATIONS: CONVERGED",
+      "     ** WARNING **  REACHED MAXIMUM LOAD IN BEARING    PILE GROUP    3",
+      "     GLOBAL ITERATIONS",
+      "     STEP     1, TCUR     1.0000, DTCUR     1.0000",
+      "     ** WARNING **  NO CLOSURE OF A LLP AFTER   100  ITERATIONS          PILE GROUP    1",
+      "     END OF STEP     1 AFTER    3 ITERATIONS: CONVERGED",
+      "     ** WARNING **  REACHED MAXIMUM LOAD IN BEARING    PILE GROUP    3",
+      "     ** WARNING **  REACHED MAXIMUM LOAD IN BEARING    PILE GROUP    4",
+      "     ANALYSIS FOR LOAD CASE   1/  1 FINISHED",
+  };
+  const auto runs = read_run_outcomes(codes, log);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].pile_warnings, 3);
+}
+
 // A run the engine refused says why on its line; a case the deck marks not
 // to be analysed has no reason to give.
 TEST(RunOutcomes, RefusedRunShowsTheReasonOfItsNote) {
