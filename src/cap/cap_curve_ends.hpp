@@ -27,6 +27,19 @@ inline CapRange CAP_PILES_AT_CURVE_END() {
   return CapRange::INSIDE;
 }
 
+// CAP_NOTE_FAILED_CURVE_END
+// Keeps in s.failed_curve_end the piles at the ends of their curves in the
+// first state of the step that stood at them, where no pile of that state
+// stands beyond its curve's ends: an iterate thrown past the curves (Newton's
+// first increment from the wrong side of a kink lands piles tens of inches
+// out) shows nothing of where the group's capacity lies.
+//   Reads: WarningCounters of the last base evaluation
+template <class State>
+void CAP_NOTE_FAILED_CURVE_END(State& s) {
+  if (s.failed_curve_end != 0 || WarningCounters.bearing > 0 || WarningCounters.pull_out > 0) return;
+  s.failed_curve_end = static_cast<int>(CAP_PILES_AT_CURVE_END());
+}
+
 // CAP_SOLVE_ON_CURVE_ENDS
 // The increment of a plain run whose tangent has no inverse while piles of
 // the iterate stand at the ends of their load-settlement curves: there the

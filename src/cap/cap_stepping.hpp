@@ -272,7 +272,7 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
   // there where no earlier state of the step showed any.
   auto ended = [&end, &s](CapAttemptEnd why) {
     end = why;
-    if (s.failed_curve_end == 0) s.failed_curve_end = static_cast<int>(CAP_PILES_AT_CURVE_END());
+    CAP_NOTE_FAILED_CURVE_END(s);
     const CapRange range = CAP_STATE_RANGE<D>(s);
     if (range != CapRange::INSIDE) s.attempt_range = static_cast<int>(range);
     return CapAttempt::Failed;
@@ -296,7 +296,7 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
     const CapIteration prepared = D::prepare_iteration(s, status);
     if (prepared == CapIteration::Return) return CapAttempt::Return;
     if (prepared == CapIteration::Failed) return ended(CapAttemptEnd::FAILED_EVALUATION);
-    if (s.failed_curve_end == 0) s.failed_curve_end = static_cast<int>(CAP_PILES_AT_CURVE_END());
+    CAP_NOTE_FAILED_CURVE_END(s);
     PILECAP_ASSERT(std::fabs(s.displacement(1) - (s.step_start_displacement(1) + s.step_displacement(1))) <=
                        1e-9 * (1.0 + std::fabs(s.displacement(1))),
                    "the cap displacement is the step's start plus the step's displacement");
@@ -601,6 +601,28 @@ bool CAP_PROBE_BEYOND(typename D::State& s, double failed_step) {
   return s.tcur > s.converged_fraction;
 }
 
+// CAP_CONVERGED_HEADS_TOWARD
+// Whether the printed (last converged) state moves a pile head the way a
+// curve-end cause `end` (CapRange) names: into the ground for bearing, out
+// of it for pull-out. A step's first state at the other end of the curves
+// was thrown there from the wrong side of a kink (a group whose printed
+// piles all stand in compression named pull-out): it shows nothing of the
+// group's capacity. Any other `end` passes.
+template <class D>
+bool CAP_CONVERGED_HEADS_TOWARD(const typename D::State& s, int end) {
+  const bool bearing = end == static_cast<int>(CapRange::BEARING);
+  if (!bearing && end != static_cast<int>(CapRange::PULL_OUT)) return true;
+  for (int p = 1; p <= PileTable.n_piles; ++p) {
+    double t[3], axes[3][3];
+    D::head_translation(p, s.step_start_displacement, t);
+    D::pile_axes(p, axes);
+    // The pile's axis points from its head down to its tip.
+    const double along = t[0] * axes[0][0] + t[1] * axes[0][1] + t[2] * axes[0][2];
+    if (bearing ? along > 0.0 : along < 0.0) return true;
+  }
+  return false;
+}
+
 // FINISH_FAILED_STEP
 // A failed step: halve DTCUR and retry from the last converged fraction plus
 // the halved step (never behind it, also after a shortened last step); when
@@ -623,6 +645,7 @@ CapRunOutcome FINISH_FAILED_STEP(typename D::State& s, CapAttemptEnd end) {
     // The cause of an end here is what the attempts at the failed share
     // met, not what the probes far beyond it met.
     if (!probing) {
+      if (!CAP_CONVERGED_HEADS_TOWARD<D>(s, s.failed_curve_end)) s.failed_curve_end = 0;
       const bool path_ends = s.refused_unstable || CAP_PATH_LOSES_STIFFNESS<D>(s, failed_step);
       s.probe_note = CAP_RANGE_NOTE_KIND(s, s.step != 1, path_ends);
     }
