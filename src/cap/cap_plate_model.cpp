@@ -9,6 +9,7 @@
 // status file as the rigid cap's do, and where the soil moves the plate is
 // carried with it by the rigid cap's own carrying translation. Cap vectors
 // are in the cap order X, Y, Z, rotations about X, Y, Z.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -84,6 +85,24 @@ void carry_plate_with_soil(double translation[PLATE_CARRIED_TRANSLATIONS]) {
 // iterates are trials): where the attempts of a plate that ends short took
 // its piles before any far iterate. Cleared as every attempt starts.
 int plate_last_curve_end = PILE_CURVE_END_NONE;
+
+// The closure the piles' lateral solutions are asked for at the plate's
+// evaluation: the case's tolerance at the first iteration of a step
+// attempt; then PLATE_CLOSURE_FORCING of the plate's last correction,
+// never coarser than the tolerance nor finer than PLATE_CLOSURE_FINEST of
+// it. Solutions closed to the tolerance leave noise in the piles' forces
+// and their tangents that a plate's soft modes (a free in-plane turn, a
+// plate wide against its piles) take up as large false corrections, so
+// the plate's iteration stalls a hair from its answer; a closure that
+// follows the corrections is paid only in the last iterations.
+constexpr double PLATE_CLOSURE_FORCING = 0.1;
+constexpr double PLATE_CLOSURE_FINEST = 1e-3;
+double plate_pile_closure() {
+  const double tolerance = std::max(AnalysisControl.llp_tolerance, 0.0);
+  const double size = PlateControl.correction_size;
+  if (!(size > 0.0)) return tolerance;
+  return std::clamp(PLATE_CLOSURE_FORCING * size, PLATE_CLOSURE_FINEST * tolerance, tolerance);
+}
 
 // PLATE_PILES_AT_CURVE_END
 // The ends of their curves the piles stand at (PILE_CURVE_END_*) at the
@@ -206,6 +225,11 @@ void PLATE_PILE_HEAD_RESPONSES(std::vector<PlatePileResponse>& piles, int with_s
   std::optional<PileTrialGuard> trial;
   if (AnalysisControl.pass_mode != PLATE_PRINT_PASS) trial.emplace();
   const PlateVector6 no_increment{};
+  // Whether each pile's lateral solution closed at W itself (the tangent's
+  // perturbed evaluations do not count), each pile writing its own entry.
+  std::vector<int> closed(static_cast<std::size_t>(n_piles), 1);
+  // The print pass keeps the closure of the state the plate converged to.
+  if (AnalysisControl.pass_mode != PLATE_PRINT_PASS) LateralClosure.finer = plate_pile_closure();
   RUN_PILE_LOOP(n_piles, status, [&](int p, PileEvaluation& evaluation, PileHeadWork& work) {
     PlatePileResponse& r = piles[static_cast<std::size_t>(p - 1)];
     int own_status = STATUS_OK;
@@ -214,9 +238,17 @@ void PLATE_PILE_HEAD_RESPONSES(std::vector<PlatePileResponse>& piles, int with_s
                           PLATE_TANGENT_ITERATION, PLATE_TANGENT_FIXED_STEPS, own_status, evaluation, work);
     }
     // The reaction last, so that the pile's state is that of W itself.
+    const int tangent_error = evaluation.error;
+    evaluation.error = PILE_ERR_NONE;
     PILE_HEAD_FORCES(p, r.head_forces.data(), r.head_displacement.data(), own_status, evaluation, work);
+    const int lateral = evaluation.error & ~PILE_ERR_AXIAL_VARIATION;
+    if (lateral == PILE_ERR_NO_CLOSURE) closed[static_cast<std::size_t>(p - 1)] = 0;
+    evaluation.error = MERGE_PILE_ERROR_WORDS(tangent_error, evaluation.error);
     return own_status;
   });
+  for (int p = n_piles; p >= 1; --p) {
+    if (closed[static_cast<std::size_t>(p - 1)] == 0) PlatePileCoupling.unclosed = p;
+  }
   int found = PILE_CURVE_END_NONE;
   if (AnalysisControl.pass_mode != PLATE_PRINT_PASS && plate_piles_at_curve_end(piles, found) &&
       found != PILE_CURVE_END_NONE) {
@@ -259,7 +291,10 @@ void RUN_CAP_PLATE_MODEL(int run_kind, const double* cap_load, int& status) {
     SET_PLATE_PILE_RESPONDER(nullptr);
   }
   if (status == STATUS_PLATE_ERROR) SET_STATUS_DETAIL(PlateFailure.detail);
-  if (status != STATUS_OK) return;
+  if (status != STATUS_OK) {
+    LateralClosure.finer = 0.0;
+    return;
+  }
   write_plate_result_code();
   // The piles' results are those of the load the plate carried, with the
   // loads and movements along the piles at the same fraction.
@@ -275,6 +310,7 @@ void RUN_CAP_PLATE_MODEL(int run_kind, const double* cap_load, int& status) {
     if (kind == 0) kind = plate_last_curve_end;
     WRITE_CAP_RANGE_NOTE(kind != 0 ? kind : CAP_NOTE_NOT_CONVERGED, PERCENT * load_fraction(c.converged_time));
   }
+  LateralClosure.finer = 0.0;
 }
 
 void SOLVE_PLATE_CAP(int run_kind, int& /*print_flags*/, int& status, double* /*equivalent_load*/,

@@ -174,6 +174,11 @@ struct PlateControlRecord {
   // node: at the last converged step (in ASDIS) and now (in ASDIS + TSDIS).
   Array1<double, PLATE_UZ> carried_converged;
   Array1<double, PLATE_UZ> carried_now;
+  // The largest movement of the last correction of the step attempt (a
+  // translation, or a rotation times the plate's lever), 0 before its
+  // first: how finely the piles' lateral solutions must close for the
+  // next evaluation to tell the plate's iterates apart.
+  double correction_size = 0.0;
 };
 extern PlateControlRecord PlateControl;
 
@@ -245,9 +250,14 @@ extern PlateModelRecord PlateModel;
 // (four blanks, then the cause).
 struct PlateFailureRecord {
   std::string detail;
-  // The iteration ran away (a residual, a correction or a displacement not
-  // finite): a shorter load step may still converge.
+  // The step attempt failed, not the model: the iteration ran away (a
+  // residual, a correction, a displacement or a pile response not finite),
+  // a pivot of the plate's equations was 0, or a pile's lateral solution
+  // did not close. A shorter load step may still converge.
   bool diverged = false;
+  // The first such failure of a plate that converged at no step: the cause
+  // its run names (its status stays 0, the run did not converge).
+  std::string unconverged;
 };
 extern PlateFailureRecord PlateFailure;
 
@@ -387,6 +397,11 @@ struct PlatePileResponse {
 // evaluated displacement of the plate.
 struct PlatePileCouplingRecord {
   std::vector<PlatePileResponse> piles;
+  // The first pile (from 1) whose lateral solution did not close at the
+  // last evaluation, 0 when every one closed; set by the responder. A
+  // state of such a pile carries nothing that can be trusted: the step
+  // attempt fails.
+  int unclosed = 0;
 };
 extern PlatePileCouplingRecord PlatePileCoupling;
 
