@@ -86,23 +86,17 @@ void carry_plate_with_soil(double translation[PLATE_CARRIED_TRANSLATIONS]) {
 // its piles before any far iterate. Cleared as every attempt starts.
 int plate_last_curve_end = PILE_CURVE_END_NONE;
 
-// The closure the piles' lateral solutions are asked for at the plate's
-// evaluation: the case's tolerance at the first iteration of a step
-// attempt; then PLATE_CLOSURE_FORCING of the plate's last correction,
-// never coarser than the tolerance nor finer than PLATE_CLOSURE_FINEST of
-// it. Solutions closed to the tolerance leave noise in the piles' forces
-// and their tangents that a plate's soft modes (a free in-plane turn, a
-// plate wide against its piles) take up as large false corrections, so
-// the plate's iteration stalls a hair from its answer; a closure that
-// follows the corrections is paid only in the last iterations.
-constexpr double PLATE_CLOSURE_FORCING = 0.1;
-constexpr double PLATE_CLOSURE_FINEST = 1e-3;
-double plate_pile_closure() {
-  const double tolerance = std::max(AnalysisControl.llp_tolerance, 0.0);
-  const double size = PlateControl.correction_size;
-  if (!(size > 0.0)) return tolerance;
-  return std::clamp(PLATE_CLOSURE_FORCING * size, PLATE_CLOSURE_FINEST * tolerance, tolerance);
-}
+// The closure the piles' lateral solutions are asked for at every
+// evaluation of the plate: PLATE_CLOSURE_SHARE of the case's tolerance.
+// Solutions closed to the tolerance itself leave noise in the piles'
+// forces, and in their tangents by differences far finer than it, that the
+// plate's soft modes (a free in-plane turn, a plate wide against its
+// piles) take up as large false corrections: the plate's iteration then
+// wanders a hair from its answer and never settles. A closure that follows
+// the plate's corrections (as the rigid cap's does) came too late: the
+// first iterations' tangents had already thrown the iterate off.
+constexpr double PLATE_CLOSURE_SHARE = 1e-4;
+double plate_pile_closure() { return PLATE_CLOSURE_SHARE * std::max(AnalysisControl.llp_tolerance, 0.0); }
 
 // PLATE_PILES_AT_CURVE_END
 // The ends of their curves the piles stand at (PILE_CURVE_END_*) at the

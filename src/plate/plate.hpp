@@ -174,11 +174,6 @@ struct PlateControlRecord {
   // node: at the last converged step (in ASDIS) and now (in ASDIS + TSDIS).
   Array1<double, PLATE_UZ> carried_converged;
   Array1<double, PLATE_UZ> carried_now;
-  // The largest movement of the last correction of the step attempt (a
-  // translation, or a rotation times the plate's lever), 0 before its
-  // first: how finely the piles' lateral solutions must close for the
-  // next evaluation to tell the plate's iterates apart.
-  double correction_size = 0.0;
 };
 extern PlateControlRecord PlateControl;
 

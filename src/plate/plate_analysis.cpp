@@ -63,6 +63,7 @@ constexpr int PLATE_BACKTRACKS = 6;
 // evaluation) and the plate's lever of the residual's size.
 std::vector<double> last_correction;
 double residual_lever = 1.0;
+std::vector<bool> prescribed;
 
 PlateProgressHook progress_hook = nullptr;
 PlateCarrier carrier = nullptr;
@@ -92,15 +93,14 @@ int unusable_equation(const Table1<double>& vector, int count) {
 
 // Ends the iteration when a norm of `vector` is not finite: a singular or
 // diverging plate, stopped before any file receives a value that is not a
-// number. The cause names the step, the iteration and the equation, and goes
-// to the listing too.
+// number. The cause names the step, the iteration and the equation; the
+// stepping writes it to the listing where the attempt ends on it.
 bool finite_norms(const char* what, const Table1<double>& vector, double first_norm, double second_norm, int& status) {
   if (std::isfinite(first_norm) && std::isfinite(second_norm)) return true;
   const int q = unusable_equation(vector, PLATE_NODE_DOFS * PlateControl.NPOIN);
   FAIL_PLATE(status,
              std::string("    ") + what + " IS NOT FINITE AT " + PLATE_EQUATION_NAME(q) + PLATE_ITERATION_NAME());
   PlateFailure.diverged = true;
-  fio::write(UNIT_PLATE_LISTING, CAUSE_LAYOUT, PlateFailure.detail);
   return false;
 }
 
@@ -171,13 +171,6 @@ void solve_correction(IterationNorms& n, int& status) {
   PLATE_VECTOR_NORMS(m.DSDIS, n.d, n.r, equations);
   if (!finite_norms("THE CORRECTION", m.DSDIS, n.d, n.r, status)) return;
   ADD_TO_VECTOR(m.TSDIS, m.DSDIS, equations);
-  c.correction_size = 0.0;
-  for (int node = 1; node <= c.NPOIN; ++node) {
-    for (int d = 1; d <= PLATE_NODE_DOFS; ++d) {
-      const double lever = d <= PLATE_UZ ? 1.0 : residual_lever;
-      c.correction_size = std::max(c.correction_size, lever * std::fabs(m.DSDIS(PLATE_EQUATION(node, d))));
-    }
-  }
   PLATE_VECTOR_NORMS(m.TSDIS, n.u, n.ru, equations);
   if (!finite_norms("THE STEP'S DISPLACEMENT", m.TSDIS, n.u, n.ru, status)) return;
   dump_vector("DSDIS", [&](int q) { return m.DSDIS(q); });
@@ -189,11 +182,37 @@ void solve_correction(IterationNorms& n, int& status) {
   write_iteration(n);
 }
 
-// The size of a residual: its forces and its moments over the plate's
-// lever, so that neither kind hides the other.
-double residual_size(const IterationNorms& n) {
-  const double moments = n.rotational_rhs / residual_lever;
-  return std::sqrt(n.rhs * n.rhs + moments * moments);
+// The size of the residual in nodal_reactions: its forces and its moments
+// over the plate's lever, so that neither kind hides the other, over the
+// free equations (a prescribed DOF's entry is its support's reaction, no
+// imbalance).
+double residual_size() {
+  const PlateModelRecord& m = PlateModel;
+  double sum = 0.0;
+  for (int node = 1; node <= PlateControl.NPOIN; ++node) {
+    for (int d = 1; d <= PLATE_NODE_DOFS; ++d) {
+      const int q = PLATE_EQUATION(node, d);
+      if (prescribed[static_cast<std::size_t>(q - 1)]) continue;
+      const double value = d <= PLATE_UZ ? m.nodal_reactions(q) : m.nodal_reactions(q) / residual_lever;
+      sum += value * value;
+    }
+  }
+  return std::sqrt(sum);
+}
+
+// The prescribed equations of the plate's restraints.
+void find_prescribed() {
+  const PlateModelRecord& m = PlateModel;
+  prescribed.assign(static_cast<std::size_t>(PLATE_NODE_DOFS * PlateControl.NPOIN), false);
+  for (int v = 1; v <= PlateControl.NVFIX; ++v) {
+    const int node = m.restrained_nodes(v);
+    if (node < 1 || node > PlateControl.NPOIN) continue;
+    for (int d = 1; d <= PLATE_NODE_DOFS; ++d) {
+      if (m.restraint_codes(v, d) == PLATE_RESTRAINT_PRESCRIBED) {
+        prescribed[static_cast<std::size_t>(PLATE_EQUATION(node, d) - 1)] = true;
+      }
+    }
+  }
 }
 
 // The plate's lever: the largest distance of a node from the first node,
@@ -235,7 +254,6 @@ bool solve_step(int& status) {
   report_progress(PLATE_STEP_STARTED);
   FILL_VECTOR(m.TSDIS, equations, 0.0);
   c.carried_now = c.carried_converged;
-  c.correction_size = 0.0;
   double corrected_size = -1.0;  // the residual the last correction was solved for
   double share = 1.0;            // of the last correction standing in TSDIS
   int backtracks = 0;
@@ -251,7 +269,7 @@ bool solve_step(int& status) {
     IterationNorms norms;
     evaluate_residual(norms, status);
     const bool failed = status != 0;
-    const double size = failed ? 0.0 : residual_size(norms);
+    const double size = failed ? 0.0 : residual_size();
     if (c.ITER > 0 && backtracks < PLATE_BACKTRACKS && (failed ? PlateFailure.diverged : size > corrected_size)) {
       // Half of what stands of the last correction is taken back.
       if (failed) {
@@ -259,7 +277,6 @@ bool solve_step(int& status) {
         status = 0;
       }
       share *= STEP_HALVING;
-      c.correction_size *= STEP_HALVING;
       for (int q = 1; q <= equations; ++q) m.TSDIS(q) -= share * last_correction[static_cast<std::size_t>(q - 1)];
       ++backtracks;
       fio::write_list(UNIT_PLATE_DEBUG, "BACKTRACK ", backtracks, share);
@@ -295,6 +312,7 @@ void step_loads(int& status) {
   double& converged_time = c.converged_time;
   converged_time = c.TINI;
   residual_lever = plate_lever();
+  find_prescribed();
   // The first runaway, kept as the error of a plate that converges at no step.
   std::string runaway;
   while (c.TCUR <= c.TEND) {
@@ -305,6 +323,7 @@ void step_loads(int& status) {
       // solution fail; it is tried again shorter, as one that does not
       // converge, so the steps already converged are kept.
       if (runaway.empty()) runaway = PlateFailure.detail;
+      fio::write(UNIT_PLATE_LISTING, CAUSE_LAYOUT, PlateFailure.detail);
       PlateFailure = PlateFailureRecord{};
       status = 0;
       step_converged = false;
