@@ -504,8 +504,9 @@ TEST_F(PlateAnalysisTest, StopRequestAndSpoiledPileResponsesEndTheIterationAtOnc
       EXPECT_EQ(status, 0);
       EXPECT_EQ(PlateControl.converged_time, 1.0);
       const std::vector<std::string> listing = lines_of(PlateRunFolder::listing());
-      EXPECT_NE(std::find(listing.begin(), listing.end(), "    THE RESPONSE OF PILE 1 IS NOT FINITE, STEP 2, ITERATION 1"),
-                listing.end());
+      EXPECT_NE(
+          std::find(listing.begin(), listing.end(), "    THE RESPONSE OF PILE 1 IS NOT FINITE, STEP 2, ITERATION 1"),
+          listing.end());
       EXPECT_NE(std::find(listing.begin(), listing.end(),
                           "    THE STEP IS TRIED AGAIN FROM THE LAST CONVERGED STEP, HALF AS LONG"),
                 listing.end());
