@@ -436,6 +436,7 @@ struct ScriptedPile {
   int calls = 0;
   int spoiled_call = 0;
   bool stop = false;
+  bool unclosed = false;  // the spoiled call answers springs, its lateral solution not closed
 };
 ScriptedPile scripted_pile;
 constexpr double PILE_SPRING = 1.0e5;
@@ -444,9 +445,11 @@ void scripted_response(std::vector<PlatePileResponse>& piles, int /*with_stiffne
   ++scripted_pile.calls;
   const bool spoiled = scripted_pile.calls == scripted_pile.spoiled_call;
   if (spoiled && scripted_pile.stop) PlateRunFolder::write("stop.txt", "1\n");
+  if (spoiled && scripted_pile.unclosed) PlatePileCoupling.unclosed = 1;
+  const bool not_a_number = spoiled && !scripted_pile.stop && !scripted_pile.unclosed;
   for (PlatePileResponse& r : piles) {
     for (int i = 1; i <= PLATE_NODE_DOFS; ++i) {
-      r.head_forces(i) = spoiled && !scripted_pile.stop ? std::nan("") : -PILE_SPRING * r.head_displacement(i);
+      r.head_forces(i) = not_a_number ? std::nan("") : -PILE_SPRING * r.head_displacement(i);
       for (int j = 1; j <= PLATE_NODE_DOFS; ++j) r.head_stiffness(i, j) = i == j ? -PILE_SPRING : 0.0;
     }
   }
@@ -517,6 +520,29 @@ TEST_F(PlateAnalysisTest, StopRequestAndSpoiledPileResponsesEndTheIterationAtOnc
     }
     for (int unit = UNIT_PLATE_CONTROL; unit <= UNIT_PLATE_DEBUG; ++unit) EXPECT_FALSE(fio::is_open(unit));
   }
+}
+
+// A pile whose lateral solution did not close at the plate's state gives
+// the plate no answer: the step attempt fails with the pile named on the
+// listing and is tried again from the converged step, half as long, where
+// the pile closes; the plate carries its whole load. Without it the state
+// would have been taken (the pile's forces are finite).
+TEST_F(PlateAnalysisTest, PileThatDidNotCloseFailsTheStepAttempt) {
+  reset_plate_records();
+  PlateRunFolder folder;
+  scripted_pile = ScriptedPile{.spoiled_call = 3, .unclosed = true};
+  EXPECT_EQ(run_with_one_pile(scripted_response, 0.5), 0);
+  EXPECT_EQ(PlateControl.converged_time, 1.0);
+  // Step 1 at 0.5, then step 2 tried at 1.0 and again at 0.75, then 1.0.
+  EXPECT_EQ(PlateControl.STEP, 4);
+  const std::vector<std::string> listing = lines_of(PlateRunFolder::listing());
+  EXPECT_NE(std::find(listing.begin(), listing.end(),
+                      "    THE LATERAL SOLUTION OF PILE 1 DID NOT CLOSE, STEP 2, ITERATION 1"),
+            listing.end());
+  EXPECT_NE(std::find(listing.begin(), listing.end(),
+                      "    THE STEP IS TRIED AGAIN FROM THE LAST CONVERGED STEP, HALF AS LONG"),
+            listing.end());
+  EXPECT_EQ(PlatePileCoupling.unclosed, 0);
 }
 
 // A pile whose answer runs away past a head movement: linear springs of
