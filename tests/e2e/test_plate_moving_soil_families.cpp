@@ -11,7 +11,8 @@
 // - its head reactions are the rigid twin's within 2 % of the run's scale
 //   (the plate is a thousand times stiffer than concrete);
 // - its SI twin completes with the same reactions.
-// The CI runs four members; the sweep over every combination is DISABLED_.
+// The CI runs four members (two under the sanitizers); the sweep over every
+// combination is DISABLED_.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "tests/e2e/deck_3d.hpp"
 #include "tests/e2e/run_folder.hpp"
 #include "tests/support/engine_state.hpp"
+#include "tests/support/family_members.hpp"
 
 namespace pilecap::testing {
 namespace {
@@ -200,10 +202,14 @@ TEST_F(PlateMovingSoilFamilies, PlatesCompleteBalanceAndMeetTheirRigidTwins) {
       {"2 x 2 piles, 2 x 2 elements, profile 1 in, no load", 4, 2, Movement::profile, 1.0, false},
       {"2 x 2 piles, 4 x 4 elements, sets 0.3 in, loaded", 4, 4, Movement::sets, 0.3, true},
   };
-  for (const Member& m : members) {
+  // Under the sanitizers one member per road the movement takes (the
+  // profile, the sets) and no unit twin.
+  for (const Member& m :
+       FAMILY_MEMBERS(members, [](const Member& m) { return m.movement == Movement::sets ? "sets" : "profile"; })) {
     SCOPED_TRACE(m.name);
     expect_member(m);
   }
+  if (SANITIZED_BUILD) return;
   const Member twin = {"one pile, 1 x 1 elements, profile 1 in, loaded", 1, 1, Movement::profile, 1.0, true};
   SCOPED_TRACE(twin.name);
   expect_unit_twins(twin);
