@@ -9,6 +9,7 @@
 // status file as the rigid cap's do, and where the soil moves the plate is
 // carried with it by the rigid cap's own carrying translation. Cap vectors
 // are in the cap order X, Y, Z, rotations about X, Y, Z.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -77,6 +78,18 @@ void carry_plate_with_soil(double translation[PLATE_CARRIED_TRANSLATIONS]) {
   if (CAP_CARRIED_TRANSLATION<CapDimension3D>(plate_movements_present, translation)) return;
   for (int k = 0; k < PLATE_CARRIED_TRANSLATIONS; ++k) translation[k] = 0.0;
 }
+
+// The closure the piles' lateral solutions are asked for at every
+// evaluation of the plate: PLATE_CLOSURE_SHARE of the case's tolerance.
+// Solutions closed to the tolerance itself leave noise in the piles'
+// forces, and in their tangents by differences far finer than it, that the
+// plate's soft modes (a free in-plane turn, a plate wide against its
+// piles) take up as large false corrections: the plate's iteration then
+// wanders a hair from its answer and never settles. A closure that follows
+// the plate's corrections (as the rigid cap's does) came too late: the
+// first iterations' tangents had already thrown the iterate off.
+constexpr double PLATE_CLOSURE_SHARE = 1e-4;
+double plate_pile_closure() { return PLATE_CLOSURE_SHARE * std::max(AnalysisControl.llp_tolerance, 0.0); }
 
 //      NOTE: A DISPLACEMENT PRESCRIBED AT A POINT NEEDS A RIGID CAP, NOT THE PLATE MODEL OF THE CAP, RUN NOT ANALYZED
 constexpr const char* PRESCRIBED_REFUSED_LAYOUT =
@@ -176,6 +189,11 @@ void PLATE_PILE_HEAD_RESPONSES(std::vector<PlatePileResponse>& piles, int with_s
   std::optional<PileTrialGuard> trial;
   if (AnalysisControl.pass_mode != PLATE_PRINT_PASS) trial.emplace();
   const PlateVector6 no_increment{};
+  // Whether each pile's lateral solution closed at W itself (the tangent's
+  // perturbed evaluations do not count), each pile writing its own entry.
+  std::vector<int> closed(static_cast<std::size_t>(n_piles), 1);
+  // The print pass keeps the closure of the state the plate converged to.
+  if (AnalysisControl.pass_mode != PLATE_PRINT_PASS) LateralClosure.finer = plate_pile_closure();
   RUN_PILE_LOOP(n_piles, status, [&](int p, PileEvaluation& evaluation, PileHeadWork& work) {
     PlatePileResponse& r = piles[static_cast<std::size_t>(p - 1)];
     int own_status = STATUS_OK;
@@ -184,9 +202,17 @@ void PLATE_PILE_HEAD_RESPONSES(std::vector<PlatePileResponse>& piles, int with_s
                           PLATE_TANGENT_ITERATION, PLATE_TANGENT_FIXED_STEPS, own_status, evaluation, work);
     }
     // The reaction last, so that the pile's state is that of W itself.
+    const int tangent_error = evaluation.error;
+    evaluation.error = PILE_ERR_NONE;
     PILE_HEAD_FORCES(p, r.head_forces.data(), r.head_displacement.data(), own_status, evaluation, work);
+    const int lateral = evaluation.error & ~PILE_ERR_AXIAL_VARIATION;
+    if (lateral == PILE_ERR_NO_CLOSURE) closed[static_cast<std::size_t>(p - 1)] = 0;
+    evaluation.error = MERGE_PILE_ERROR_WORDS(tangent_error, evaluation.error);
     return own_status;
   });
+  for (int p = n_piles; p >= 1; --p) {
+    if (closed[static_cast<std::size_t>(p - 1)] == 0) PlatePileCoupling.unclosed = p;
+  }
 }
 
 void RUN_CAP_PLATE_MODEL(int run_kind, const double* cap_load, int& status) {
@@ -223,7 +249,10 @@ void RUN_CAP_PLATE_MODEL(int run_kind, const double* cap_load, int& status) {
     SET_PLATE_PILE_RESPONDER(nullptr);
   }
   if (status == STATUS_PLATE_ERROR) SET_STATUS_DETAIL(PlateFailure.detail);
-  if (status != STATUS_OK) return;
+  if (status != STATUS_OK) {
+    LateralClosure.finer = 0.0;
+    return;
+  }
   write_plate_result_code();
   // The piles' results are those of the load the plate carried, with the
   // loads and movements along the piles at the same fraction.
@@ -242,6 +271,7 @@ void RUN_CAP_PLATE_MODEL(int run_kind, const double* cap_load, int& status) {
     const int kind = static_cast<int>(CAP_PILES_AT_CURVE_END());
     WRITE_CAP_RANGE_NOTE(kind != 0 ? kind : CAP_NOTE_NOT_CONVERGED, PERCENT * load_fraction(c.converged_time));
   }
+  LateralClosure.finer = 0.0;
 }
 
 void SOLVE_PLATE_CAP(int run_kind, int& /*print_flags*/, int& status, double* /*equivalent_load*/,

@@ -248,6 +248,9 @@ void assemble_element(FrontalWork& w, int element) {
 void report_zero_pivot(int equation, double pivot, int& status) {
   fio::write(UNIT_PLATE_LISTING, ZERO_PIVOT_LAYOUT, equation, pivot);
   FAIL_PLATE(status, "    ZERO PIVOT AT " + PLATE_EQUATION_NAME(equation) + PLATE_ITERATION_NAME());
+  // The tangent of this iterate is singular (a pile on a flat end of its
+  // curves, an iterate run far away): the attempt fails, not the model.
+  PlateFailure.diverged = true;
 }
 
 // Takes the equation at front position o out of the front and reduces the rest.

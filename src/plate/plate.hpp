@@ -245,9 +245,14 @@ extern PlateModelRecord PlateModel;
 // (four blanks, then the cause).
 struct PlateFailureRecord {
   std::string detail;
-  // The iteration ran away (a residual, a correction or a displacement not
-  // finite): a shorter load step may still converge.
+  // The step attempt failed, not the model: the iteration ran away (a
+  // residual, a correction, a displacement or a pile response not finite),
+  // a pivot of the plate's equations was 0, or a pile's lateral solution
+  // did not close. A shorter load step may still converge.
   bool diverged = false;
+  // The first such failure of a plate that converged at no step: the cause
+  // its run names (its status stays 0, the run did not converge).
+  std::string unconverged;
 };
 extern PlateFailureRecord PlateFailure;
 
@@ -387,6 +392,11 @@ struct PlatePileResponse {
 // evaluated displacement of the plate.
 struct PlatePileCouplingRecord {
   std::vector<PlatePileResponse> piles;
+  // The first pile (from 1) whose lateral solution did not close at the
+  // last evaluation, 0 when every one closed; set by the responder. A
+  // state of such a pile carries nothing that can be trusted: the step
+  // attempt fails.
+  int unclosed = 0;
 };
 extern PlatePileCouplingRecord PlatePileCoupling;
 

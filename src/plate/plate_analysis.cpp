@@ -14,10 +14,12 @@
 // element pass (the carrier), so that the piles start every step on their
 // soil as under the rigid cap.
 // Displacement vectors are indexed by global equation 6(n-1)+d.
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "base/fio.hpp"
 #include "model/run_state.hpp"
@@ -53,6 +55,16 @@ constexpr const char* CAUSE_LAYOUT = "(/,/,A)";
 constexpr const char* STALLED_DETAIL = "    THE PLATE LOAD STEP IS TOO SMALL TO ADVANCE THE PSEUDO-TIME";
 constexpr const char* RETRY_LAYOUT = "(\"    THE STEP IS TRIED AGAIN FROM THE LAST CONVERGED STEP, HALF AS LONG\")";
 
+// Halvings of a correction that raised the residual, before the iterate
+// stands as it is.
+constexpr int PLATE_BACKTRACKS = 6;
+
+// The last correction of the step attempt (DSDIS is cleared by every
+// evaluation) and the plate's lever of the residual's size.
+std::vector<double> last_correction;
+double residual_lever = 1.0;
+std::vector<bool> prescribed;
+
 PlateProgressHook progress_hook = nullptr;
 PlateCarrier carrier = nullptr;
 
@@ -81,15 +93,14 @@ int unusable_equation(const Table1<double>& vector, int count) {
 
 // Ends the iteration when a norm of `vector` is not finite: a singular or
 // diverging plate, stopped before any file receives a value that is not a
-// number. The cause names the step, the iteration and the equation, and goes
-// to the listing too.
+// number. The cause names the step, the iteration and the equation; the
+// stepping writes it to the listing where the attempt ends on it.
 bool finite_norms(const char* what, const Table1<double>& vector, double first_norm, double second_norm, int& status) {
   if (std::isfinite(first_norm) && std::isfinite(second_norm)) return true;
   const int q = unusable_equation(vector, PLATE_NODE_DOFS * PlateControl.NPOIN);
   FAIL_PLATE(status,
              std::string("    ") + what + " IS NOT FINITE AT " + PLATE_EQUATION_NAME(q) + PLATE_ITERATION_NAME());
   PlateFailure.diverged = true;
-  fio::write(UNIT_PLATE_LISTING, CAUSE_LAYOUT, PlateFailure.detail);
   return false;
 }
 
@@ -125,8 +136,10 @@ void dump_vector(const char* name, Value value) {
   }
 }
 
-// One Newton iteration of the current step attempt.
-void iterate(IterationNorms& n, int& status) {
+// The residual at ASDIS + TSDIS: the element pass (the plate carried with
+// its soil first), the loads of the step, and the norms of the assembled
+// residual.
+void evaluate_residual(IterationNorms& n, int& status) {
   PlateControlRecord& c = PlateControl;
   PlateModelRecord& m = PlateModel;
   const int equations = PLATE_NODE_DOFS * c.NPOIN;
@@ -143,7 +156,15 @@ void iterate(IterationNorms& n, int& status) {
   FILL_VECTOR(m.nodal_reactions, equations, 0.0);
   SCATTER_ELEMENT_VECTORS(m.element_vectors, m.nodal_reactions, m.element_nodes);
   PLATE_VECTOR_NORMS(m.nodal_reactions, n.rhs, n.rotational_rhs, equations);
-  if (!finite_norms("THE RESIDUAL", m.nodal_reactions, n.rhs, n.rotational_rhs, status)) return;
+  finite_norms("THE RESIDUAL", m.nodal_reactions, n.rhs, n.rotational_rhs, status);
+}
+
+// The correction of the residual just evaluated: the frontal solution,
+// TSDIS advanced by it, the norms and the iteration's lines.
+void solve_correction(IterationNorms& n, int& status) {
+  PlateControlRecord& c = PlateControl;
+  PlateModelRecord& m = PlateModel;
+  const int equations = PLATE_NODE_DOFS * c.NPOIN;
   FILL_VECTOR(m.nodal_reactions, equations, 0.0);
   FRONTAL_SOLVE(status);
   if (status != 0) return;
@@ -161,6 +182,52 @@ void iterate(IterationNorms& n, int& status) {
   write_iteration(n);
 }
 
+// The size of the residual in nodal_reactions: its forces and its moments
+// over the plate's lever, so that neither kind hides the other, over the
+// free equations (a prescribed DOF's entry is its support's reaction, no
+// imbalance).
+double residual_size() {
+  const PlateModelRecord& m = PlateModel;
+  double sum = 0.0;
+  for (int node = 1; node <= PlateControl.NPOIN; ++node) {
+    for (int d = 1; d <= PLATE_NODE_DOFS; ++d) {
+      const int q = PLATE_EQUATION(node, d);
+      if (prescribed[static_cast<std::size_t>(q - 1)]) continue;
+      const double value = d <= PLATE_UZ ? m.nodal_reactions(q) : m.nodal_reactions(q) / residual_lever;
+      sum += value * value;
+    }
+  }
+  return std::sqrt(sum);
+}
+
+// The prescribed equations of the plate's restraints.
+void find_prescribed() {
+  const PlateModelRecord& m = PlateModel;
+  prescribed.assign(static_cast<std::size_t>(PLATE_NODE_DOFS * PlateControl.NPOIN), false);
+  for (int v = 1; v <= PlateControl.NVFIX; ++v) {
+    const int node = m.restrained_nodes(v);
+    if (node < 1 || node > PlateControl.NPOIN) continue;
+    for (int d = 1; d <= PLATE_NODE_DOFS; ++d) {
+      if (m.restraint_codes(v, d) == PLATE_RESTRAINT_PRESCRIBED) {
+        prescribed[static_cast<std::size_t>(PLATE_EQUATION(node, d) - 1)] = true;
+      }
+    }
+  }
+}
+
+// The plate's lever: the largest distance of a node from the first node,
+// at least 1.
+double plate_lever() {
+  double lever = 1.0;
+  const PlateModelRecord& m = PlateModel;
+  for (int node = 2; node <= PlateControl.NPOIN; ++node) {
+    const double dx = m.node_coordinates(node, 1) - m.node_coordinates(1, 1);
+    const double dy = m.node_coordinates(node, 2) - m.node_coordinates(1, 2);
+    lever = std::max(lever, std::sqrt(dx * dx + dy * dy));
+  }
+  return lever;
+}
+
 bool converged(const IterationNorms& n) {
   const double tolerance = PlateControl.tolerance;
   const bool translations =
@@ -171,14 +238,25 @@ bool converged(const IterationNorms& n) {
 }
 
 // Iterates one step attempt from TSDIS = 0 until it converges or has made
-// MAXITER + 1 iterations (at least two).
+// MAXITER + 1 iterations (at least two). Newton's correction is taken
+// whole where the residual it leads to is no larger than the one it
+// corrected; where it is larger, the correction overshot (a pile's curve
+// bends away, the plate's soft modes let it swing far) and half of what is
+// left of it is taken back, up to PLATE_BACKTRACKS times, each a new
+// evaluation but no iteration of the count; past them the iterate stands
+// as it is. Each halving is announced on the debug trace.
 bool solve_step(int& status) {
   PlateControlRecord& c = PlateControl;
+  PlateModelRecord& m = PlateModel;
+  const int equations = PLATE_NODE_DOFS * c.NPOIN;
   c.ITER = 0;
   write_step_line();
   report_progress(PLATE_STEP_STARTED);
-  FILL_VECTOR(PlateModel.TSDIS, PLATE_NODE_DOFS * c.NPOIN, 0.0);
+  FILL_VECTOR(m.TSDIS, equations, 0.0);
   c.carried_now = c.carried_converged;
+  double corrected_size = -1.0;  // the residual the last correction was solved for
+  double share = 1.0;            // of the last correction standing in TSDIS
+  int backtracks = 0;
   while (true) {
     // The host's stop request is polled at every iteration, as the rigid
     // cap's load steps do.
@@ -189,8 +267,29 @@ bool solve_step(int& status) {
       return false;
     }
     IterationNorms norms;
-    iterate(norms, status);
+    evaluate_residual(norms, status);
+    const bool failed = status != 0;
+    const double size = failed ? 0.0 : residual_size();
+    if (c.ITER > 0 && backtracks < PLATE_BACKTRACKS && (failed ? PlateFailure.diverged : size > corrected_size)) {
+      // Half of what stands of the last correction is taken back.
+      if (failed) {
+        PlateFailure = PlateFailureRecord{};
+        status = 0;
+      }
+      share *= STEP_HALVING;
+      for (int q = 1; q <= equations; ++q) m.TSDIS(q) -= share * last_correction[static_cast<std::size_t>(q - 1)];
+      ++backtracks;
+      fio::write_list(UNIT_PLATE_DEBUG, "BACKTRACK ", backtracks, share);
+      continue;
+    }
+    if (failed) return false;
+    corrected_size = size;
+    share = 1.0;
+    backtracks = 0;
+    solve_correction(norms, status);
     if (status != 0) return false;
+    last_correction.resize(static_cast<std::size_t>(equations));
+    for (int q = 1; q <= equations; ++q) last_correction[static_cast<std::size_t>(q - 1)] = m.DSDIS(q);
     if (c.ITER < LEAST_ITERATIONS) continue;
     if (converged(norms)) return true;
     if (c.ITER > c.MAXITER) return false;
@@ -212,15 +311,19 @@ void step_loads(int& status) {
   FILL_VECTOR(m.TSDIS, equations, 0.0);
   double& converged_time = c.converged_time;
   converged_time = c.TINI;
+  residual_lever = plate_lever();
+  find_prescribed();
   // The first runaway, kept as the error of a plate that converges at no step.
   std::string runaway;
   while (c.TCUR <= c.TEND) {
     bool step_converged = solve_step(status);
     if (status == STATUS_PLATE_ERROR && PlateFailure.diverged) {
       // A step too long for the piles (a load past what they carry) makes
-      // the iteration run away; it is tried again shorter, as one that does
-      // not converge, so the steps already converged are kept.
+      // the iteration run away, its tangent singular or a pile's lateral
+      // solution fail; it is tried again shorter, as one that does not
+      // converge, so the steps already converged are kept.
       if (runaway.empty()) runaway = PlateFailure.detail;
+      fio::write(UNIT_PLATE_LISTING, CAUSE_LAYOUT, PlateFailure.detail);
       PlateFailure = PlateFailureRecord{};
       status = 0;
       step_converged = false;
@@ -248,8 +351,10 @@ void step_loads(int& status) {
     report_progress(PLATE_STEP_ENDED);
     if (below_minimum) {
       for (int unit : {UNIT_PLATE_CONSOLE, UNIT_PLATE_CONVERGENCE_LOG}) fio::write(unit, BELOW_MINIMUM_LAYOUT);
+      // A plate that converged at no step did not converge: its status
+      // stays 0 and the engine says so, naming the first failure.
       if (converged_time == c.TINI && !runaway.empty()) {
-        FAIL_PLATE(status, runaway);
+        PlateFailure.unconverged = runaway;
         fio::write(UNIT_PLATE_LISTING, CAUSE_LAYOUT, runaway);
       }
       return;

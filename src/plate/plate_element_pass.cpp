@@ -145,8 +145,17 @@ void check_pile_responses(int& status) {
     if (!finite) {
       FAIL_PLATE(status,
                  "    THE RESPONSE OF PILE " + std::to_string(k + 1) + " IS NOT FINITE" + PLATE_ITERATION_NAME());
+      PlateFailure.diverged = true;
       return;
     }
+  }
+  // A lateral solution that did not close gives forces no state of the
+  // pile carries: the attempt fails as one that ran away, and a shorter
+  // step, nearer the converged state, may close.
+  if (PlatePileCoupling.unclosed > 0) {
+    FAIL_PLATE(status, "    THE LATERAL SOLUTION OF PILE " + std::to_string(PlatePileCoupling.unclosed) +
+                           " DID NOT CLOSE" + PLATE_ITERATION_NAME());
+    PlateFailure.diverged = true;
   }
 }
 

@@ -138,6 +138,7 @@ void SET_PLATE_PILE_RESPONDER(PlatePileResponder new_responder) { responder = ne
 
 void PLATE_PILE_RESPONSES(int with_stiffness, int& status) {
   PlatePileCoupling.piles.clear();
+  PlatePileCoupling.unclosed = 0;
   if (!coupled()) return;
   evaluate_piles(PlateModel.ASDIS, &PlateModel.TSDIS, with_stiffness, status);
 }

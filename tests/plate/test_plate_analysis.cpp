@@ -312,13 +312,14 @@ TEST_F(PlateAnalysisTest, IterationRecordsAndDebugTrace) {
   EXPECT_EQ(debug[5 + 2 * mesh.n_nodes], " ASDIS + TSDIS");
 }
 
-// A failure in the stepping (an element turned inside out, a plate without
-// stiffness, a residual or a correction that is not finite) ends the
-// analysis with its cause, naming the step, the iteration and the equation;
-// the files are closed whole and none holds a value that is not a number.
-// A residual or a correction that runs away is first tried again with
-// shorter steps; when none converges down to the least step, the first
-// runaway is the cause.
+// A failure in the stepping ends the analysis or the step attempt with its
+// cause, naming the step, the iteration and the equation; the files are
+// closed whole and none holds a value that is not a number. A bad element
+// (turned inside out) is the model's error and ends the analysis. A zero
+// pivot, a residual or a correction that runs away fails the attempt: it is
+// tried again with shorter steps, and a plate that converges at no step down
+// to the least one did not converge (status 0, no step), its first failure
+// the cause it names.
 TEST_F(PlateAnalysisTest, FailuresDuringTheSteppingEndTheAnalysisWithTheirCause) {
   struct Case {
     const char* name;
@@ -336,7 +337,7 @@ TEST_F(PlateAnalysisTest, FailuresDuringTheSteppingEndTheAnalysisWithTheirCause)
        "           ELEMENT NUMBER     1", "    ZERO OR NEGATIVE AREA IN PLATE ELEMENT 1"},
       {"a material without stiffness", [](PlateDataFile& f) { f.materials[0].young = 0.0; },
        "    NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO.    1 OF VALUE      0.000000E+00",
-       "    ZERO PIVOT AT PLATE EQUATION 1 (NODE 1, DOF 1), STEP 1, ITERATION 1"},
+       "    ZERO PIVOT AT PLATE EQUATION 1 (NODE 1, DOF 1), STEP 1, ITERATION 1", true},
       // The norm of loads of 1e300 overflows: the largest load names the equation.
       {"loads whose norm overflows",
        [](PlateDataFile& f) {
@@ -362,15 +363,19 @@ TEST_F(PlateAnalysisTest, FailuresDuringTheSteppingEndTheAnalysisWithTheirCause)
     PlateDataFile file = plate_on_springs(mesh, 1.0);
     for (auto& spring : file.nodal_stiffnesses) spring.values = {};
     c.change(file);
-    EXPECT_EQ(PlateRunFolder::run(file.text()), STATUS_PLATE_ERROR);
+    EXPECT_EQ(PlateRunFolder::run(file.text()), c.runaway ? 0 : STATUS_PLATE_ERROR);
     const std::vector<std::string> listing = lines_of(PlateRunFolder::listing());
+    const std::string& cause = c.runaway ? PlateFailure.unconverged : PlateFailure.detail;
+    if (c.runaway) {
+      EXPECT_EQ(PlateControl.STEP, 1);
+      EXPECT_EQ(PlateFailure.detail, "");
+    }
     if (c.detail.empty()) {
-      EXPECT_EQ(PlateFailure.detail.rfind("    THE CORRECTION IS NOT FINITE AT PLATE EQUATION ", 0), 0u)
-          << PlateFailure.detail;
-      EXPECT_NE(PlateFailure.detail.find(", STEP 1, ITERATION 1"), std::string::npos) << PlateFailure.detail;
-      EXPECT_EQ(listing.back(), PlateFailure.detail);
+      EXPECT_EQ(cause.rfind("    THE CORRECTION IS NOT FINITE AT PLATE EQUATION ", 0), 0u) << cause;
+      EXPECT_NE(cause.find(", STEP 1, ITERATION 1"), std::string::npos) << cause;
+      EXPECT_EQ(listing.back(), cause);
     } else {
-      EXPECT_EQ(PlateFailure.detail, c.detail);
+      EXPECT_EQ(cause, c.detail);
       EXPECT_NE(std::find(listing.begin(), listing.end(), c.listing_line), listing.end());
     }
     for (const std::string& text :
@@ -431,6 +436,7 @@ struct ScriptedPile {
   int calls = 0;
   int spoiled_call = 0;
   bool stop = false;
+  bool unclosed = false;  // the spoiled call answers springs, its lateral solution not closed
 };
 ScriptedPile scripted_pile;
 constexpr double PILE_SPRING = 1.0e5;
@@ -439,9 +445,11 @@ void scripted_response(std::vector<PlatePileResponse>& piles, int /*with_stiffne
   ++scripted_pile.calls;
   const bool spoiled = scripted_pile.calls == scripted_pile.spoiled_call;
   if (spoiled && scripted_pile.stop) PlateRunFolder::write("stop.txt", "1\n");
+  if (spoiled && scripted_pile.unclosed) PlatePileCoupling.unclosed = 1;
+  const bool not_a_number = spoiled && !scripted_pile.stop && !scripted_pile.unclosed;
   for (PlatePileResponse& r : piles) {
     for (int i = 1; i <= PLATE_NODE_DOFS; ++i) {
-      r.head_forces(i) = spoiled && !scripted_pile.stop ? std::nan("") : -PILE_SPRING * r.head_displacement(i);
+      r.head_forces(i) = not_a_number ? std::nan("") : -PILE_SPRING * r.head_displacement(i);
       for (int j = 1; j <= PLATE_NODE_DOFS; ++j) r.head_stiffness(i, j) = i == j ? -PILE_SPRING : 0.0;
     }
   }
@@ -472,8 +480,9 @@ int run_with_one_pile(PlatePileResponder responder, double dt) {
 // The stop request is polled at every iteration of the stepping, not only
 // before it: written during the third iteration, it ends the analysis with
 // the stop status before the fourth. A pile response that is not a number
-// ends it with the plate's error naming the pile, the step and the
-// iteration, before any file receives the value.
+// ends the step attempt, before any file receives the value: the listing
+// names the pile, the step and the iteration, and the step is tried again
+// from the converged one, half as long; the plate carries its whole load.
 TEST_F(PlateAnalysisTest, StopRequestAndSpoiledPileResponsesEndTheIterationAtOnce) {
   for (const bool stop : {true, false}) {
     SCOPED_TRACE(stop ? "stop request" : "pile response not a number");
@@ -486,14 +495,24 @@ TEST_F(PlateAnalysisTest, StopRequestAndSpoiledPileResponsesEndTheIterationAtOnc
     // Step 1 converges in two iterations; the third call is step 2's first,
     // which a stop request lets finish and a spoiled response ends.
     const std::vector<std::string> log = lines_of(PlateRunFolder::log());
-    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("ITER =", 0) == 0; }),
-              stop ? 3 : 2);
+    const auto iterations =
+        std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("ITER =", 0) == 0; });
     if (stop) {
+      EXPECT_EQ(iterations, 3);
       EXPECT_EQ(status, STATUS_STOPPED_BY_USER);
       EXPECT_EQ(scripted_pile.calls, 3);
     } else {
-      EXPECT_EQ(status, STATUS_PLATE_ERROR);
-      EXPECT_EQ(PlateFailure.detail, "    THE RESPONSE OF PILE 1 IS NOT FINITE, STEP 2, ITERATION 1");
+      // Step 1, then steps at 0.75 and 1.0, two iterations each.
+      EXPECT_EQ(iterations, 6);
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(PlateControl.converged_time, 1.0);
+      const std::vector<std::string> listing = lines_of(PlateRunFolder::listing());
+      EXPECT_NE(
+          std::find(listing.begin(), listing.end(), "    THE RESPONSE OF PILE 1 IS NOT FINITE, STEP 2, ITERATION 1"),
+          listing.end());
+      EXPECT_NE(std::find(listing.begin(), listing.end(),
+                          "    THE STEP IS TRIED AGAIN FROM THE LAST CONVERGED STEP, HALF AS LONG"),
+                listing.end());
     }
     for (const std::string& text :
          {PlateRunFolder::listing(), PlateRunFolder::steps(), PlateRunFolder::log(), PlateRunFolder::debug()}) {
@@ -501,6 +520,29 @@ TEST_F(PlateAnalysisTest, StopRequestAndSpoiledPileResponsesEndTheIterationAtOnc
     }
     for (int unit = UNIT_PLATE_CONTROL; unit <= UNIT_PLATE_DEBUG; ++unit) EXPECT_FALSE(fio::is_open(unit));
   }
+}
+
+// A pile whose lateral solution did not close at the plate's state gives
+// the plate no answer: the step attempt fails with the pile named on the
+// listing and is tried again from the converged step, half as long, where
+// the pile closes; the plate carries its whole load. Without it the state
+// would have been taken (the pile's forces are finite).
+TEST_F(PlateAnalysisTest, PileThatDidNotCloseFailsTheStepAttempt) {
+  reset_plate_records();
+  PlateRunFolder folder;
+  scripted_pile = ScriptedPile{.spoiled_call = 3, .unclosed = true};
+  EXPECT_EQ(run_with_one_pile(scripted_response, 0.5), 0);
+  EXPECT_EQ(PlateControl.converged_time, 1.0);
+  // Step 1 at 0.5, then step 2 tried at 1.0 and again at 0.75, then 1.0.
+  EXPECT_EQ(PlateControl.STEP, 4);
+  const std::vector<std::string> listing = lines_of(PlateRunFolder::listing());
+  EXPECT_NE(std::find(listing.begin(), listing.end(),
+                      "    THE LATERAL SOLUTION OF PILE 1 DID NOT CLOSE, STEP 2, ITERATION 1"),
+            listing.end());
+  EXPECT_NE(std::find(listing.begin(), listing.end(),
+                      "    THE STEP IS TRIED AGAIN FROM THE LAST CONVERGED STEP, HALF AS LONG"),
+            listing.end());
+  EXPECT_EQ(PlatePileCoupling.unclosed, 0);
 }
 
 // A pile whose answer runs away past a head movement: linear springs of
@@ -552,9 +594,9 @@ TEST_F(PlateAnalysisTest, RunawayAfterConvergedStepsEndsBelowTheFullLoad) {
   EXPECT_EQ(status, 0) << PlateFailure.detail;
   EXPECT_LE(PlateControl.converged_time, LIMIT_FRACTION);
   EXPECT_GT(PlateControl.converged_time, LIMIT_FRACTION - 2 * PlateControl.DTMIN);
-  EXPECT_NE(std::find(listing.begin(), listing.end(),
-                      "    THE STEP IS TRIED AGAIN FROM THE LAST CONVERGED STEP, HALF AS LONG"),
-            listing.end());
+  // Corrections that run away are taken back within the attempt (no line
+  // of the listing), which then fails and is halved.
+  static_cast<void>(listing);
 }
 
 // A pile in a soil that moves by TCUR x SOIL_MOVEMENT (cap axes X, Y, Z):
