@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# Measures what runs past the end of their stable branch cost: the CPU
+# seconds (user + system, one thread), the cap iterations and the outcome of
+# a pinned 2 x 2 of fixed 10 ft pipes in soft clay under three loads past
+# the share where the piles lose their sideways stiffness to their axial
+# load (0.9 and 1.0 x capacity with 2 % sideways, 0.6 x with 5 %). Run it
+# on two builds to compare them. Measured on one machine shared with other
+# builds: the build with the stability test by trial differences took 6.8 s
+# and 924 iterations on the 2 x 2 (the build before it about 0.7 s); the
+# load path took 3.6 to 3.9 s and 615 iterations, each halving past the end
+# paying its plain and safeguarded attempts, every run ending within a step
+# below the end of its branch naming the foundation's stability.
+#   usage: bench/compare_past_limit.sh [BUILD_DIR | PILECAP_RUN]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+target="${1:-$root/build}"
+if [[ -d "$target" ]]; then run="$(cd "$target" && pwd)/pilecap-run"; else run="$target"; fi
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+cat >"$work/pinned_2x2.inp" <<'DECK'
+A PINNED 2 X 2 OF 10 FT PILES IN SOFT CLAY PAST ITS STABILITY LIMIT
+ONE DECK OF THE TEAM'S MEASUREMENTS
+OPTIONS
+1 3 0 0 0 1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0
+PILE CAP
+12 12 3 0 0 0
+LOAD CASES
+3 0 0 0 0
+0 0 0 1 100 200 100
+1E-05 1E-05 0.25 0.01
+G 0.9 S 0.02
+0 0 0 0 0 0 0 0
+0 10 1 0 0 0 0 0 0 0 0
+0
+1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1
+1
+1080000 21600 0 0 0 0 0 0 0
+0
+0
+0
+0 0 0 0 0 0 0 0
+0
+0 0 0 1 100 200 100
+1E-05 1E-05 0.25 0.01
+G 1 S 0.02
+0 0 0 0 0 0 0 0
+0 10 1 0 0 0 0 0 0 0 0
+0
+1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1
+1
+1200000 24000 0 0 0 0 0 0 0
+0
+0
+0
+0 0 0 0 0 0 0 0
+0
+0 0 0 1 100 200 100
+1E-05 1E-05 0.25 0.01
+G 0.6 S 0.05
+0 0 0 0 0 0 0 0
+0 10 1 0 0 0 0 0 0 0 0
+0
+1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1
+1
+720000 36000 0 0 0 0 0 0 0
+0
+0
+0
+0 0 0 0 0 0 0 0
+0
+LOAD COMBINATIONS
+0 0 0 0 0
+DISTRIBUTED LOAD SETS
+0
+SOIL MOVEMENT SETS
+0
+PILE ARRANGEMENT
+4
+1 1 1 0 1 1 0 0 0 0
+0 0 1 1 1 1 1
+0 -3 -3 0 90 0 0
+1 1 1 0 1 1 0 0 0 0
+0 0 1 1 1 1 1
+0 -3 3 0 90 0 0
+1 1 1 0 1 1 0 0 0 0
+0 0 1 1 1 1 1
+0 3 -3 0 90 0 0
+1 1 1 0 1 1 0 0 0 0
+0 0 1 1 1 1 1
+0 3 3 0 90 0 0
+PROPERTY SETS
+1
+1 1
+40 10 1
+0 10 1
+CROSS SECTIONS
+2
+1 1 1 0
+'PIPE 24X0.5'
+24 23 0 0 0 0 0 0
+11600000 36.9 2549 2549 0 5.91E+10 0 0 29000000 0 75.4 0 0 0 0
+0 0 0.5 0 0 0
+'NONE'
+1 1 1 0
+'PIPE 18X0.5'
+18 17 0 0 0 0 0 0
+11600000 27.5 1053 1053 0 2.44E+10 0 0 29000000 0 56.5 0 0 0 0
+0 0 0.5 0 0 0
+'NONE'
+SOIL LAYERS
+1
+1 1
+0 80
+2 7
+50 500 0 100 0 0.01 0.5
+50 1000 0 100 0 0.01 0.5
+GENERATED LOAD-SETTLEMENT CURVES
+0
+GENERATED TORQUE-ROTATION CURVES
+0
+USER LOAD-SETTLEMENT CURVES
+1
+1 7
+-150000 -10
+-150000 -1
+0 0
+150000 0.05
+270000 0.25
+300000 1
+300000 10
+USER TORQUE-ROTATION CURVES
+1
+1 3
+-1000000000 -1
+0 0
+1000000000 1
+MOMENT-CURVATURE SETS
+0
+SECTION MOMENT-CURVATURE CURVES
+0
+SECTION BILINEAR DATA
+0
+DECK
+
+for deck in "$work/pinned_2x2.inp"; do
+  name=$(basename "$deck" .inp)
+  /usr/bin/time -f "%U %S" -o "$work/$name.time" "$run" --threads 1 --quiet "$deck" "$work/$name-run" >"$work/$name.out" 2>&1 || true
+  cpu=$(tail -1 "$work/$name.time" | awk '{printf "%.2f", $1 + $2}')
+  iterations=$(grep -c "ITERATION  " "$work/$name-run/$name.log.txt" || true)
+  printf '%s: %s s CPU, %d cap iterations\n' "$name" "$cpu" "$iterations"
+  grep -E "^load (case|combination)" "$work/$name.out" | sed 's/^/  /'
+done
