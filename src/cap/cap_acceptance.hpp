@@ -643,8 +643,10 @@ void CAP_PATH_KEEP(typename D::State& s) {
 // CAP_PATH_SUSPECT
 // Whether the path questions the balance of the step under way (see above):
 // some degree's movement over the step reverses the last step's, or grows
-// per share beyond CAP_PATH_GROWTH_SLACK times sqrt(1 + H / h) + 1 of it;
-// at a first step, a translation against its own component of the load.
+// per share beyond CAP_PATH_GROWTH_SLACK times the larger of
+// sqrt(1 + H / h) + 1 and the growth of the CAP_PATH_SOFTEST_POWER of the
+// share over the two steps; at a first step, a translation against its own
+// component of the load.
 // `along` is then the questioned movement: the step's movement less what
 // the last step predicts for its share (the whole movement at a first
 // step).
