@@ -18,7 +18,11 @@ if [[ -d "$target" ]]; then run="$(cd "$target" && pwd)/pilecap-run"; else run="
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-cat >"$work/pinned_2x2.inp" <<'DECK'
+# The deck: its header, one load case a load past the end of the branch
+# (the share of the group's 1,200 kip capacity down, and of that sideways
+# along Y), then the group and its soil.
+{
+  cat <<'DECK'
 A PINNED 2 X 2 OF 10 FT PILES IN SOFT CLAY PAST ITS STABILITY LIMIT
 ONE DECK OF THE TEAM'S MEASUREMENTS
 OPTIONS
@@ -27,48 +31,17 @@ PILE CAP
 12 12 3 0 0 0
 LOAD CASES
 3 0 0 0 0
-0 0 0 1 100 200 100
-1E-05 1E-05 0.25 0.01
-G 0.9 S 0.02
-0 0 0 0 0 0 0 0
-0 10 1 0 0 0 0 0 0 0 0
-0
-1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1
-1
-1080000 21600 0 0 0 0 0 0 0
-0
-0
-0
-0 0 0 0 0 0 0 0
-0
-0 0 0 1 100 200 100
-1E-05 1E-05 0.25 0.01
-G 1 S 0.02
-0 0 0 0 0 0 0 0
-0 10 1 0 0 0 0 0 0 0 0
-0
-1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1
-1
-1200000 24000 0 0 0 0 0 0 0
-0
-0
-0
-0 0 0 0 0 0 0 0
-0
-0 0 0 1 100 200 100
-1E-05 1E-05 0.25 0.01
-G 0.6 S 0.05
-0 0 0 0 0 0 0 0
-0 10 1 0 0 0 0 0 0 0 0
-0
-1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1
-1
-720000 36000 0 0 0 0 0 0 0
-0
-0
-0
-0 0 0 0 0 0 0 0
-0
+DECK
+  for load in "0.9 0.02" "1 0.02" "0.6 0.05"; do
+    read -r share sideways <<<"$load"
+    awk -v g="$share" -v s="$sideways" 'BEGIN {
+      print "0 0 0 1 100 200 100"; print "1E-05 1E-05 0.25 0.01"; print "G " g " S " s
+      print "0 0 0 0 0 0 0 0"; print "0 10 1 0 0 0 0 0 0 0 0"; print "0"
+      print "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1"; print "1"
+      printf "%d %d 0 0 0 0 0 0 0\n", 1200000 * g, 1200000 * g * s
+      print "0"; print "0"; print "0"; print "0 0 0 0 0 0 0 0"; print "0" }'
+  done
+  cat <<'DECK'
 LOAD COMBINATIONS
 0 0 0 0 0
 DISTRIBUTED LOAD SETS
@@ -142,6 +115,7 @@ SECTION MOMENT-CURVATURE CURVES
 SECTION BILINEAR DATA
 0
 DECK
+} >"$work/pinned_2x2.inp"
 
 for deck in "$work/pinned_2x2.inp"; do
   name=$(basename "$deck" .inp)

@@ -451,6 +451,14 @@ enum class CapRange { INSIDE, BEARING, PULL_OUT, TURNED, MOVED, PLUNGED, PULLED_
 constexpr double CAP_RANGE_ROTATION = 0.1;      // rad, the cap's turn
 constexpr double CAP_RANGE_LENGTH_SHARE = 0.1;  // of a pile's length, a head's movement
 
+// CAP_ALONG_PILE
+// A head's translation t (in the cap's axes) along its pile's axis (axes[0]
+// of D::pile_axes, from the head down to the tip): the axial movement,
+// into the ground when positive.
+inline double CAP_ALONG_PILE(const double t[3], const double axes[3][3]) {
+  return t[0] * axes[0][0] + t[1] * axes[0][1] + t[2] * axes[0][2];
+}
+
 // CAP_PILE_CHORD_MOVEMENT
 // The movement across pile p's axis of its head (translated by t, in the
 // cap's axes) against the soil at its tip, which holds the pile: the size
@@ -464,7 +472,7 @@ double CAP_PILE_CHORD_MOVEMENT(int p, const double t[3], const double axes[3][3]
   PileNodeVector y, z;
   SOIL_MOVEMENT_AT_NODES(p, y, z);
   const double local[2] = {y(tip), D::MODEL == MODEL_3D ? z(tip) : 0.0};
-  const double along = t[0] * axes[0][0] + t[1] * axes[0][1] + t[2] * axes[0][2];
+  const double along = CAP_ALONG_PILE(t, axes);
   double size = 0.0;
   for (int k = 0; k < 3; ++k) {
     const double soil = axes[1][k] * local[0] + axes[2][k] * local[1];
@@ -500,9 +508,7 @@ CapRange CAP_RANGE_OF_KINEMATICS(const typename D::State::Vector& u) {
     D::head_translation(p, u, t);
     D::pile_axes(p, axes);
     if (!(CAP_PILE_CHORD_MOVEMENT<D>(p, t, axes) <= share)) return CapRange::MOVED;
-    // The pile's axis points from its head down to its tip: a movement along
-    // it is the axial movement, into the ground when positive.
-    const double along = t[0] * axes[0][0] + t[1] * axes[0][1] + t[2] * axes[0][2];
+    const double along = CAP_ALONG_PILE(t, axes);
     double first = 0.0, last = 0.0;
     AXIAL_CURVE_ENDS(p, first, last);
     if (!(along <= std::max(share, last))) return CapRange::PLUNGED;
@@ -640,6 +646,19 @@ void CAP_PATH_KEEP(typename D::State& s) {
   s.path_states = std::min(s.path_states + 1, CAP_PATH_KEPT);
 }
 
+// CAP_PATH_PREDICTED
+// The movement the path predicts for `share` of the load from the last
+// converged state: the last step's movement per share times `share` (the
+// secant of the path). False (and `moved` 0) where the path knows no step.
+template <class D>
+bool CAP_PATH_PREDICTED(const typename D::State& s, double share, typename D::State::Vector& moved) {
+  moved.fill(0.0);
+  if (s.path_states < 2 || !(s.path_share[0] > s.path_share[1])) return false;
+  const double last = s.path_share[0] - s.path_share[1];
+  for (int k = 1; k <= D::DOFS; ++k) moved(k) = share * (s.path_state[0](k) - s.path_state[1](k)) / last;
+  return true;
+}
+
 // CAP_PATH_SUSPECT
 // Whether the path questions the balance of the step under way (see above):
 // some degree's movement over the step reverses the last step's, or grows
@@ -655,12 +674,11 @@ template <class D>
 bool CAP_PATH_SUSPECT(const typename D::State& s, typename D::State::Vector& along) {
   const double share = s.tcur - s.converged_fraction;
   if (!CAP_PATH_JUDGED<D>(s) || s.path_states < 1 || !(share > 0.0)) return false;
-  typename D::State::Vector expected{};
+  typename D::State::Vector expected;
   double growth = 0.0;
-  const bool segment = s.path_states >= 2 && s.path_share[0] > s.path_share[1];
+  const bool segment = CAP_PATH_PREDICTED<D>(s, share, expected);
   if (segment) {
     const double last = s.path_share[0] - s.path_share[1];
-    for (int k = 1; k <= D::DOFS; ++k) expected(k) = share * (s.path_state[0](k) - s.path_state[1](k)) / last;
     growth = std::sqrt(1.0 + last / share) + 1.0;
     // A path rising as the CAP_PATH_SOFTEST_POWER of the share grows as
     // fast.

@@ -123,8 +123,8 @@ constexpr double CAP_PATH_PROBE_MARGIN = 1e-3;
 template <class D>
 bool CAP_PATH_RESISTS(const typename D::State& s, const typename D::State::Vector& along, int& status) {
   double translation = 0.0, rotation = 0.0;
-  for (int k = 1; k <= D::DOFS; ++k) (k <= D::TRANSLATIONS ? translation : rotation) += along(k) * along(k);
-  const double probe = CAP_PATH_PROBE_SHARE * (std::sqrt(translation) + std::sqrt(rotation) * s.resolution_lever);
+  CAP_VECTOR_SIZES<D>(along.data(), translation, rotation);
+  const double probe = CAP_PATH_PROBE_SHARE * (translation + rotation * s.resolution_lever);
   if (!(probe > 0.0)) return true;
   const PileTrialGuard guard;
   const double closure = LateralClosure.finer;
@@ -134,9 +134,8 @@ bool CAP_PATH_RESISTS(const typename D::State& s, const typename D::State::Vecto
     plus(k) += CAP_PATH_PROBE_SHARE * along(k);
     minus(k) -= CAP_PATH_PROBE_SHARE * along(k);
   }
-  bool solved = true;
   if (!one_sided) LateralClosure.finer = probe / CAP_PATH_PROBE_CLOSURES;
-  solved = CAP_TRIAL_FORCES<D>(plus, f_plus, status);
+  bool solved = CAP_TRIAL_FORCES<D>(plus, f_plus, status);
   if (solved && !one_sided) solved = CAP_TRIAL_FORCES<D>(minus, f_minus, status);
   LateralClosure.finer = closure;
   if (!solved) return true;

@@ -200,16 +200,13 @@ void CAP_START_STEP_ATTEMPT(typename D::State& s) {
 template <class D>
 bool CAP_START_ON_PATH(typename D::State& s) {
   const double share = s.tcur - s.converged_fraction;
-  if (!CAP_PATH_JUDGED<D>(s) || s.path_states < 2 || !(share > 0.0)) return false;
+  if (!CAP_PATH_JUDGED<D>(s) || !(share > 0.0)) return false;
   // A larger step is halved: its halves start nearer their balances.
   if (!(AnalysisControl.min_step > s.dtcur * CAP_STEP_HALVING)) return false;
-  const double last = s.path_share[0] - s.path_share[1];
-  if (!(last > 0.0)) return false;
-  typename D::State::Vector start = s.step_start_displacement, moved{};
-  for (int k = 1; k <= D::DOFS; ++k) {
-    moved(k) = share * (s.path_state[0](k) - s.path_state[1](k)) / last;
-    start(k) += moved(k);
-  }
+  typename D::State::Vector moved;
+  if (!CAP_PATH_PREDICTED<D>(s, share, moved)) return false;
+  typename D::State::Vector start = s.step_start_displacement;
+  for (int k = 1; k <= D::DOFS; ++k) start(k) += moved(k);
   if (!CAP_DISPLACEMENT_WITHIN_REACH<D>(start) || CAP_RANGE_OF_KINEMATICS<D>(start) != CapRange::INSIDE) return false;
   CAP_START_STEP_ATTEMPT<D>(s);
   s.step_displacement = moved;
@@ -616,8 +613,7 @@ bool CAP_CONVERGED_HEADS_TOWARD(const typename D::State& s, int end) {
     double t[3], axes[3][3];
     D::head_translation(p, s.step_start_displacement, t);
     D::pile_axes(p, axes);
-    // The pile's axis points from its head down to its tip.
-    const double along = t[0] * axes[0][0] + t[1] * axes[0][1] + t[2] * axes[0][2];
+    const double along = CAP_ALONG_PILE(t, axes);
     if (bearing ? along > 0.0 : along < 0.0) return true;
   }
   return false;
