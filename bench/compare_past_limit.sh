@@ -6,10 +6,15 @@
 # load (0.9 and 1.0 x capacity with 2 % sideways, 0.6 x with 5 %). Run it
 # on two builds to compare them. Measured on one machine shared with other
 # builds: the build with the stability test by trial differences took 6.8 s
-# and 924 iterations on the 2 x 2 (the build before it about 0.7 s); the
-# load path took 3.6 to 3.9 s and 615 iterations, each halving past the end
-# paying its plain and safeguarded attempts, every run ending within a step
-# below the end of its branch naming the foundation's stability.
+# and 924 iterations on the 2 x 2; the load path took 3.6 to 3.9 s and 615
+# iterations, each halving past the end paying its plain and safeguarded
+# attempts, every run ending within a step below the end of its branch
+# naming the foundation's stability. Measured again on one idle machine:
+# 61dd38d 0.56 s and 159 iterations (every case completed, on the branch
+# past its end), the build just before the stability test 2.79 s and 472
+# (completed too), the load path 3.40 s and 644, and 3.28 s and 621 where
+# no whole load is tried once the path's stiffness falls to zero within the
+# failed share.
 #   usage: bench/compare_past_limit.sh [BUILD_DIR | PILECAP_RUN]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

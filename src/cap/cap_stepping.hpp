@@ -528,7 +528,10 @@ CapAttempt RUN_CAP_STEP(typename D::State& s, CapAttemptEnd& end, int& status) {
 // the attempts further into it; the whole load puts the answer where the
 // pile solutions resolve it. The curves hold no history, so the answer of
 // the whole load does not depend on the steps that reach it. A run past
-// its capacity pays one attempt more before it ends.
+// its capacity pays one attempt more before it ends, unless its path shows
+// the branch ending within the failed share (a balance off the path, or a
+// stiffness falling to zero there: CAP_PATH_LOSES_STIFFNESS), beyond which
+// no whole load is an answer.
 //   returns the outcome of the whole load's attempt, or Failed without one
 template <class D>
 CapAttempt CAP_WHOLE_LOAD_AT_ONCE(typename D::State& s, CapAttemptEnd& end, int& status) {
@@ -537,6 +540,8 @@ CapAttempt CAP_WHOLE_LOAD_AT_ONCE(typename D::State& s, CapAttemptEnd& end, int&
   if (s.tried_whole_load || end == CapAttemptEnd::OFF_BRANCH) return CapAttempt::Failed;
   s.tried_whole_load = true;
   if (!(s.tcur < 1.0)) return CapAttempt::Failed;
+  // So does a path whose stiffness falls to zero within the failed share.
+  if (CAP_PATH_LOSES_STIFFNESS<D>(s, s.tcur - s.converged_fraction)) return CapAttempt::Failed;
   WRITE_CAP_TRACE_STEP_END(s.step, s.iteration, std::string(CAP_ATTEMPT_END_NAME(end)) + CAP_WHOLE_LOAD_NOTE);
   const double tcur = s.tcur, dtcur = s.dtcur;
   CAP_BACK_TO_STEP_START<D>(s);
