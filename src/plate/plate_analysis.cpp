@@ -64,11 +64,6 @@ constexpr int PLATE_BACKTRACKS = 6;
 std::vector<double> last_correction;
 double residual_lever = 1.0;
 std::vector<bool> prescribed;
-// The residual a correction is solved for (the frontal solution leaves its
-// reactions where the residual stood), and the work of the step attempt's
-// first correction against its residual.
-std::vector<double> corrected_residual;
-double first_work = 0.0;
 
 PlateProgressHook progress_hook = nullptr;
 PlateCarrier carrier = nullptr;
@@ -114,7 +109,6 @@ struct IterationNorms {
   double d = 0.0, r = 0.0;                 // of the correction
   double u = 0.0, ru = 0.0;                // of the step's movement
   double err1 = 0.0, err2 = 0.0;
-  double work = 0.0;  // of the correction against the residual it corrects
 };
 
 void write_step_line() {
@@ -165,31 +159,17 @@ void evaluate_residual(IterationNorms& n, int& status) {
   finite_norms("THE RESIDUAL", m.nodal_reactions, n.rhs, n.rotational_rhs, status);
 }
 
-// The work of the correction in DSDIS against the residual it was solved
-// for, over the free equations.
-double correction_work(int equations) {
-  double work = 0.0;
-  for (int q = 1; q <= equations; ++q) {
-    if (prescribed[static_cast<std::size_t>(q - 1)]) continue;
-    work += PlateModel.DSDIS(q) * corrected_residual[static_cast<std::size_t>(q - 1)];
-  }
-  return std::fabs(work);
-}
-
 // The correction of the residual just evaluated: the frontal solution,
 // TSDIS advanced by it, the norms and the iteration's lines.
 void solve_correction(IterationNorms& n, int& status) {
   PlateControlRecord& c = PlateControl;
   PlateModelRecord& m = PlateModel;
   const int equations = PLATE_NODE_DOFS * c.NPOIN;
-  corrected_residual.assign(&m.nodal_reactions(1), &m.nodal_reactions(1) + equations);
   FILL_VECTOR(m.nodal_reactions, equations, 0.0);
   FRONTAL_SOLVE(status);
   if (status != 0) return;
   PLATE_VECTOR_NORMS(m.DSDIS, n.d, n.r, equations);
   if (!finite_norms("THE CORRECTION", m.DSDIS, n.d, n.r, status)) return;
-  n.work = correction_work(equations);
-  if (c.ITER == 0) first_work = n.work;
   ADD_TO_VECTOR(m.TSDIS, m.DSDIS, equations);
   PLATE_VECTOR_NORMS(m.TSDIS, n.u, n.ru, equations);
   if (!finite_norms("THE STEP'S DISPLACEMENT", m.TSDIS, n.u, n.ru, status)) return;
@@ -248,28 +228,13 @@ double plate_lever() {
   return lever;
 }
 
-// An iteration converges where its corrections are small against the
-// step's movement (translations and rotations apart, each by the plate's
-// tolerance), or where the correction does no work against the residual it
-// answers: below the square of the tolerance times the work of the
-// attempt's first correction. The work is force times movement in every
-// equation, so that test is free of the deck's units and of the mix of
-// forces and moments; for a tangent that holds it asks the residual to fall
-// by the tolerance in the tangent's own norm. A plate held in some direction
-// by little more than its piles' difference tangents (one element over one
-// pile) swings there by rounding at a balance: its corrections answer a
-// residual of the last bits (a billionth of the load) through a pivot of
-// the last bits, by a ten-thousandth of its rotations and a hundredth of its
-// step's movement, in one unit system and not in the other, and the
-// relative tests are never met. Such a swing does no work; a correction of
-// a balance not reached does the residual times the movement left.
 bool converged(const IterationNorms& n) {
   const double tolerance = PlateControl.tolerance;
   const bool translations =
       tolerance >= n.err1 || n.d <= PLATE_NEGLIGIBLE || n.u <= PLATE_NEGLIGIBLE || n.rhs <= PLATE_NEGLIGIBLE;
   const bool rotations = tolerance >= n.err2 || n.r <= PLATE_NEGLIGIBLE || n.ru <= PLATE_NEGLIGIBLE ||
                          n.rotational_rhs <= PLATE_NEGLIGIBLE;
-  return (translations && rotations) || n.work <= tolerance * tolerance * first_work;
+  return translations && rotations;
 }
 
 // Iterates one step attempt from TSDIS = 0 until it converges or has made
