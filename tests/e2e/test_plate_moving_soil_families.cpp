@@ -67,7 +67,7 @@ std::string member_deck(const Member& m, int units, bool plate) {
   d.axial_reach = 10 * u.in / (si ? 1000.0 : 1.0);
   d.torsion_stiffness = 1e9 * u.lb_in;
   const double inch = si ? 0.0254 : 1.0;  // deflections and movements: in or m
-  d.tolerance = 1e-5;  // the cap's tolerance is a ratio, the same in both unit systems
+  d.tolerance = 1e-5;                     // the cap's tolerance is a ratio, the same in both unit systems
   d.llp_tolerance = PILE_TOLERANCE * inch;
   const double n = m.piles;
   d.cases = {{.fx = m.loaded ? n * WORKING_LOAD * u.lb : 0.0,
