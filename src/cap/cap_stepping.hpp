@@ -224,14 +224,18 @@ bool CAP_START_ON_PATH(typename D::State& s) {
 // stopped there at 37.50 % of its load in SI units, at 71.88 % in English ones; a tangent singular at the step's start
 // is singular for the retry too). A pile that cannot be solved where the step has met piles
 // past the ends of their curves (s.attempt_range) marks the group's capacity, not a far iterate: that step is halved,
-// as before; a far iterate beyond the range of the model's kinematics (the cap turned or moved by far) is retried. The
+// as before; a far iterate beyond the range of the model's kinematics (the cap turned or moved by far) is retried. So
+// does a tangent singular there, but at the smallest step, whose retry finds the state on the curves' ends that names
+// the cause of the run's end: a 5 x 5 group past its bearing in moving soil paid 17 to 21 safeguarded iterations at
+// every halving, each ending without progress (204 iterations and 10 s where halving alone took 48 and 0.9 s). The
 // case's iteration limit holds for the step (an attempt that meets it ends, as one whose tangent is singular).
 template <class D>
 bool CAP_SAFEGUARD_RETRIES(const typename D::State& s, CapAttemptEnd end, int iterations) {
   const bool past_curves =
       s.attempt_range == static_cast<int>(CapRange::BEARING) || s.attempt_range == static_cast<int>(CapRange::PULL_OUT);
+  const bool smallest = AnalysisControl.min_step > s.dtcur * CAP_STEP_HALVING;
   const bool retried = end == CapAttemptEnd::NO_PROGRESS || end == CapAttemptEnd::BEYOND_CURVES ||
-                       (end == CapAttemptEnd::SINGULAR && iterations > 1) ||
+                       (end == CapAttemptEnd::SINGULAR && iterations > 1 && (!past_curves || smallest)) ||
                        (end == CapAttemptEnd::FAILED_EVALUATION && !past_curves);
   return retried && CAP_RESIDUAL_LEVER<D>() > 0.0;
 }
@@ -559,17 +563,21 @@ CapAttempt CAP_WHOLE_LOAD_AT_ONCE(typename D::State& s, CapAttemptEnd& end, int&
 // CAP_PHYSICS_ENDS_HERE
 // Whether a state says the load cannot be carried beyond the last
 // converged fraction: piles at the ends of their load-settlement curves in
-// the last converged state, or a path whose stiffness falls to zero within
-// the failed share (the note the halving left, CAP_PATH_LOSES_STIFFNESS):
-// past the end of the stable branch no balance is reached by the path, so
-// a share beyond it is not probed. What the failed attempts met does not count: an
-// iterate thrown far by a tangent from the wrong side of a kink stands at
-// the curves' ends or balances far beyond the range (piles on their flat
-// ends, the cap turned by tenths of a radian) for no reason of the load the
-// converged state carries.
+// the last converged state, or in the failed share's first state at them
+// where the note the halving left names bearing or pull-out (that state
+// stands within the curves and the printed heads move that way,
+// CAP_RANGE_NOTE_KIND), or a path whose stiffness falls to zero within the
+// failed share (CAP_PATH_LOSES_STIFFNESS): past the group's capacity or the
+// end of the stable branch no balance is reached by the path, so a share
+// beyond it is not probed. What else the failed attempts met does not
+// count: an iterate thrown far by a tangent from the wrong side of a kink
+// stands past the curves' ends or balances far beyond the range (piles on
+// their flat ends, the cap turned by tenths of a radian) for no reason of
+// the load the converged state carries.
 template <class D>
 bool CAP_PHYSICS_ENDS_HERE(const typename D::State& s) {
-  return s.converged_curve_end != 0 || s.probe_note == static_cast<int>(CapRange::UNSTABLE);
+  return s.converged_curve_end != 0 || s.probe_note == static_cast<int>(CapRange::UNSTABLE) ||
+         s.probe_note == static_cast<int>(CapRange::BEARING) || s.probe_note == static_cast<int>(CapRange::PULL_OUT);
 }
 
 // CAP_PROBE_BEYOND
