@@ -55,18 +55,14 @@ SOIL MOVEMENT SETS
 0
 PILE ARRANGEMENT
 4
-1 1 1 0 1 1 0 0 0 0
-0 0 1 1 1 1 1
-0 -3 -3 0 90 0 0
-1 1 1 0 1 1 0 0 0 0
-0 0 1 1 1 1 1
-0 -3 3 0 90 0 0
-1 1 1 0 1 1 0 0 0 0
-0 0 1 1 1 1 1
-0 3 -3 0 90 0 0
-1 1 1 0 1 1 0 0 0 0
-0 0 1 1 1 1 1
-0 3 3 0 90 0 0
+DECK
+  # The four pinned heads at (+-3, +-3) ft.
+  for y in -3 3; do
+    for z in -3 3; do
+      printf '1 1 1 0 1 1 0 0 0 0\n0 0 1 1 1 1 1\n0 %d %d 0 90 0 0\n' "$y" "$z"
+    done
+  done
+  cat <<'DECK'
 PROPERTY SETS
 1
 1 1

@@ -180,6 +180,15 @@ void CAP_START_STEP_ATTEMPT(typename D::State& s) {
   D::start_step_attempt(s);
 }
 
+// CAP_AT_SMALLEST_STEP
+// Whether the step being tried is the smallest the case allows: halving it
+// would fall below the minimum step, so a failure here ends the run (or
+// its probes) rather than being halved.
+template <class D>
+bool CAP_AT_SMALLEST_STEP(const typename D::State& s) {
+  return AnalysisControl.min_step > s.dtcur * CAP_STEP_HALVING;
+}
+
 // CAP_START_ON_PATH
 // Where a step's plain attempt from the last converged state failed, the
 // step starts again where the path predicts its balance: the last
@@ -202,7 +211,7 @@ bool CAP_START_ON_PATH(typename D::State& s) {
   const double share = s.tcur - s.converged_fraction;
   if (!CAP_PATH_JUDGED<D>(s) || !(share > 0.0)) return false;
   // A larger step is halved: its halves start nearer their balances.
-  if (!(AnalysisControl.min_step > s.dtcur * CAP_STEP_HALVING)) return false;
+  if (!CAP_AT_SMALLEST_STEP<D>(s)) return false;
   typename D::State::Vector moved;
   if (!CAP_PATH_PREDICTED<D>(s, share, moved)) return false;
   typename D::State::Vector start = s.step_start_displacement;
@@ -233,10 +242,10 @@ template <class D>
 bool CAP_SAFEGUARD_RETRIES(const typename D::State& s, CapAttemptEnd end, int iterations) {
   const bool past_curves =
       s.attempt_range == static_cast<int>(CapRange::BEARING) || s.attempt_range == static_cast<int>(CapRange::PULL_OUT);
-  const bool smallest = AnalysisControl.min_step > s.dtcur * CAP_STEP_HALVING;
-  const bool retried = end == CapAttemptEnd::NO_PROGRESS || end == CapAttemptEnd::BEYOND_CURVES ||
-                       (end == CapAttemptEnd::SINGULAR && iterations > 1 && (!past_curves || smallest)) ||
-                       (end == CapAttemptEnd::FAILED_EVALUATION && !past_curves);
+  const bool retried =
+      end == CapAttemptEnd::NO_PROGRESS || end == CapAttemptEnd::BEYOND_CURVES ||
+      (end == CapAttemptEnd::SINGULAR && iterations > 1 && (!past_curves || CAP_AT_SMALLEST_STEP<D>(s))) ||
+      (end == CapAttemptEnd::FAILED_EVALUATION && !past_curves);
   return retried && CAP_RESIDUAL_LEVER<D>() > 0.0;
 }
 
