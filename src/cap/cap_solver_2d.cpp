@@ -101,7 +101,7 @@ void trial_forces(double* f, const double* u, int& status) {
 void tangent_steps(const State& s, double steps[CAP_DOFS_2D]) {
   const double du[CAP_DOFS] = {s.increment(1), s.increment(2), 0.0, 0.0, 0.0, s.increment(3)};
   double step_t = 0.0, step_r = 0.0;
-  HEAD_DIFFERENCE_STEPS(du, s.iteration, s.fixed_steps, step_t, step_r);
+  HEAD_DIFFERENCE_STEPS(du, s.iteration, CAP_TANGENT_STEPS(s), step_t, step_r);
   steps[0] = steps[1] = step_t;
   steps[2] = step_r;
 }

@@ -301,7 +301,7 @@ CapIteration prepare_iteration(State& s, int& status) {
   if (FAILED_CAP_EVALUATION(CAP_LATERAL_FAILURE(), CAP_VALUES_FINITE(s.pile_force))) return CapIteration::Failed;
   CAP_APPLY_STEP_LOADS<CapStepping3D>(s);
 
-  STIFF(s.tangent.data(), s.displacement.data(), s.increment.data(), s.iteration, s.fixed_steps, status);
+  STIFF(s.tangent.data(), s.displacement.data(), s.increment.data(), s.iteration, CAP_TANGENT_STEPS(s), status);
   pair.close();
   if (status != STATUS_OK) return CapIteration::Return;
   if (!add_cap_terms(s, status)) return CapIteration::Return;

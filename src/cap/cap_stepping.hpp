@@ -34,6 +34,7 @@
 #include "cap/cap_safeguards.hpp"
 #include "cap/cap_solver.hpp"
 #include "cap/progress_files.hpp"
+#include "group/group_forces.hpp"
 #include "model/analysis_control.hpp"
 #include "model/conversions.hpp"
 #include "model/dense_matrix.hpp"
@@ -168,6 +169,24 @@ constexpr double CAP_PLAIN_PROGRESS_SHARE = 0.5;
 constexpr int CAP_PLAIN_STALL_ITERATIONS = 10;
 constexpr double CAP_SAFEGUARDED_PROGRESS_SHARE = 0.9;
 constexpr int CAP_SAFEGUARDED_STALL_ITERATIONS = 8;
+
+// CAP_TANGENT_STEPS
+// The step flag of the pile tangents of the iteration about to be formed
+// (HEAD_DIFFERENCE_STEPS): the case's own while the plain iteration runs,
+// so that every step it converges keeps its answer to the bit; where the
+// safeguarded iteration has taken over, the case's flag with rotation steps
+// above the noise of the pile solutions (DIFFERENCE_STEPS_ABOVE_NOISE). The
+// safeguarded iteration works where the plain one stalled, next to the end
+// of a stable branch among others, where the stiffness that is left is a
+// small difference of large terms that the rule's rotation steps bury in
+// the solutions' rounding: the 20 ft pile pushed sideways found no balance
+// at 40.62 % of its load over them (its sideways stiffness with the turn
+// condensed out read with either sign from one state to the next), where
+// the balance stands 5 in beyond the one at 39.06 %.
+template <class State>
+int CAP_TANGENT_STEPS(const State& s) {
+  return s.safeguarded ? (s.fixed_steps | DIFFERENCE_STEPS_ABOVE_NOISE) : s.fixed_steps;
+}
 
 // CAP_START_STEP_ATTEMPT
 // A step attempt starts from the step's start: no increment yet, nothing

@@ -69,7 +69,11 @@ void PILE_HEAD_FORCES(int pile, double* forces, const double* u, int& status, Pi
 void HEAD_DIFFERENCE_STEPS(const double* du, int iteration, int fixed_steps, double& step_t, double& step_r) {
   step_t = RunOptions.units == UNITS_SI ? STEP_TRANSLATION_METRES : STEP_TRANSLATION_INCHES;
   step_r = STEP_ROTATION;
-  if (fixed_steps == 1) return;
+  // Above the pile solutions' noise the rotation step follows the case's
+  // rule, scaled; the translation steps are the case's own.
+  const double rotation_scale = (fixed_steps & DIFFERENCE_STEPS_ABOVE_NOISE) != 0 ? STEP_ABOVE_NOISE_ROTATION : 1.0;
+  step_r *= rotation_scale;
+  if ((fixed_steps & 1) != 0) return;
   if (iteration <= STEP_FULL_ITERATIONS) {
     step_t *= STEP_REDUCTION;
     return;
@@ -77,7 +81,7 @@ void HEAD_DIFFERENCE_STEPS(const double* du, int iteration, int fixed_steps, dou
   const double translation = std::sqrt(du[0] * du[0] + du[1] * du[1] + du[2] * du[2]);
   const double rotation = std::sqrt(du[3] * du[3] + du[4] * du[4] + du[5] * du[5]);
   if (STEP_TRANSLATION_THRESHOLD * step_t > translation) step_t *= STEP_REDUCTION;
-  if (rotation < STEP_SMALL_ROTATION_THRESHOLD) step_r = STEP_ROTATION_SMALL;
+  if (rotation < STEP_SMALL_ROTATION_THRESHOLD) step_r = STEP_ROTATION_SMALL * rotation_scale;
 }
 
 void FVEC(double* forces, const double* u, int& status) {

@@ -36,11 +36,30 @@ constexpr double STEP_SMALL_ROTATION_THRESHOLD = STEP_ROTATION * 100.0;  // 9.99
 constexpr double CENTRAL_DIFFERENCE_FACTOR = 0.5;
 constexpr int STEP_FULL_ITERATIONS = 2;  // iterations whose translation step is always reduced
 
+// The rotation step of a head tangent that the pile solutions' noise does
+// not reach (the bit DIFFERENCE_STEPS_ABOVE_NOISE of fixed_steps): 100 times
+// the one the rule gives. The full rotation step turns a 20 ft pile's nodes
+// by some 2e-9 in, a five-thousandth of the closure its lateral solution is
+// asked for, and the solution's rounding swamps it. Next to the end of a
+// stable branch the stiffness that is left is a small difference of large
+// terms: at one state of that pile, 19.5 in sideways, the sideways
+// stiffness with the turn condensed out is -200 lb/in by central
+// differences over 1e-5 to 1e-2 in and 1e-7 to 1e-4 rad (all within 0.3 %);
+// over the full steps it read -167 to +1,382 lb/in as the closure went from
+// 1e-5 to 1e-9 in (the rotation term 3 to 6 % off), over the rule's smaller
+// steps in the iterations anything from -26,000 to +161,000, and over the
+// scaled step -125 to -224. The translation steps stay the rule's: at the
+// ends of the load-settlement curves larger ones span the corners.
+constexpr int DIFFERENCE_STEPS_ABOVE_NOISE = 2;
+constexpr double STEP_ABOVE_NOISE_ROTATION = 100.0;
+
 // HEAD_DIFFERENCE_STEPS
 // The translation and rotation steps of a central-difference head tangent:
-// full steps when fixed_steps is 1; reduced translation step in the first two
-// iterations; later the translation step is reduced when it is large against
-// the translation of du, and the rotation step shrinks when du hardly rotates.
+// full steps when the bit 1 of fixed_steps is set; else a reduced translation
+// step in the first two iterations, later the translation step reduced when
+// it is large against the translation of du and the rotation step shrunk
+// when du hardly rotates; the rotation step scaled above the pile
+// solutions' noise where fixed_steps holds DIFFERENCE_STEPS_ABOVE_NOISE.
 //   Reads: RunOptions.units (2 SI: metres, else inches)
 //   in:    du (6) the latest cap increment, iteration (1-based), fixed_steps
 //   out:   step_t, step_r

@@ -115,5 +115,66 @@ TEST_F(LoadPathFamilies, PastTheEndOfItsBranchEveryRoadEndsThereNamingItsStabili
   }
 }
 
+// A 20 ft pipe of the same kind, fixed to a cap free to turn, under 100
+// kip sideways and a third of its capacity down (the curves' end load held
+// to a tenth of the pile's length, option 19): its head moves 5 in over the
+// last 1.6 % of the load before its stable branch ends near 40.72 % of it
+// (runs in fine steps scaled to 0.4066 of the load complete at 13.3 in;
+// scaled to 0.5 they carry 40.71 %; the fine road below 40.70 %). There the
+// stiffness that is left is a small difference of large terms, which a
+// tangent over differences below the pile solutions' noise loses: every
+// road but the fine one ended at 39.06 % at some pile tolerances, a step
+// short of a balance 5 in further on. Every road ends within one of its
+// smallest steps below the end, names the stability, and prints the balance
+// a run straight to its share in fine steps reaches (the root past the end
+// at that load stands some 3 in further out).
+constexpr double TURNS_BRANCH_END = 0.4072;  // of the deck's load
+constexpr double TURNS_END_KNOWN = 3e-4;     // to what the fine-step runs bound it
+constexpr double TURNS_SAME_BALANCE = 1e-2;  // of the head's movement
+
+// The deck with its loads times `share` and the road's tolerance line.
+std::string turns_deck(double share, const char* control) {
+  std::string deck = SHORT_PILE_OVERLOADED_DECK;
+  auto replace = [&deck](const std::string& from, const std::string& to) {
+    const std::size_t at = deck.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) deck.replace(at, from.size(), to);
+  };
+  replace("1 3 0 0 0 1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0", "1 3 0 0 0 1 1 0 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0");
+  replace("360000 4242.6 0 4242.6", deck_number(90000.0 * share) + " " + deck_number(100000.0 * share) + " 0 0");
+  replace("40 10 1\n0 10 1", "40 20 1\n0 20 1");
+  replace("1E-05 1E-05 0.25 0.01", control);
+  return deck;
+}
+
+TEST_F(LoadPathFamilies, TwentyFootPilePushedSidewaysEndsWhereItsBranchEnds) {
+  const Road roads[] = {ROADS[0],
+                        ROADS[1],
+                        ROADS[2],
+                        {"pile tolerance 1e-3 in", "1E-05 1E-03 0.25 0.01", SMALLEST_STEP},
+                        {"pile tolerance 1e-6 in", "1E-05 1E-06 0.25 0.01", SMALLEST_STEP}};
+  for (const Road& road : ROAD_REPEATS(roads)) {
+    SCOPED_TRACE(road.name);
+    RunFolder folder("turns");
+    const auto runs = RUN_DECK_OUTCOMES(folder, turns_deck(1.0, road.control));
+    const RunOutcome e = read_run_outcome(folder, false);
+    const std::string line = runs.size() == 1u ? host::describe(runs[0]) : std::string("no single run");
+    ASSERT_EQ(e.code, 2) << line;
+    EXPECT_NE(line.find("the foundation loses its stability beyond it"), std::string::npos) << line;
+    // The share is a whole number of the road's smallest steps; the
+    // percentage is printed to hundredths.
+    const double share = std::round(e.percent / 100.0 / road.smallest_step) * road.smallest_step;
+    ASSERT_NEAR(share, e.percent / 100.0, 6e-5) << line;
+    EXPECT_LE(share, TURNS_BRANCH_END + TURNS_END_KNOWN) << line;
+    EXPECT_GE(share, TURNS_BRANCH_END - road.smallest_step - TURNS_END_KNOWN) << line;
+
+    RunFolder straight("turns_straight");
+    RUN_DECK_OUTCOMES(straight, turns_deck(share, "1E-05 1E-05 0.05 0.0005"));
+    const RunOutcome there = read_run_outcome(straight, false);
+    ASSERT_EQ(there.code, 1) << "the run straight to " << share;
+    EXPECT_NEAR(e.displacement[1], there.displacement[1], TURNS_SAME_BALANCE * there.displacement[1]);
+  }
+}
+
 }  // namespace
 }  // namespace pilecap::testing
