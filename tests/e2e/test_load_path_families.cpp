@@ -176,5 +176,68 @@ TEST_F(LoadPathFamilies, TwentyFootPilePushedSidewaysEndsWhereItsBranchEnds) {
   }
 }
 
+// The same kind of pile written by the deck writer in English and in SI: a
+// 20 ft pipe fixed to a cap free to turn, in soft clay of 500 psf
+// throughout, its axial line the first segment of the curve above (3e6
+// lb/in), under 90 kip down and 100 kip sideways. Its branch ends a little
+// above 37.48 % of that load, where runs in steps of a ten-thousandth end;
+// the quarter steps' grid reaches 35.94 % below it. On every road the two
+// unit systems end at one share naming the stability (in fine steps they
+// ended at 37.27 and 37.19 % over the rule's rotation steps), and the
+// roads on the grid end within one of its steps below the finest road's end.
+std::string turns_twin_deck(int units, double initial_step, double min_step, double llp_in) {
+  const DeckUnitFactors u = deck_unit_factors(units);
+  const double in = units == DECK_SI ? 0.0254 : 1.0;
+  Deck3D d;
+  d.units = units;
+  d.title = "A 20 FT PILE PUSHED SIDEWAYS";
+  d.piles = {{}};
+  d.length = 20.0 * u.ft;
+  d.increments = 40;
+  set_pipe_section(d, u);
+  d.layers = {{1, 0.0, 80.0 * u.ft, {50 * u.pcf, 500 * u.psf, 0, 100 * u.pci, 0, 0.01, 0.5}}};
+  d.axial_stiffness = 3e6 * u.lb_per_in;
+  d.axial_reach = 10.0 * in;
+  d.torsion_stiffness = 1e9 * u.lb_in;
+  d.tolerance = 1e-5;
+  d.llp_tolerance = llp_in * in;
+  d.min_step = min_step;
+  d.cases = {{.fx = 90000.0 * u.lb, .fy = 100000.0 * u.lb, .threads = 1, .initial_step = initial_step}};
+  return deck_3d(d);
+}
+
+TEST_F(LoadPathFamilies, TwentyFootPileEndsAtOneShareInBothUnits) {
+  struct TwinRoad {
+    const char* name;
+    double initial_step, min_step, llp_in;
+    bool on_grid;  // of quarter steps halved to 1/64
+  };
+  const TwinRoad roads[] = {{"as given", 0.25, 0.01, 1e-5, true},
+                            {"fine steps", 0.05, 0.0005, 1e-5, false},
+                            {"the whole load at once", 1.0, 0.01, 1e-5, true},
+                            {"pile tolerance 1e-3 in", 0.25, 0.01, 1e-3, true},
+                            {"pile tolerance 1e-6 in", 0.25, 0.01, 1e-6, true}};
+  auto end_of = [](const TwinRoad& r, int units) {
+    RunFolder folder("turns_twin");
+    const auto runs = RUN_DECK_OUTCOMES(folder, turns_twin_deck(units, r.initial_step, r.min_step, r.llp_in));
+    const std::string line = runs.size() == 1u ? host::describe(runs[0]) : std::string("no single run");
+    const RunOutcome e = read_run_outcome(folder, false);
+    EXPECT_EQ(e.code, 2) << line;
+    EXPECT_NE(line.find("the foundation loses its stability beyond it"), std::string::npos) << line;
+    return e.percent / 100.0;
+  };
+  const double finest = end_of({"steps of a ten-thousandth", 0.01, 0.0001, 1e-5, false}, DECK_ENGLISH);
+  for (const TwinRoad& road : ROAD_REPEATS(roads)) {
+    SCOPED_TRACE(road.name);
+    const double english = end_of(road, DECK_ENGLISH);
+    const double si = end_of(road, DECK_SI);
+    EXPECT_NEAR(si, english, 1e-4);
+    EXPECT_LE(english, finest + 1e-4);
+    if (road.on_grid) {
+      EXPECT_GE(english, finest - SMALLEST_STEP);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pilecap::testing
