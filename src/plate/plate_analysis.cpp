@@ -228,6 +228,26 @@ double plate_lever() {
   return lever;
 }
 
+// A step attempt also stands converged where the plate's residual has sunk
+// to PLATE_BALANCED_SHARE of the residual the attempt started from and
+// stopped falling: a plate held in some direction by little more than its
+// piles' difference tangents (one pile under one element, its pivots at the
+// pile's node 1e-13 to 1e-15 of their assembled diagonal) answers a residual
+// of the last bits with corrections that swing by a hundredth of the step's
+// movement, so the relative tests never pass there, and a unit twin whose
+// inputs differ in their last digits ended short where the other completed
+// (one pile over 0.03 in of moving soil under its load: 50 % in SI where
+// the English twin completed, its residual stalled at 1.6e-7 of the
+// step's first). The state is taken as evaluated, without the swinging
+// correction. A residual still falling fast goes on to the relative tests,
+// so a plate that converges by them keeps its answer to the bit.
+constexpr double PLATE_BALANCED_SHARE = 1e-7;
+constexpr double PLATE_STILL_FALLING = 0.5;  // of the last residual
+
+bool balanced_at_noise(double size, double first_size, double last_size) {
+  return size <= PLATE_BALANCED_SHARE * first_size && size > PLATE_STILL_FALLING * last_size;
+}
+
 bool converged(const IterationNorms& n) {
   const double tolerance = PlateControl.tolerance;
   const bool translations =
@@ -255,6 +275,7 @@ bool solve_step(int& status) {
   FILL_VECTOR(m.TSDIS, equations, 0.0);
   c.carried_now = c.carried_converged;
   double corrected_size = -1.0;  // the residual the last correction was solved for
+  double first_size = 0.0;       // the residual the attempt started from
   double share = 1.0;            // of the last correction standing in TSDIS
   int backtracks = 0;
   while (true) {
@@ -283,6 +304,11 @@ bool solve_step(int& status) {
       continue;
     }
     if (failed) return false;
+    if (c.ITER == 0) first_size = size;
+    if (c.ITER >= LEAST_ITERATIONS && balanced_at_noise(size, first_size, corrected_size)) {
+      fio::write_list(UNIT_PLATE_DEBUG, "BALANCED AT THE PILES' NOISE ", size, first_size);
+      return true;
+    }
     corrected_size = size;
     share = 1.0;
     backtracks = 0;

@@ -210,9 +210,18 @@ TEST_F(PlateMovingSoilFamilies, PlatesCompleteBalanceAndMeetTheirRigidTwins) {
     expect_member(m);
   }
   if (SANITIZED_BUILD) return;
-  const Member twin = {"one pile, 1 x 1 elements, profile 1 in, loaded", 1, 1, Movement::profile, 1.0, true};
-  SCOPED_TRACE(twin.name);
-  expect_unit_twins(twin);
+  // The last two: a plate over one pile whose residual stalls at the piles'
+  // noise, its SI twin ending at 87.50 and 50.00 % where the English twin
+  // completed until such a residual counted as balanced.
+  const Member twins[] = {
+      {"one pile, 1 x 1 elements, profile 1 in, loaded", 1, 1, Movement::profile, 1.0, true},
+      {"one pile, 1 x 1 elements, uniform 1 in, loaded", 1, 1, Movement::uniform, 1.0, true},
+      {"one pile, 1 x 1 elements, profile 0.03 in, loaded", 1, 1, Movement::profile, 0.03, true},
+  };
+  for (const Member& twin : twins) {
+    SCOPED_TRACE(twin.name);
+    expect_unit_twins(twin);
+  }
 }
 
 // Every combination: 1 and 4 piles, 1 x 1 to 6 x 6 elements, the three
