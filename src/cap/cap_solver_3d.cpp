@@ -215,8 +215,8 @@ bool add_cap_terms(State& s, int& status) {
   const bool difference_term = RunOptions.pmult_method > 0 && s.iteration > DIFFERENCE_TERM_AFTER &&
                                !(s.iteration > TORSION_DIFFERENCE_LAST && s.torsion_only == 1);
   if (difference_term) {
-    CAP_STIFFNESS_BY_DIFFERENCES(s.tangent_term.data(), u, du, s.cap_load, s.iteration, s.fixed_steps, s.torsion_only,
-                                 status);
+    CAP_STIFFNESS_BY_DIFFERENCES(s.tangent_term.data(), u, du, s.cap_load, s.iteration, CAP_TANGENT_STEPS(s),
+                                 s.torsion_only, status);
     if (status != STATUS_OK) return false;
     for (int j = 1; j <= CAP_DOFS; ++j) {
       for (int i = 1; i <= CAP_DOFS; ++i) s.tangent(i, j) += s.tangent_term(i, j);
