@@ -73,7 +73,7 @@ void HEAD_DIFFERENCE_STEPS(const double* du, int iteration, int fixed_steps, dou
   // rule, scaled; the translation steps are the case's own.
   const double rotation_scale = (fixed_steps & DIFFERENCE_STEPS_ABOVE_NOISE) != 0 ? STEP_ABOVE_NOISE_ROTATION : 1.0;
   step_r *= rotation_scale;
-  if ((fixed_steps & 1) != 0) return;
+  if ((fixed_steps & DIFFERENCE_STEPS_FIXED) != 0) return;
   if (iteration <= STEP_FULL_ITERATIONS) {
     step_t *= STEP_REDUCTION;
     return;

@@ -50,12 +50,13 @@ constexpr int STEP_FULL_ITERATIONS = 2;  // iterations whose translation step is
 // steps in the iterations anything from -26,000 to +161,000, and over the
 // scaled step -125 to -224. The translation steps stay the rule's: at the
 // ends of the load-settlement curves larger ones span the corners.
+constexpr int DIFFERENCE_STEPS_FIXED = 1;  // the case's fixed-step flag, the bit the rule reads
 constexpr int DIFFERENCE_STEPS_ABOVE_NOISE = 2;
 constexpr double STEP_ABOVE_NOISE_ROTATION = 100.0;
 
 // HEAD_DIFFERENCE_STEPS
 // The translation and rotation steps of a central-difference head tangent:
-// full steps when the bit 1 of fixed_steps is set; else a reduced translation
+// full steps when fixed_steps holds DIFFERENCE_STEPS_FIXED; else a reduced translation
 // step in the first two iterations, later the translation step reduced when
 // it is large against the translation of du and the rotation step shrunk
 // when du hardly rotates; the rotation step scaled above the pile

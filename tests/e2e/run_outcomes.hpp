@@ -2,6 +2,7 @@
 // one outcome a run, from the result-code file and the run log.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,16 @@ inline std::vector<host::RunOutcome> RUN_DECK_OUTCOMES(RunFolder& folder, const 
   folder.put(RunFolder::INPUT_LINE, deck);
   folder.run();
   return host::read_run_outcomes(folder.lines(RunFolder::RESULT_CODES_LINE), folder.lines(RunFolder::RUN_LOG_LINE));
+}
+
+// CARRIED_SHARE
+// The share of its load a run that ended part way carried: a whole number
+// of its smallest steps, which the percentage it prints (to hundredths)
+// stands for. A run straight to the printed percentage instead falls short
+// of that load by up to 5e-5 of it, which on a soft branch moves the head
+// by a tenth of a percent.
+inline double CARRIED_SHARE(double percent, double smallest_step) {
+  return std::round(percent / 100.0 / smallest_step) * smallest_step;
 }
 
 }  // namespace pilecap::testing

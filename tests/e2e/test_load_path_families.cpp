@@ -53,23 +53,32 @@ struct RayEnd {
   std::string line;
 };
 
-// The deck's loads times `level`, with the road's tolerance line.
-RayEnd run_ray(double level, const Road& road) {
-  std::string deck = SHORT_PILE_OVERLOADED_DECK;
-  auto replace = [&deck](const std::string& from, const std::string& to) {
-    const std::size_t at = deck.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) deck.replace(at, from.size(), to);
-  };
-  const double side = SIDEWAYS * level;
-  replace("360000 4242.6 0 4242.6", deck_number(DOWN * level) + " " + deck_number(side) + " 0 " + deck_number(side));
-  replace("1E-05 1E-05 0.25 0.01", road.control);
+// The text `from` of the deck replaced by `to` (a failure where the deck
+// does not hold it).
+void replace_in_deck(std::string& deck, const std::string& from, const std::string& to) {
+  const std::size_t at = deck.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) deck.replace(at, from.size(), to);
+}
+
+// The outcome of a deck of one case and pilecap-run's line on it.
+RayEnd run_to_end(const std::string& deck) {
   RunFolder folder("load_ray");
   const auto runs = RUN_DECK_OUTCOMES(folder, deck);
   RayEnd e;
   e.outcome = read_run_outcome(folder, false);
   e.line = runs.size() == 1u ? host::describe(runs[0]) : std::string("no single run");
   return e;
+}
+
+// The deck's loads times `level`, with the road's tolerance line.
+RayEnd run_ray(double level, const Road& road) {
+  std::string deck = SHORT_PILE_OVERLOADED_DECK;
+  const double side = SIDEWAYS * level;
+  replace_in_deck(deck, "360000 4242.6 0 4242.6",
+                  deck_number(DOWN * level) + " " + deck_number(side) + " 0 " + deck_number(side));
+  replace_in_deck(deck, "1E-05 1E-05 0.25 0.01", road.control);
+  return run_to_end(deck);
 }
 
 // Below the end of the branch every road completes, on the branch: the
@@ -135,15 +144,12 @@ constexpr double TURNS_SAME_BALANCE = 1e-2;  // of the head's movement
 // The deck with its loads times `share` and the road's tolerance line.
 std::string turns_deck(double share, const char* control) {
   std::string deck = SHORT_PILE_OVERLOADED_DECK;
-  auto replace = [&deck](const std::string& from, const std::string& to) {
-    const std::size_t at = deck.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) deck.replace(at, from.size(), to);
-  };
-  replace("1 3 0 0 0 1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0", "1 3 0 0 0 1 1 0 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0");
-  replace("360000 4242.6 0 4242.6", deck_number(90000.0 * share) + " " + deck_number(100000.0 * share) + " 0 0");
-  replace("40 10 1\n0 10 1", "40 20 1\n0 20 1");
-  replace("1E-05 1E-05 0.25 0.01", control);
+  replace_in_deck(deck, "1 3 0 0 0 1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
+                  "1 3 0 0 0 1 1 0 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0");
+  replace_in_deck(deck, "360000 4242.6 0 4242.6",
+                  deck_number(90000.0 * share) + " " + deck_number(100000.0 * share) + " 0 0");
+  replace_in_deck(deck, "40 10 1\n0 10 1", "40 20 1\n0 20 1");
+  replace_in_deck(deck, "1E-05 1E-05 0.25 0.01", control);
   return deck;
 }
 
@@ -155,22 +161,17 @@ TEST_F(LoadPathFamilies, TwentyFootPilePushedSidewaysEndsWhereItsBranchEnds) {
                         {"pile tolerance 1e-6 in", "1E-05 1E-06 0.25 0.01", SMALLEST_STEP}};
   for (const Road& road : ROAD_REPEATS(roads)) {
     SCOPED_TRACE(road.name);
-    RunFolder folder("turns");
-    const auto runs = RUN_DECK_OUTCOMES(folder, turns_deck(1.0, road.control));
-    const RunOutcome e = read_run_outcome(folder, false);
-    const std::string line = runs.size() == 1u ? host::describe(runs[0]) : std::string("no single run");
+    const RayEnd end = run_to_end(turns_deck(1.0, road.control));
+    const RunOutcome& e = end.outcome;
+    const std::string& line = end.line;
     ASSERT_EQ(e.code, 2) << line;
     EXPECT_NE(line.find("the foundation loses its stability beyond it"), std::string::npos) << line;
-    // The share is a whole number of the road's smallest steps; the
-    // percentage is printed to hundredths.
-    const double share = std::round(e.percent / 100.0 / road.smallest_step) * road.smallest_step;
+    const double share = CARRIED_SHARE(e.percent, road.smallest_step);
     ASSERT_NEAR(share, e.percent / 100.0, 6e-5) << line;
     EXPECT_LE(share, TURNS_BRANCH_END + TURNS_END_KNOWN) << line;
     EXPECT_GE(share, TURNS_BRANCH_END - road.smallest_step - TURNS_END_KNOWN) << line;
 
-    RunFolder straight("turns_straight");
-    RUN_DECK_OUTCOMES(straight, turns_deck(share, "1E-05 1E-05 0.05 0.0005"));
-    const RunOutcome there = read_run_outcome(straight, false);
+    const RunOutcome there = run_to_end(turns_deck(share, "1E-05 1E-05 0.05 0.0005")).outcome;
     ASSERT_EQ(there.code, 1) << "the run straight to " << share;
     EXPECT_NEAR(e.displacement[1], there.displacement[1], TURNS_SAME_BALANCE * there.displacement[1]);
   }
@@ -218,13 +219,10 @@ TEST_F(LoadPathFamilies, TwentyFootPileEndsAtOneShareInBothUnits) {
                             {"pile tolerance 1e-3 in", 0.25, 0.01, 1e-3, true},
                             {"pile tolerance 1e-6 in", 0.25, 0.01, 1e-6, true}};
   auto end_of = [](const TwinRoad& r, int units) {
-    RunFolder folder("turns_twin");
-    const auto runs = RUN_DECK_OUTCOMES(folder, turns_twin_deck(units, r.initial_step, r.min_step, r.llp_in));
-    const std::string line = runs.size() == 1u ? host::describe(runs[0]) : std::string("no single run");
-    const RunOutcome e = read_run_outcome(folder, false);
-    EXPECT_EQ(e.code, 2) << line;
-    EXPECT_NE(line.find("the foundation loses its stability beyond it"), std::string::npos) << line;
-    return e.percent / 100.0;
+    const RayEnd e = run_to_end(turns_twin_deck(units, r.initial_step, r.min_step, r.llp_in));
+    EXPECT_EQ(e.outcome.code, 2) << e.line;
+    EXPECT_NE(e.line.find("the foundation loses its stability beyond it"), std::string::npos) << e.line;
+    return e.outcome.percent / 100.0;
   };
   const double finest = end_of({"steps of a ten-thousandth", 0.01, 0.0001, 1e-5, false}, DECK_ENGLISH);
   for (const TwinRoad& road : ROAD_REPEATS(roads)) {

@@ -308,12 +308,11 @@ TEST_F(OverloadedVerticalPiles, ShortPileEndsWhereItsStableBranchEndsWhateverThe
     const double apart = (STEP + roads[1].down - 1.0) * m.share + 1e-9;
     for (const double c : carried) EXPECT_NEAR(c, carried[0], apart);
     // The state as given ends at, run to with less sideways load.
-    // The share it carried is a whole number of its smallest steps; the
-    // percentage it prints is rounded to hundredths, which at 65.625 % put
-    // the run to the end 7.6e-5 of its load short, and so 0.11 % of its
+    // Run to the share carried itself: to the printed 65.62 % for 65.625 %
+    // the run to the end fell 7.6e-5 of its load short, 0.11 % of its
     // sideways movement back along a branch that soft.
     const StockyEnd given = run_stocky(m, roads[0]);
-    const double share = std::round(given.outcome.percent / 100.0 / STEP) * STEP;
+    const double share = CARRIED_SHARE(given.outcome.percent, STEP);
     ASSERT_NEAR(share, given.outcome.percent / 100.0, 6e-5);
     const StockyEnd there = run_stocky(m, {"to the end", DECK_ENGLISH, share, share});
     const StockyEnd less = run_stocky(m, {"to the end, less sideways", DECK_ENGLISH, share, 0.99 * share});
