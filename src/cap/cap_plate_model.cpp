@@ -43,8 +43,10 @@ namespace pilecap {
 namespace {
 
 constexpr int PLOT_PLATE_FLAG = 1;  // the second plot-data record's middle value
-// The head tangents use the difference steps of an early iteration: the
-// plate supplies no increment of its own to size them by.
+// The fine head tangents use the difference steps of an early iteration;
+// those formed by the piles' movement, the steps of the plate's iteration
+// sized by each head's share of its last correction, as the rigid cap's
+// iteration sizes them by the cap's.
 constexpr int PLATE_TANGENT_ITERATION = 1;
 constexpr int PLATE_TANGENT_FIXED_STEPS = 0;
 constexpr double PERCENT = 100.0;
@@ -198,8 +200,13 @@ void PLATE_PILE_HEAD_RESPONSES(std::vector<PlatePileResponse>& piles, int with_s
     PlatePileResponse& r = piles[static_cast<std::size_t>(p - 1)];
     int own_status = STATUS_OK;
     if (with_stiffness == 1) {
-      PILE_HEAD_STIFFNESS(p, r.head_stiffness.data(), r.head_displacement.data(), no_increment.data(),
-                          PLATE_TANGENT_ITERATION, PLATE_TANGENT_FIXED_STEPS, own_status, evaluation, work);
+      if (PlateControl.tangent_steps == PLATE_TANGENT_BY_MOVEMENT) {
+        PILE_HEAD_STIFFNESS(p, r.head_stiffness.data(), r.head_displacement.data(), r.head_increment.data(),
+                            PlateControl.ITER + 1, PLATE_TANGENT_FIXED_STEPS, own_status, evaluation, work);
+      } else {
+        PILE_HEAD_STIFFNESS(p, r.head_stiffness.data(), r.head_displacement.data(), no_increment.data(),
+                            PLATE_TANGENT_ITERATION, PLATE_TANGENT_FIXED_STEPS, own_status, evaluation, work);
+      }
     }
     // The reaction last, so that the pile's state is that of W itself.
     const int tangent_error = evaluation.error;

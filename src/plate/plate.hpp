@@ -51,6 +51,14 @@ constexpr int PLATE_LOCATE_MAX_ITERATIONS = 50;            // Newton steps of th
 // rounding of a point on a side or a corner does not push it out of the plate.
 constexpr double PLATE_LOCATE_BOUNDARY = 1e-9;
 
+// How the piles' tangents of a step attempt are formed (PlateControl.
+// tangent_steps): FINE by the difference steps of an early iteration, the
+// reduced translation step, at every iteration; BY_MOVEMENT by the steps the
+// rigid cap's iteration takes, sized by the iteration's number and each
+// head's share of the attempt's last correction.
+constexpr int PLATE_TANGENT_FINE = 0;
+constexpr int PLATE_TANGENT_BY_MOVEMENT = 1;
+
 constexpr int PLATE_NODE_DOFS = 6;            // UX UY UZ ROTX ROTY ROTZ
 constexpr int PLATE_DIMENSIONS = 2;           // x, y
 constexpr int PLATE_STRESS_COMPONENTS = 8;    // 3 membrane stresses, 3 moments, 2 shear forces
@@ -167,6 +175,10 @@ struct PlateControlRecord {
   double dt_current = 0.0;
   double tolerance = 0.0;
   int ITER = 0;  // iteration of the step
+  // How the responder forms the piles' tangents in the attempt under way:
+  // PLATE_TANGENT_FINE, or PLATE_TANGENT_BY_MOVEMENT in the attempt that
+  // follows one that failed.
+  int tangent_steps = PLATE_TANGENT_FINE;
   // The pseudo-time of the last converged step (TINI before any), which
   // tells the engine how much of the load the plate carried.
   double converged_time = 0.0;
@@ -381,6 +393,7 @@ void PLATE_PILE_PERMUTATION(PlateMatrix6& p);
 struct PlatePileResponse {
   PlateVector6 point_displacement;  // the plate's displacement at the point, plate DOFs
   PlateVector6 head_displacement;   // W: at the pile head, global (cap) axes
+  PlateVector6 head_increment;      // the step attempt's last correction at the head (0 before the first)
   PlateMatrix6 head_stiffness;      // dF_i / dW_j of the head reaction
   PlateVector6 head_forces;         // F: the reaction the pile exerts at its head, global axes
   PlateMatrix6 plate_stiffness;     // the head stiffness on the point's plate DOFs
@@ -397,6 +410,10 @@ struct PlatePileCouplingRecord {
   // state of such a pile carries nothing that can be trusted: the step
   // attempt fails.
   int unclosed = 0;
+  // The step attempt's last whole correction by equation (before any of it
+  // is taken back), empty before the attempt's first: the increment that
+  // sizes the difference steps of tangents formed by the piles' movement.
+  std::vector<double> correction;
 };
 extern PlatePileCouplingRecord PlatePileCoupling;
 
@@ -643,10 +660,12 @@ void PLATE_ELEMENT_MATRICES(int& status);
 // functions, carried to the pile head (the plate lies in the cap's plane
 // X = 0; the head is head_x below it), the pile responses of the installed
 // responder there, and the stiffness and reaction carried back to the
-// point's plate DOFs. Called once per element pass, before the elements.
+// point's plate DOFs. Each pile is given the attempt's last correction at
+// its head (head_increment, from PlatePileCoupling.correction; 0 before the
+// attempt's first). Called once per element pass, before the elements.
 //   Reads:  PlateControl, PlateModel (pile_points, pile_elements, mesh, ASDIS,
-//           TSDIS), PileTable.head_x
-//   Writes: PlatePileCoupling
+//           TSDIS), PileTable.head_x, PlatePileCoupling.correction
+//   Writes: PlatePileCoupling.piles, unclosed
 //   in:     with_stiffness  0: the reactions only
 //   in,out: status  STATUS_PLATE_ERROR when no responder is installed or a
 //                   pile point names no pile of the model; the responder's own
@@ -714,9 +733,11 @@ void FRONTAL_SOLVE(int& status);
 // reads and checks the plate data (echoed to the listing), then raises the
 // load factor in pseudo-time steps, each solved by Newton iterations (element
 // pass, loads, frontal solution) until the corrections of the translations
-// and of the rotations are small against the step's movement; a step that
-// does not converge is retried from the last converged time with half the
-// step, down to DTMIN. Every converged step prints its displacements,
+// and of the rotations are small against the step's movement; an attempt
+// that does not converge (or whose residual stops sinking) is tried once
+// more at the same share with the piles' tangents formed by their movement,
+// and a step whose attempts fail is retried from the last converged time
+// with half the step, down to DTMIN. Every converged step prints its displacements,
 // reactions and stresses and appends its block to the step results file,
 // which always ends with "END_STEP_DATA". Every step attempt and iteration
 // is reported to the progress hook. Every file is closed and every table

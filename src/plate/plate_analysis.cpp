@@ -59,9 +59,22 @@ constexpr const char* RETRY_LAYOUT = "(\"    THE STEP IS TRIED AGAIN FROM THE LA
 // stands as it is.
 constexpr int PLATE_BACKTRACKS = 6;
 
-// The last correction of the step attempt (DSDIS is cleared by every
-// evaluation) and the plate's lever of the residual's size.
-std::vector<double> last_correction;
+// The watch over a step attempt: Newton's iteration where it serves halves
+// the residual every iteration or two, and an attempt whose residual has
+// not sunk below half its least in PLATE_STALL_ITERATIONS iterations creeps
+// or wanders (a load past what the piles carry: each correction overshoots
+// and stands at a sixty-fourth of itself). Such an attempt ran on to the
+// iteration limit, 200 in the team's decks, before its step was halved; a
+// plate past its capacity spent most of its time there. In the decks and
+// families the team holds, the longest such stretch in an attempt that
+// converged was 33 iterations with the fine tangents and 49 with those
+// formed by the piles' movement (a 2 x 2 pushed sideways next to its piles'
+// pull out, its residual creeping 1 to 1.5 % an iteration); the watch
+// waits a fifth longer.
+constexpr double PLATE_PROGRESS_SHARE = 0.5;
+constexpr int PLATE_STALL_ITERATIONS = 60;
+
+// The plate's lever of the residual's size.
 double residual_lever = 1.0;
 std::vector<bool> prescribed;
 
@@ -264,7 +277,10 @@ bool converged(const IterationNorms& n) {
 // bends away, the plate's soft modes let it swing far) and half of what is
 // left of it is taken back, up to PLATE_BACKTRACKS times, each a new
 // evaluation but no iteration of the count; past them the iterate stands
-// as it is. Each halving is announced on the debug trace.
+// as it is. Each halving is announced on the debug trace. An attempt whose
+// residual has not sunk below PLATE_PROGRESS_SHARE of its least in
+// PLATE_STALL_ITERATIONS iterations ends unconverged, as one that used the
+// limit up, and says so on the debug trace.
 bool solve_step(int& status) {
   PlateControlRecord& c = PlateControl;
   PlateModelRecord& m = PlateModel;
@@ -274,10 +290,14 @@ bool solve_step(int& status) {
   report_progress(PLATE_STEP_STARTED);
   FILL_VECTOR(m.TSDIS, equations, 0.0);
   c.carried_now = c.carried_converged;
+  std::vector<double>& correction = PlatePileCoupling.correction;
+  correction.clear();
   double corrected_size = -1.0;  // the residual the last correction was solved for
   double first_size = 0.0;       // the residual the attempt started from
   double share = 1.0;            // of the last correction standing in TSDIS
   int backtracks = 0;
+  double least_size = -1.0;  // the least residual of the attempt's iterates
+  int stalled = 0;           // iterations since the residual last sank below a share of it
   while (true) {
     // The host's stop request is polled at every iteration, as the rigid
     // cap's load steps do.
@@ -298,7 +318,7 @@ bool solve_step(int& status) {
         status = 0;
       }
       share *= STEP_HALVING;
-      for (int q = 1; q <= equations; ++q) m.TSDIS(q) -= share * last_correction[static_cast<std::size_t>(q - 1)];
+      for (int q = 1; q <= equations; ++q) m.TSDIS(q) -= share * correction[static_cast<std::size_t>(q - 1)];
       ++backtracks;
       fio::write_list(UNIT_PLATE_DEBUG, "BACKTRACK ", backtracks, share);
       continue;
@@ -314,11 +334,20 @@ bool solve_step(int& status) {
     backtracks = 0;
     solve_correction(norms, status);
     if (status != 0) return false;
-    last_correction.resize(static_cast<std::size_t>(equations));
-    for (int q = 1; q <= equations; ++q) last_correction[static_cast<std::size_t>(q - 1)] = m.DSDIS(q);
+    // DSDIS is cleared by every evaluation: the correction is kept for the
+    // backtracking and the tangents sized by it.
+    correction.resize(static_cast<std::size_t>(equations));
+    for (int q = 1; q <= equations; ++q) correction[static_cast<std::size_t>(q - 1)] = m.DSDIS(q);
     if (c.ITER < LEAST_ITERATIONS) continue;
     if (converged(norms)) return true;
     if (c.ITER > c.MAXITER) return false;
+    if (least_size < 0.0 || corrected_size < PLATE_PROGRESS_SHARE * least_size) {
+      least_size = corrected_size;
+      stalled = 0;
+    } else if (++stalled >= PLATE_STALL_ITERATIONS) {
+      fio::write_list(UNIT_PLATE_DEBUG, "NO PROGRESS AFTER ", c.ITER, corrected_size, least_size);
+      return false;
+    }
   }
 }
 
@@ -341,21 +370,44 @@ void step_loads(int& status) {
   find_prescribed();
   // The first runaway, kept as the error of a plate that converges at no step.
   std::string runaway;
+  // One attempt at the step; an attempt that ran away is one that did not
+  // converge.
+  bool ran_away = false;
+  auto attempt = [&]() {
+    const bool attempt_converged = solve_step(status);
+    if (status != STATUS_PLATE_ERROR || !PlateFailure.diverged) return attempt_converged;
+    // A step too long for the piles (a load past what they carry) makes
+    // the iteration run away, its tangent singular or a pile's lateral
+    // solution fail; it is tried again, as one that does not converge, so
+    // the steps already converged are kept.
+    if (runaway.empty()) runaway = PlateFailure.detail;
+    fio::write(UNIT_PLATE_LISTING, CAUSE_LAYOUT, PlateFailure.detail);
+    PlateFailure = PlateFailureRecord{};
+    status = 0;
+    ran_away = true;
+    return false;
+  };
   while (c.TCUR <= c.TEND) {
-    bool step_converged = solve_step(status);
-    if (status == STATUS_PLATE_ERROR && PlateFailure.diverged) {
-      // A step too long for the piles (a load past what they carry) makes
-      // the iteration run away, its tangent singular or a pile's lateral
-      // solution fail; it is tried again shorter, as one that does not
-      // converge, so the steps already converged are kept.
-      if (runaway.empty()) runaway = PlateFailure.detail;
-      fio::write(UNIT_PLATE_LISTING, CAUSE_LAYOUT, PlateFailure.detail);
-      PlateFailure = PlateFailureRecord{};
-      status = 0;
-      step_converged = false;
-      fio::write(UNIT_PLATE_LISTING, RETRY_LAYOUT);
+    ran_away = false;
+    bool step_converged = attempt();
+    if (status == 0 && !step_converged) {
+      // The fine tangents difference the piles over 1e-11 in, below what
+      // their solutions resolve far from their start: a 2 x 2 plate pushed
+      // sideways toward its piles' pull out wandered there and ended
+      // 28.12 % in English and 26.56 % in SI, short of its rigid twin's
+      // 32.81 %. The step is tried once more with the steps the rigid cap's
+      // iteration takes, sized by the piles' movement, before it is halved.
+      // The fine tangents stay first: every plate that converges with them
+      // keeps its answer to the bit, and at the unbent nodes of a pile
+      // under a symmetric load they read the soil curves' steep start, so
+      // the plate stays symmetric.
+      fio::write_list(UNIT_PLATE_DEBUG, "TRIED AGAIN WITH TANGENTS SIZED BY THE PILES' MOVEMENT");
+      c.tangent_steps = PLATE_TANGENT_BY_MOVEMENT;
+      step_converged = attempt();
+      c.tangent_steps = PLATE_TANGENT_FINE;
     }
     if (status != 0) return;
+    if (ran_away && !step_converged) fio::write(UNIT_PLATE_LISTING, RETRY_LAYOUT);
     if (step_converged) {
       ADD_TO_VECTOR(m.ASDIS, m.TSDIS, equations);
       c.carried_converged = c.carried_now;
@@ -491,6 +543,7 @@ void RUN_PLATE_ANALYSIS(int& status) {
   PlateDiagnoses = PlateDiagnosisRecord{};
   PlateFailure = PlateFailureRecord{};
   PlatePileCoupling.piles.clear();
+  PlatePileCoupling.correction.clear();
   OPEN_PLATE_FILES(status);
   if (status == 0) READ_PLATE_CONTROL(status);
   if (status == 0) {

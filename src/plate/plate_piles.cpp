@@ -8,7 +8,9 @@
 // to the point's plate DOFs, T^T the point's displacement to the head. The
 // responses of all piles are evaluated once per pass, before the elements, by
 // the installed responder (in parallel over piles on the engine's floor);
-// the elements then lump them onto their nodes in pile order.
+// the elements then lump them onto their nodes in pile order. Each pile is
+// also given the attempt's last correction at its head, by which the
+// responder sizes the difference steps of tangents formed by the movement.
 #include <cmath>
 
 #include "base/fio.hpp"
@@ -56,19 +58,25 @@ PlateMatrix6 transposed(const PlateMatrix6& a) {
   return t;
 }
 
-// The displacement `u` (by global equation) at the point (xi, eta) of the element.
-void point_displacement(int element, double xi, double eta, const Table1<double>& u, const Table1<double>* du,
-                        PlateVector6& at_point) {
+// The displacement value(q) (by global equation) at the point (xi, eta) of
+// the element.
+template <class Value>
+void point_value(int element, double xi, double eta, Value value, PlateVector6& at_point) {
   QUAD8_SHAPE_FUNCTIONS(xi, eta, PlateControl.NNODE);
   at_point.fill(0.0);
   for (int n = 1; n <= PlateControl.NNODE; ++n) {
     const int node = PlateModel.element_nodes(element, n);
     for (int d = 1; d <= PLATE_NODE_DOFS; ++d) {
-      const int q = PLATE_EQUATION(node, d);
-      const double value = du != nullptr ? u(q) + (*du)(q) : u(q);
-      at_point(d) += PlateElementWork.shape(n) * value;
+      at_point(d) += PlateElementWork.shape(n) * value(PLATE_EQUATION(node, d));
     }
   }
+}
+
+// The displacement `u` (+ `du`) at the point (xi, eta) of the element.
+void point_displacement(int element, double xi, double eta, const Table1<double>& u, const Table1<double>* du,
+                        PlateVector6& at_point) {
+  point_value(
+      element, xi, eta, [&](int q) { return du != nullptr ? u(q) + (*du)(q) : u(q); }, at_point);
 }
 
 // Every pile's head displacement from `u` (+ `du`), its responses, and the
@@ -95,6 +103,14 @@ void evaluate_piles(const Table1<double>& u, const Table1<double>* du, int with_
     head_to_plate(PileTable.head_x(k), t);
     const PlateMatrix6 t_transposed = transposed(t);
     MULTIPLY_6X6_BY_VECTOR(r.head_displacement.data(), t_transposed.data(), r.point_displacement.data());
+    const std::vector<double>& correction = PlatePileCoupling.correction;
+    if (correction.size() == static_cast<std::size_t>(PLATE_NODE_DOFS * PlateControl.NPOIN)) {
+      PlateVector6 at_point;
+      point_value(
+          element, PlateModel.pile_points(k, 1), PlateModel.pile_points(k, 2),
+          [&](int q) { return correction[static_cast<std::size_t>(q - 1)]; }, at_point);
+      MULTIPLY_6X6_BY_VECTOR(r.head_increment.data(), t_transposed.data(), at_point.data());
+    }
   }
   responder(piles, with_stiffness, status);
   if (status != 0) return;

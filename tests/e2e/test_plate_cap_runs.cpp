@@ -460,6 +460,56 @@ TEST_F(PlateCapRuns, PlatePastItsPilesCapacityCarriesTheirWarnings) {
   }
 }
 
+// A 2 x 2 plate (4 x 4 elements) pushed sideways by 200 kips a pile, on
+// piles in soft clay whose load-settlement curves end in pull out at 150
+// kips: its back row pulls out near 37.5 % of the load, where its rigid
+// twin ends. The plate ends at its rigid twin's share in English and SI,
+// naming pull out, with a printed pile standing at its pull-out capacity;
+// its tangents differenced over 1e-11 in at every iteration wandered far
+// from the start and ended both units two steps short at 31.25 %, naming
+// the iteration. Release runs only: the sanitizers make each plate run
+// minutes long.
+TEST_F(PlateCapRuns, PlatePushedSidewaysEndsWhereItsPilesPullOutInBothUnits) {
+  if (SANITIZED_BUILD) GTEST_SKIP() << "two plate runs past capacity";
+  struct Units {
+    const char* deck;
+    double pull_out;  // the piles' pull-out capacity in the report's force unit
+  };
+  const Units units[] = {{"plate_2x2_pushed_sideways_english.inp", 150000.0},
+                         {"plate_2x2_pushed_sideways_si.inp", 667.2332423}};
+  std::vector<double> shares;
+  for (const Units& u : units) {
+    SCOPED_TRACE(u.deck);
+    const std::string plate_text = RunFolder::read_file(std::string(PILECAP_TEST_DATA) + "/" + u.deck);
+    // The rigid twin: the cap option 0 and no plate line.
+    std::string rigid_text = plate_text;
+    const std::string plate_option = " 3 0 1 0 1 1 ", plate_line = "0 0 4 4 ";
+    ASSERT_NE(rigid_text.find(plate_option), std::string::npos);
+    rigid_text.replace(rigid_text.find(plate_option), plate_option.size(), " 3 0 0 0 1 1 ");
+    const std::size_t line = rigid_text.find(plate_line);
+    ASSERT_NE(line, std::string::npos);
+    rigid_text.erase(line, rigid_text.find('\n', line) + 1 - line);
+    RunFolder rigid("plate_pushed_rigid");
+    run(rigid, rigid_text);
+    RunFolder plate("plate_pushed");
+    run(plate, plate_text);
+    const RunOutcome rigid_outcome = read_run_outcome(rigid, false);
+    const RunOutcome plate_outcome = read_run_outcome(plate, false);
+    ASSERT_EQ(rigid_outcome.code, 2) << rigid.read(RunFolder::RUN_LOG_LINE);
+    EXPECT_EQ(plate_outcome.code, 2);
+    EXPECT_EQ(plate_outcome.percent, rigid_outcome.percent);
+    EXPECT_NE(plate.read(RunFolder::RUN_LOG_LINE).find("NOTE: PILES FAIL IN PULL OUT BEYOND"), std::string::npos)
+        << plate.read(RunFolder::RUN_LOG_LINE);
+    const auto runs = global_pile_top_reactions(plate);
+    ASSERT_EQ(runs.size(), 1u);
+    double least_axial = 0.0;
+    for (const std::vector<double>& pile : runs.front()) least_axial = std::min(least_axial, pile.at(0));
+    EXPECT_NEAR(least_axial, -u.pull_out, 1e-3 * u.pull_out) << "a printed pile at its pull out";
+    shares.push_back(plate_outcome.percent);
+  }
+  EXPECT_EQ(shares.at(0), shares.at(1)) << "English and SI";
+}
+
 // The piles at +-4 ft of a 12 ft cap lie on corner nodes of a 6 x 6 mesh and
 // inside the elements of a 4 x 4 mesh (at xi = eta = +-1/3); both carry the
 // same load the same way.

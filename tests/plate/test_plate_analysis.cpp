@@ -482,7 +482,8 @@ int run_with_one_pile(PlatePileResponder responder, double dt) {
 // the stop status before the fourth. A pile response that is not a number
 // ends the step attempt, before any file receives the value: the listing
 // names the pile, the step and the iteration, and the step is tried again
-// from the converged one, half as long; the plate carries its whole load.
+// from the converged one with tangents sized by the piles' movement; the
+// plate carries its whole load.
 TEST_F(PlateAnalysisTest, StopRequestAndSpoiledPileResponsesEndTheIterationAtOnce) {
   for (const bool stop : {true, false}) {
     SCOPED_TRACE(stop ? "stop request" : "pile response not a number");
@@ -502,17 +503,19 @@ TEST_F(PlateAnalysisTest, StopRequestAndSpoiledPileResponsesEndTheIterationAtOnc
       EXPECT_EQ(status, STATUS_STOPPED_BY_USER);
       EXPECT_EQ(scripted_pile.calls, 3);
     } else {
-      // Step 1, then steps at 0.75 and 1.0, two iterations each.
-      EXPECT_EQ(iterations, 6);
+      // Step 1, then step 2 at 1.0 again, two iterations each.
+      EXPECT_EQ(iterations, 4);
       EXPECT_EQ(status, 0);
       EXPECT_EQ(PlateControl.converged_time, 1.0);
       const std::vector<std::string> listing = lines_of(PlateRunFolder::listing());
       EXPECT_NE(
           std::find(listing.begin(), listing.end(), "    THE RESPONSE OF PILE 1 IS NOT FINITE, STEP 2, ITERATION 1"),
           listing.end());
-      EXPECT_NE(std::find(listing.begin(), listing.end(),
+      EXPECT_EQ(std::find(listing.begin(), listing.end(),
                           "    THE STEP IS TRIED AGAIN FROM THE LAST CONVERGED STEP, HALF AS LONG"),
                 listing.end());
+      EXPECT_NE(PlateRunFolder::debug().find("TRIED AGAIN WITH TANGENTS SIZED BY THE PILES' MOVEMENT"),
+                std::string::npos);
     }
     for (const std::string& text :
          {PlateRunFolder::listing(), PlateRunFolder::steps(), PlateRunFolder::log(), PlateRunFolder::debug()}) {
@@ -522,27 +525,49 @@ TEST_F(PlateAnalysisTest, StopRequestAndSpoiledPileResponsesEndTheIterationAtOnc
   }
 }
 
+// A linear pile whose lateral solution does not close from the step
+// numbered unclosed_from_step on (0: always closes).
+int unclosed_from_step = 0;
+
+void unclosed_response(std::vector<PlatePileResponse>& piles, int with_stiffness, int& status) {
+  scripted_pile = ScriptedPile{};
+  scripted_response(piles, with_stiffness, status);
+  if (unclosed_from_step > 0 && PlateControl.STEP >= unclosed_from_step) PlatePileCoupling.unclosed = 1;
+}
+
 // A pile whose lateral solution did not close at the plate's state gives
 // the plate no answer: the step attempt fails with the pile named on the
-// listing and is tried again from the converged step, half as long, where
-// the pile closes; the plate carries its whole load. Without it the state
-// would have been taken (the pile's forces are finite).
+// listing and is tried again from the converged step, where the pile
+// closes; the plate carries its whole load. Without it the state would
+// have been taken (the pile's forces are finite). A step whose every
+// attempt fails is halved: the pile that never closes at step 2.
 TEST_F(PlateAnalysisTest, PileThatDidNotCloseFailsTheStepAttempt) {
   reset_plate_records();
+  {
+    PlateRunFolder folder;
+    scripted_pile = ScriptedPile{.spoiled_call = 3, .unclosed = true};
+    EXPECT_EQ(run_with_one_pile(scripted_response, 0.5), 0);
+    EXPECT_EQ(PlateControl.converged_time, 1.0);
+    // Step 1 at 0.5, then step 2 tried at 1.0 and again at 1.0.
+    EXPECT_EQ(PlateControl.STEP, 3);
+    const std::vector<std::string> listing = lines_of(PlateRunFolder::listing());
+    EXPECT_NE(std::find(listing.begin(), listing.end(),
+                        "    THE LATERAL SOLUTION OF PILE 1 DID NOT CLOSE, STEP 2, ITERATION 1"),
+              listing.end());
+    EXPECT_NE(PlateRunFolder::debug().find("TRIED AGAIN WITH TANGENTS SIZED BY THE PILES' MOVEMENT"),
+              std::string::npos);
+    EXPECT_EQ(PlatePileCoupling.unclosed, 0);
+  }
+  reset_plate_records();
   PlateRunFolder folder;
-  scripted_pile = ScriptedPile{.spoiled_call = 3, .unclosed = true};
-  EXPECT_EQ(run_with_one_pile(scripted_response, 0.5), 0);
-  EXPECT_EQ(PlateControl.converged_time, 1.0);
-  // Step 1 at 0.5, then step 2 tried at 1.0 and again at 0.75, then 1.0.
-  EXPECT_EQ(PlateControl.STEP, 4);
+  unclosed_from_step = 2;
+  EXPECT_EQ(run_with_one_pile(unclosed_response, 0.5), 0);
+  unclosed_from_step = 0;
+  EXPECT_EQ(PlateControl.converged_time, 0.5) << "the first step alone converged";
   const std::vector<std::string> listing = lines_of(PlateRunFolder::listing());
-  EXPECT_NE(std::find(listing.begin(), listing.end(),
-                      "    THE LATERAL SOLUTION OF PILE 1 DID NOT CLOSE, STEP 2, ITERATION 1"),
-            listing.end());
   EXPECT_NE(std::find(listing.begin(), listing.end(),
                       "    THE STEP IS TRIED AGAIN FROM THE LAST CONVERGED STEP, HALF AS LONG"),
             listing.end());
-  EXPECT_EQ(PlatePileCoupling.unclosed, 0);
 }
 
 // A pile whose answer runs away past a head movement: linear springs of
@@ -597,6 +622,166 @@ TEST_F(PlateAnalysisTest, RunawayAfterConvergedStepsEndsBelowTheFullLoad) {
   // Corrections that run away are taken back within the attempt (no line
   // of the listing), which then fails and is halved.
   static_cast<void>(listing);
+}
+
+// A pile whose answer the plate's iteration cannot settle or settles
+// slowly: a linear spring of PILE_SPRING on every head DOF whose reported
+// tangent is `tangent_factor` times the spring (a tangent stiffer than the
+// pile: each correction falls short by the same share), and, where
+// `swing` is not 0, a vertical force of +-swing that changes sign from
+// one iteration to the next (a pile whose answer wanders, as one past its
+// capacity does).
+struct WanderingPile {
+  double tangent_factor = 1.0;
+  double swing = 0.0;
+};
+WanderingPile wandering_pile;
+
+void wandering_response(std::vector<PlatePileResponse>& piles, int /*with_stiffness*/, int& /*status*/) {
+  const double swing = PlateControl.ITER % 2 == 0 ? wandering_pile.swing : -wandering_pile.swing;
+  for (PlatePileResponse& r : piles) {
+    for (int i = 1; i <= PLATE_NODE_DOFS; ++i) {
+      r.head_forces(i) = -PILE_SPRING * r.head_displacement(i) + (i == 1 ? swing : 0.0);
+      for (int j = 1; j <= PLATE_NODE_DOFS; ++j) {
+        r.head_stiffness(i, j) = i == j ? -wandering_pile.tangent_factor * PILE_SPRING : 0.0;
+      }
+    }
+  }
+}
+
+// The iterations of every step attempt of the convergence log.
+std::vector<int> iterations_per_attempt(const std::string& log) {
+  std::vector<int> attempts;
+  for (const std::string& line : lines_of(log)) {
+    if (line.rfind("STEP ", 0) == 0) attempts.push_back(0);
+    if (line.rfind("ITER =", 0) == 0 && !attempts.empty()) ++attempts.back();
+  }
+  return attempts;
+}
+
+// A step attempt whose residual stops sinking ends long before a generous
+// iteration limit, and the step is halved as for one that used the limit
+// up; an attempt whose residual sinks slowly but steadily (a tangent three
+// times the pile's spring) still converges, to the answer of the exact
+// tangent, and the whole load is carried.
+TEST_F(PlateAnalysisTest, AttemptWhoseResidualStopsSinkingEndsBeforeTheIterationLimit) {
+  constexpr int GENEROUS_LIMIT = 400;
+  struct Run {
+    std::vector<int> attempts;
+    std::string debug;
+    double converged_time = 0.0;
+    std::vector<std::vector<double>> displacements;  // of the last converged step, per node
+  };
+  auto run = [](double tangent_factor, double swing) {
+    reset_plate_records();
+    PlateRunFolder folder;
+    wandering_pile = WanderingPile{.tangent_factor = tangent_factor, .swing = swing};
+    Mesh mesh;
+    PlateDataFile f = plate_on_springs(mesh, 0.5);
+    f.maxiter = GENEROUS_LIMIT;
+    f.dtmin = 0.2;
+    EXPECT_EQ(run_file_with_one_pile(wandering_response, f), 0) << PlateFailure.detail;
+    Run r{iterations_per_attempt(PlateRunFolder::log()), PlateRunFolder::debug(), PlateControl.converged_time, {}};
+    const std::vector<StepTables> steps = step_tables(PlateRunFolder::listing(), mesh.n_nodes);
+    if (!steps.empty()) r.displacements = steps.back().displacements;
+    return r;
+  };
+  const Run exact = run(1.0, 0.0);
+  ASSERT_EQ(exact.converged_time, 1.0);
+  EXPECT_EQ(exact.attempts.size(), 2u);
+  ASSERT_FALSE(exact.displacements.empty());
+
+  const Run slow = run(3.0, 0.0);
+  EXPECT_EQ(slow.converged_time, 1.0) << "a slow but steady attempt converges";
+  EXPECT_EQ(slow.attempts.size(), 2u) << "each of the two steps in one attempt";
+  EXPECT_EQ(slow.debug.find("NO PROGRESS"), std::string::npos);
+  ASSERT_EQ(slow.displacements.size(), exact.displacements.size());
+  double largest = 0.0, difference = 0.0;
+  for (std::size_t n = 0; n < exact.displacements.size(); ++n) {
+    for (std::size_t k = 1; k < exact.displacements[n].size(); ++k) {
+      largest = std::max(largest, std::fabs(exact.displacements[n][k]));
+      difference = std::max(difference, std::fabs(slow.displacements[n].at(k) - exact.displacements[n][k]));
+    }
+  }
+  EXPECT_LE(difference, 1e-3 * largest) << "the plate's tolerance of the step's movement";
+
+  // A swing of a fifth of the first step's load (NODE_LOAD on every node,
+  // half of it at the first step): no attempt settles.
+  const double step_load = 0.5 * NODE_LOAD * static_cast<double>(exact.displacements.size());
+  const Run stalled = run(1.0, 0.2 * step_load);
+  EXPECT_EQ(stalled.converged_time, 0.0);
+  ASSERT_FALSE(stalled.attempts.empty());
+  for (int iterations : stalled.attempts) EXPECT_LT(iterations, GENEROUS_LIMIT / 4);
+  std::size_t noted = 0;
+  for (std::size_t at = stalled.debug.find("NO PROGRESS AFTER"); at != std::string::npos;
+       at = stalled.debug.find("NO PROGRESS AFTER", at + 1)) {
+    ++noted;
+  }
+  EXPECT_EQ(noted, stalled.attempts.size()) << "the debug trace names every attempt that stopped sinking";
+}
+
+// A linear pile whose fine tangent has the wrong sign (as a difference
+// tangent buried in the pile solutions' noise can read) and whose tangent
+// formed by its movement is exact; records, for every call with tangents
+// formed by the movement, the iteration, the head's displacement and the
+// increment the plate gave it.
+struct MovementCall {
+  int iteration;
+  PlateVector6 head, increment;
+};
+std::vector<MovementCall> movement_calls;
+
+void fine_tangent_wrong_response(std::vector<PlatePileResponse>& piles, int /*with_stiffness*/, int& /*status*/) {
+  const bool by_movement = PlateControl.tangent_steps == PLATE_TANGENT_BY_MOVEMENT;
+  for (PlatePileResponse& r : piles) {
+    if (by_movement) movement_calls.push_back({PlateControl.ITER, r.head_displacement, r.head_increment});
+    for (int i = 1; i <= PLATE_NODE_DOFS; ++i) {
+      r.head_forces(i) = -PILE_SPRING * r.head_displacement(i);
+      for (int j = 1; j <= PLATE_NODE_DOFS; ++j) {
+        r.head_stiffness(i, j) = i == j ? (by_movement ? -PILE_SPRING : 10.0 * PILE_SPRING) : 0.0;
+      }
+    }
+  }
+}
+
+// A step attempt that fails is tried once more at the same share with the
+// piles' tangents formed by their movement before the step is halved: the
+// plate carries its whole load in its two steps. The increment each pile is
+// given is the attempt's last correction at its head: where no correction
+// was taken back, the change of the head's displacement since the
+// iteration before, and nothing before the attempt's first correction.
+TEST_F(PlateAnalysisTest, FailedAttemptIsTriedAgainWithTangentsFormedByThePilesMovement) {
+  reset_plate_records();
+  PlateRunFolder folder;
+  movement_calls.clear();
+  EXPECT_EQ(run_with_one_pile(fine_tangent_wrong_response, 0.5), 0) << PlateFailure.detail;
+  EXPECT_EQ(PlateControl.converged_time, 1.0);
+  EXPECT_EQ(PlateControl.STEP, 3) << "each step converged at its own share";
+  const std::string debug = PlateRunFolder::debug();
+  std::size_t retries = 0;
+  for (std::size_t at = debug.find("TRIED AGAIN WITH TANGENTS SIZED BY THE PILES' MOVEMENT"); at != std::string::npos;
+       at = debug.find("TRIED AGAIN WITH TANGENTS SIZED BY THE PILES' MOVEMENT", at + 1)) {
+    ++retries;
+  }
+  EXPECT_EQ(retries, 2u);
+  EXPECT_EQ(PlateControl.tangent_steps, PLATE_TANGENT_FINE) << "every new step starts with the fine tangents";
+  ASSERT_GE(movement_calls.size(), 4u);
+  int compared = 0;
+  for (std::size_t k = 0; k < movement_calls.size(); ++k) {
+    const MovementCall& call = movement_calls[k];
+    if (call.iteration == 0) {
+      for (int d = 1; d <= PLATE_NODE_DOFS; ++d) EXPECT_EQ(call.increment(d), 0.0);
+      continue;
+    }
+    if (k == 0 || movement_calls[k - 1].iteration != call.iteration - 1) continue;
+    double scale = 0.0;
+    for (int d = 1; d <= PLATE_NODE_DOFS; ++d) scale = std::max(scale, std::fabs(call.increment(d)));
+    for (int d = 1; d <= PLATE_NODE_DOFS; ++d) {
+      EXPECT_NEAR(call.increment(d), call.head(d) - movement_calls[k - 1].head(d), 1e-12 * scale + 1e-300);
+    }
+    ++compared;
+  }
+  EXPECT_GE(compared, 2);
 }
 
 // A pile in a soil that moves by TCUR x SOIL_MOVEMENT (cap axes X, Y, Z):
