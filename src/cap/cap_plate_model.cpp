@@ -200,13 +200,11 @@ void PLATE_PILE_HEAD_RESPONSES(std::vector<PlatePileResponse>& piles, int with_s
     PlatePileResponse& r = piles[static_cast<std::size_t>(p - 1)];
     int own_status = STATUS_OK;
     if (with_stiffness == 1) {
-      if (PlateControl.tangent_steps == PLATE_TANGENT_BY_MOVEMENT) {
-        PILE_HEAD_STIFFNESS(p, r.head_stiffness.data(), r.head_displacement.data(), r.head_increment.data(),
-                            PlateControl.ITER + 1, PLATE_TANGENT_FIXED_STEPS, own_status, evaluation, work);
-      } else {
-        PILE_HEAD_STIFFNESS(p, r.head_stiffness.data(), r.head_displacement.data(), no_increment.data(),
-                            PLATE_TANGENT_ITERATION, PLATE_TANGENT_FIXED_STEPS, own_status, evaluation, work);
-      }
+      const bool by_movement = PlateControl.tangent_steps == PLATE_TANGENT_BY_MOVEMENT;
+      PILE_HEAD_STIFFNESS(p, r.head_stiffness.data(), r.head_displacement.data(),
+                          by_movement ? r.head_increment.data() : no_increment.data(),
+                          by_movement ? PlateControl.ITER + 1 : PLATE_TANGENT_ITERATION, PLATE_TANGENT_FIXED_STEPS,
+                          own_status, evaluation, work);
     }
     // The reaction last, so that the pile's state is that of W itself.
     const int tangent_error = evaluation.error;

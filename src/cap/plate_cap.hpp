@@ -40,7 +40,11 @@ struct PlatePileResponse;  // plate/plate.hpp
 // not depend on the thread count. In a print pass (pass_mode 1) the
 // evaluations fill the piles' result stores and report their warnings;
 // every other call is a trial of the plate's stepping (PileTrialGuard),
-// which reports none.
+// which reports none. The tangent is differenced over the steps of an early
+// iteration, or, in an attempt whose tangents follow the piles' movement
+// (PlateControl.tangent_steps), over the steps of the iteration under way
+// sized by each entry's head_increment.
+//   Reads:  PlateControl.tangent_steps, ITER
 //   Writes: head_forces (and head_stiffness) of every entry of piles
 //   in,out: piles   pile k at index k - 1
 //   in,out: status  the first failing pile's status in pile order

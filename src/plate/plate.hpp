@@ -737,11 +737,11 @@ void FRONTAL_SOLVE(int& status);
 // that does not converge (or whose residual stops sinking) is tried once
 // more at the same share with the piles' tangents formed by their movement,
 // and a step whose attempts fail is retried from the last converged time
-// with half the step, down to DTMIN. Every converged step prints its displacements,
-// reactions and stresses and appends its block to the step results file,
-// which always ends with "END_STEP_DATA". Every step attempt and iteration
-// is reported to the progress hook. Every file is closed and every table
-// released on return, also after a failure.
+// with half the step, down to DTMIN. Every converged step prints its
+// displacements, reactions and stresses and appends its block to the step
+// results file, which always ends with "END_STEP_DATA". Every step attempt
+// and iteration is reported to the progress hook. Every file is closed and
+// every table released on return, also after a failure.
 //   Reads:  "gslab.dat", the plate data file, RunFiles (names not to overwrite)
 //   Writes: PlateControl, PlateDiagnoses, PlateFileNames.debug_trace_file;
 //           the listing, step results file, convergence log and debug trace
