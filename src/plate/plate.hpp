@@ -660,9 +660,11 @@ void PLATE_ELEMENT_MATRICES(int& status);
 // functions, carried to the pile head (the plate lies in the cap's plane
 // X = 0; the head is head_x below it), the pile responses of the installed
 // responder there, and the stiffness and reaction carried back to the
-// point's plate DOFs. Each pile is given the attempt's last correction at
-// its head (head_increment, from PlatePileCoupling.correction; 0 before the
-// attempt's first). Called once per element pass, before the elements.
+// point's plate DOFs. In an attempt whose tangents follow the piles'
+// movement, each pile is given with its tangent the attempt's last
+// correction at its head (head_increment, from PlatePileCoupling.correction;
+// 0 before the attempt's first). Called once per element pass, before the
+// elements.
 //   Reads:  PlateControl, PlateModel (pile_points, pile_elements, mesh, ASDIS,
 //           TSDIS), PileTable.head_x, PlatePileCoupling.correction
 //   Writes: PlatePileCoupling.piles, unclosed

@@ -8,9 +8,10 @@
 // to the point's plate DOFs, T^T the point's displacement to the head. The
 // responses of all piles are evaluated once per pass, before the elements, by
 // the installed responder (in parallel over piles on the engine's floor);
-// the elements then lump them onto their nodes in pile order. Each pile is
-// also given the attempt's last correction at its head, by which the
-// responder sizes the difference steps of tangents formed by the movement.
+// the elements then lump them onto their nodes in pile order. Where the
+// tangents follow the piles' movement, each pile is also given the attempt's
+// last correction at its head, by which the responder sizes their
+// difference steps.
 #include <cmath>
 
 #include "base/fio.hpp"
@@ -58,11 +59,10 @@ PlateMatrix6 transposed(const PlateMatrix6& a) {
   return t;
 }
 
-// The displacement value(q) (by global equation) at the point (xi, eta) of
-// the element.
+// The displacement value(q) (by global equation) of the element's nodes at
+// the point whose shape functions PlateElementWork.shape holds.
 template <class Value>
-void point_value(int element, double xi, double eta, Value value, PlateVector6& at_point) {
-  QUAD8_SHAPE_FUNCTIONS(xi, eta, PlateControl.NNODE);
+void value_at_shapes(int element, Value value, PlateVector6& at_point) {
   at_point.fill(0.0);
   for (int n = 1; n <= PlateControl.NNODE; ++n) {
     const int node = PlateModel.element_nodes(element, n);
@@ -72,11 +72,13 @@ void point_value(int element, double xi, double eta, Value value, PlateVector6& 
   }
 }
 
-// The displacement `u` (+ `du`) at the point (xi, eta) of the element.
+// The displacement `u` (+ `du`) at the point (xi, eta) of the element; the
+// point's shape functions stay in PlateElementWork.shape.
 void point_displacement(int element, double xi, double eta, const Table1<double>& u, const Table1<double>* du,
                         PlateVector6& at_point) {
-  point_value(
-      element, xi, eta, [&](int q) { return du != nullptr ? u(q) + (*du)(q) : u(q); }, at_point);
+  QUAD8_SHAPE_FUNCTIONS(xi, eta, PlateControl.NNODE);
+  value_at_shapes(
+      element, [&](int q) { return du != nullptr ? u(q) + (*du)(q) : u(q); }, at_point);
 }
 
 // Every pile's head displacement from `u` (+ `du`), its responses, and the
@@ -91,6 +93,10 @@ void evaluate_piles(const Table1<double>& u, const Table1<double>* du, int with_
     FAIL_PLATE(status, TOO_MANY_POINTS_DETAIL);
     return;
   }
+  // Only tangents formed by the piles' movement read the increment.
+  const std::vector<double>& correction = PlatePileCoupling.correction;
+  const bool with_increment = with_stiffness == 1 && PlateControl.tangent_steps == PLATE_TANGENT_BY_MOVEMENT &&
+                              correction.size() == static_cast<std::size_t>(PLATE_NODE_DOFS * PlateControl.NPOIN);
   std::vector<PlatePileResponse>& piles = PlatePileCoupling.piles;
   piles.assign(static_cast<std::size_t>(n_points), PlatePileResponse{});
   for (int k = 1; k <= n_points; ++k) {
@@ -103,12 +109,10 @@ void evaluate_piles(const Table1<double>& u, const Table1<double>* du, int with_
     head_to_plate(PileTable.head_x(k), t);
     const PlateMatrix6 t_transposed = transposed(t);
     MULTIPLY_6X6_BY_VECTOR(r.head_displacement.data(), t_transposed.data(), r.point_displacement.data());
-    const std::vector<double>& correction = PlatePileCoupling.correction;
-    if (correction.size() == static_cast<std::size_t>(PLATE_NODE_DOFS * PlateControl.NPOIN)) {
+    if (with_increment) {
       PlateVector6 at_point;
-      point_value(
-          element, PlateModel.pile_points(k, 1), PlateModel.pile_points(k, 2),
-          [&](int q) { return correction[static_cast<std::size_t>(q - 1)]; }, at_point);
+      value_at_shapes(
+          element, [&](int q) { return correction[static_cast<std::size_t>(q - 1)]; }, at_point);
       MULTIPLY_6X6_BY_VECTOR(r.head_increment.data(), t_transposed.data(), at_point.data());
     }
   }

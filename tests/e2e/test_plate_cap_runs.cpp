@@ -318,13 +318,12 @@ TEST_F(PlateCapRuns, PlateOverMovingRockStandsWithItsRigidTwin) {
 TEST_F(PlateCapRuns, OverloadedPlateEndsBelowTheFullLoadWithBalancedPiles) {
   Deck3D d = four_piles();
   d.cases = {{.fx = 400000, .fy = 4000000, .my = 1.2e6, .initial_step = 0.5}};
-  // Under the sanitizers a coarser member walks the same road: piles in 20
-  // increments under a plate of 4 x 4 elements (the piles inside them).
+  // Piles in 20 increments under a plate of 4 x 4 elements (the piles
+  // inside them): finer piles and meshes walk the same road, at many times
+  // the cost of every failed step.
   PlateCap plate{};
-  if (SANITIZED_BUILD) {
-    d.increments = 20;
-    plate.divisions_1 = plate.divisions_2 = 4;
-  }
+  d.increments = 20;
+  plate.divisions_1 = plate.divisions_2 = 4;
   const Vector load{400000, 4000000, 0, 0, 1.2e6, 0};
   auto percent_of = [](const RunFolder& folder) {
     const std::string codes = folder.read(RunFolder::RESULT_CODES_LINE);
@@ -342,9 +341,10 @@ TEST_F(PlateCapRuns, OverloadedPlateEndsBelowTheFullLoadWithBalancedPiles) {
   const double percent = percent_of(folder);
   ASSERT_GT(percent, 0.0) << folder.read(RunFolder::RUN_LOG_LINE);
   // Both end where a load step of the piles' last stand no longer converges;
-  // the plate's iteration, without the rigid cap's retries of its own,
-  // gives up at a smaller part (21.88 % against 31.25 % when this was
-  // written), but not at a first step that failed.
+  // the plate's iteration, without the rigid cap's safeguards, may give up
+  // at a smaller part (21.88 % against 31.25 % when this was written, 31.25
+  // against 32.81 % since a failed attempt is retried with tangents sized by
+  // the piles' movement), but not at a first step that failed.
   EXPECT_GT(percent, 0.5 * rigid_percent);
   char warning[80];
   std::snprintf(warning, sizeof warning, "  RESULTS ARE FOR %8.2f%% OF THE TOTAL LOAD", percent);
