@@ -583,7 +583,10 @@ CapRange CAP_STATE_RANGE(const typename D::State& s) {
 // depend on the units or on whether the stiffness is symmetric. Where it
 // is negative, the balance lies beyond the end of the branch (or leans
 // against the load), and the step fails as one that did not converge and
-// is halved.
+// is halved. A questioned balance is judged only on piles closed as finely
+// as the probe of its movement is (CAP_PATH_CLOSURE_TOO_COARSE): piles
+// closed to a loose tolerance balance loads past the end that finely
+// closed piles do not carry.
 constexpr double CAP_PATH_NOISE_SHARE = 1e-3;
 constexpr double CAP_PATH_GROWTH_SLACK = 1.25;
 constexpr double CAP_PATH_SOFTEST_POWER = 4.0;

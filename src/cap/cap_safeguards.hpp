@@ -148,6 +148,31 @@ bool CAP_PATH_RESISTS(const typename D::State& s, const typename D::State::Vecto
   return !(work < -CAP_PATH_PROBE_MARGIN * parts);
 }
 
+// CAP_PATH_CLOSURE_TOO_COARSE
+// Whether a balance the path questions stands on pile solutions closed
+// more coarsely than the movement it is questioned for resolves: the
+// probe's own closure (CAP_PATH_PROBE_SHARE / CAP_PATH_PROBE_CLOSURES of
+// that movement). Next to the end of a branch the cap's stiffness is a
+// small difference of large forces, and piles closed to a loose tolerance
+// balance a load beyond the end that piles closed finely do not carry (a
+// pinned 2 x 2 at pile tolerances of 1e-3 and 1e-2 in completed a load
+// 1 % past the end its fine steps found). Where it is, the run learns that
+// closure as its floor (CAP_PILE_CLOSURE) and the iteration goes on from
+// the balance with its piles closed so finely.
+//   in,out: s.closure_floor
+template <class D>
+bool CAP_PATH_CLOSURE_TOO_COARSE(typename D::State& s, const typename D::State::Vector& along) {
+  double translation = 0.0, rotation = 0.0;
+  CAP_VECTOR_SIZES<D>(along.data(), translation, rotation);
+  const double tolerance = std::max(AnalysisControl.llp_tolerance, 0.0);
+  const double needed =
+      std::max(CAP_PATH_PROBE_SHARE / CAP_PATH_PROBE_CLOSURES * (translation + rotation * s.resolution_lever),
+               CAP_CLOSURE_FINEST<D>(s, tolerance));
+  if (!(s.closure > needed) || !(needed < tolerance)) return false;
+  s.closure_floor = std::min(s.closure_floor, needed);
+  return true;
+}
+
 // CAP_PATH_STABLE_ALONG
 // Whether a balance the path questions (CAP_PATH_SUSPECT, movement `along`)
 // continues the branch: the piles and soil resist the part of that

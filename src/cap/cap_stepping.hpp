@@ -147,6 +147,7 @@ CapJudgement CAP_JUDGE_CANDIDATE(typename D::State& s, CapCandidate how, int& st
   if (!CAP_STATE_BALANCES<D>(s, how)) return CapJudgement::NOT_ANSWER;
   typename D::State::Vector along;
   if (CAP_PATH_SUSPECT<D>(s, along)) {
+    if (CAP_PATH_CLOSURE_TOO_COARSE<D>(s, along)) return CapJudgement::NOT_ANSWER;
     const bool stable = CAP_PATH_STABLE_ALONG<D>(s, along, status);
     if (status != STATUS_OK) return CapJudgement::RETURN;
     if (!stable) {

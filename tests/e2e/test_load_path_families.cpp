@@ -9,7 +9,8 @@
 // fine steps, the pile tolerance from 1e-5 to 1e-2 in) completes on the
 // stable branch; past it every road ends within one of its smallest steps
 // below the end, names the foundation's stability and prints a state on
-// the stable branch.
+// the stable branch. A pinned group of four such pipes does the same at
+// every pile tolerance.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -233,6 +234,56 @@ TEST_F(LoadPathFamilies, TwentyFootPileEndsAtOneShareInBothUnits) {
     EXPECT_LE(english, finest + 1e-4);
     if (road.on_grid) {
       EXPECT_GE(english, finest - SMALLEST_STEP);
+    }
+  }
+}
+
+// A pinned 2 x 2 of those pipes at (+-3, +-3) ft under its 1,200 kip
+// capacity times a level down and 2 % of that along Y. Its stable branch
+// ends near 79.25 % of the capacity (runs in fine steps at pile tolerances
+// of 1e-5 and 1e-3 in; 79.56 % at 1e-2 in, whose piles close to a
+// hundredth of an inch). Near the end the group's sideways stiffness is a
+// small difference of large forces, and piles closed to a loose tolerance
+// balance a load past the end that piles closed finely do not carry: at
+// pile tolerances of 1e-3 and 1e-2 in the level 0.80 completed as given,
+// its head 0.50 and 0.56 in along Y (the end's is 0.53 in), where its fine
+// steps end at 99.06 and 99.45 %. Below the end every road completes; past
+// it every road ends within one of its smallest steps below the end,
+// naming the stability.
+constexpr double GROUP_CAPACITY = 1.2e6;           // lb, four piles of 300 kip
+constexpr double GROUP_BRANCH_END = 0.7925;        // of the capacity, fine steps at 1e-5 in
+constexpr double GROUP_LOOSE_BRANCH_END = 0.7956;  // fine steps at 1e-2 in
+
+std::string pinned_group_deck(double level, const char* control) {
+  std::string deck = SHORT_PILE_OVERLOADED_DECK;
+  std::string piles = "PILE ARRANGEMENT\n4\n";
+  for (const char* at : {"-3 -3", "-3 3", "3 -3", "3 3"}) {
+    piles += std::string("1 1 1 0 1 1 0 0 0 0\n0 0 1 1 1 1 1\n0 ") + at + " 0 90 0 0\n";
+  }
+  replace_in_deck(deck, "PILE ARRANGEMENT\n1\n2 2 1 0 1 1 0 0 0 0\n0 0 1 1 1 1 1\n0 0 0 0 90 0 0\n", piles);
+  const double down = GROUP_CAPACITY * level;
+  replace_in_deck(deck, "360000 4242.6 0 4242.6", deck_number(down) + " " + deck_number(0.02 * down) + " 0 0");
+  replace_in_deck(deck, "1E-05 1E-05 0.25 0.01", control);
+  return deck;
+}
+
+TEST_F(LoadPathFamilies, PinnedGroupEndsWhereItsBranchEndsAtEveryPileTolerance) {
+  const Road roads[] = {{"as given", "1E-05 1E-05 0.25 0.01", SMALLEST_STEP},
+                        {"the whole load at once", "1E-05 1E-05 1 0.01", SMALLEST_STEP},
+                        {"pile tolerance 1e-3 in", "1E-05 1E-03 0.25 0.01", SMALLEST_STEP},
+                        {"pile tolerance 1e-2 in", "1E-05 1E-02 0.25 0.01", SMALLEST_STEP}};
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    const RayEnd below = run_to_end(pinned_group_deck(0.78, road.control));
+    EXPECT_EQ(below.outcome.code, 1) << below.line;
+    for (const double level : ROAD_REPEATS({0.80, 0.84})) {
+      SCOPED_TRACE(level);
+      const RayEnd e = run_to_end(pinned_group_deck(level, road.control));
+      ASSERT_EQ(e.outcome.code, 2) << e.line;
+      EXPECT_NE(e.line.find("the foundation loses its stability beyond it"), std::string::npos) << e.line;
+      const double carried = e.outcome.percent / 100.0 * level;
+      EXPECT_LE(carried, GROUP_LOOSE_BRANCH_END) << e.line;
+      EXPECT_GE(carried, GROUP_BRANCH_END - road.smallest_step * level - 1e-4) << e.line;
     }
   }
 }
