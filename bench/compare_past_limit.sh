@@ -14,7 +14,10 @@
 # past its end), the build just before the stability test 2.79 s and 472
 # (completed too), the load path 3.40 s and 644, and 3.28 s and 621 where
 # no whole load is tried once the path's stiffness falls to zero within the
-# failed share.
+# failed share. Taking a pinned plane's lateral solution for its head's turns
+# (the head tangent's four turned solutions of thirteen give the base's
+# forces bit for bit) took it from 3.5 to 2.9 s on a busy machine, the same
+# 606 iterations and outcome.
 #   usage: bench/compare_past_limit.sh [BUILD_DIR | PILECAP_RUN]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

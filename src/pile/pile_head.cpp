@@ -115,8 +115,14 @@ void lateral_solution(int pile, const double* d, double axial_force, double torq
     return;
   }
   // Every value of a solve that can differ between evaluations of one epoch.
+  // A pinned plane's head turn is none: its head row holds the moment at
+  // nil, whatever the turn (the head tangent turns the head of a pinned
+  // pile by its own steps, four lateral solutions of thirteen that give the
+  // base's forces bit for bit).
+  const double turn_y = PileTable.conn_zz(pile) == CONN_PIN ? 0.0 : -d[5];
+  const double turn_z = PileTable.conn_yy(pile) == CONN_PIN ? 0.0 : d[4];
   const std::array<double, LATERAL_KEY_WORDS> key = {
-      d[1], -d[5], d[2], d[4], axial_force, ClosePileFactors.p_factor_1(pile), ClosePileFactors.y_factor_1(pile)};
+      d[1], turn_y, d[2], turn_z, axial_force, ClosePileFactors.p_factor_1(pile), ClosePileFactors.y_factor_1(pile)};
   LateralSolutionMemo& memo = lateral_memos[static_cast<std::size_t>(pile)];
   const bool filled = memo.epoch == PyCurveCache.epoch;
   if (filled && std::memcmp(memo.key.data(), key.data(), sizeof(key)) == 0) {

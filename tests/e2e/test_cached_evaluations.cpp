@@ -82,6 +82,26 @@ std::string close_group_following_factors() {
   return deck_3d(d);
 }
 
+// A 2 x 2 group whose heads are pinned in both planes: the head tangent
+// turns each head by its steps, and the reuse takes the pinned planes'
+// solutions for the base's (their turn is none of a solve's inputs).
+std::string pinned_group() {
+  Deck3D d;
+  d.title = "PINNED GROUP FOR THE CURVE CACHE";
+  for (double y : {-4.0, 4.0}) {
+    for (double z : {-4.0, 4.0}) d.piles.push_back({y, z});
+  }
+  d.connection = CONN_PINNED_HEAD;
+  d.length = 40.0;
+  d.increments = 40;
+  d.layers = {{SOIL_SOFT_CLAY, 0.0, 15.0, {56, 800, 0, 0, 0, 0.01, 0.5}},
+              {SOIL_SAND, 15.0, 80.0, {62, 0, 34, 90, 0, 0, 0}}};
+  d.axial_stiffness = 2e6;
+  d.torsion_stiffness = 1e10;
+  d.cases = {{.fx = 600000, .fy = 50000, .fz = -30000, .mx = 200000, .my = 800000, .initial_step = 0.5}};
+  return deck_3d(d);
+}
+
 struct CacheDeck {
   const char* name;
   std::string (*text)();
@@ -101,6 +121,7 @@ const CacheDeck DECKS[] = {
     {"pushover_3d", [] { return read_deck(std::string(PILECAP_EXAMPLES) + "/pushover_3d.inp"); }},
     {"stiffness_3d", [] { return read_deck(std::string(PILECAP_EXAMPLES) + "/stiffness_3d.inp"); }},
     {"layered_group", layered_group},
+    {"pinned_group", pinned_group},
     {"close_group_following_factors", close_group_following_factors,
      "REDUCTION FACTORS FOR CLOSELY-SPACED PILE GROUPS ALONG"},
 };
