@@ -412,5 +412,65 @@ TEST_F(OverloadedVerticalPiles, ShortPileInSpaceEndsAtOneDownLoadWhateverThePath
   for (const double c : carried) EXPECT_NEAR(c, carried[0], (STEP + 1e-4) * DOWN);
 }
 
+// A fixed plane bent of three 20 ft pipes 4 ft apart, down at exactly the
+// three piles' capacity with 2 % of it sideways: the bent carries it with
+// every pile on the flat end of its curve, the cap turned so that the
+// heads' moments balance without a couple of axial forces. At the corner
+// the verdict is one on every road, in both units and at pile tolerances
+// of 1e-5 and 1e-3 in: the load completes with each pile's warning, and
+// 2 % more ends within a step below the capacity naming bearing. (A bent
+// of 10 ft pipes sits on its sideways stability limit at that load too,
+// and there the verdict moves with the tolerance: a corner of two limits
+// at once.)
+TEST_F(OverloadedVerticalPiles, PlaneBentAtItsCapacityHasOneVerdictOnEveryRoad) {
+  struct BentRoad {
+    const char* name;
+    int units;
+    double llp_in, initial_step;
+  };
+  const BentRoad roads[] = {{"as given", DECK_ENGLISH, 1e-5, 0.25},
+                            {"SI", DECK_SI, 1e-5, 0.25},
+                            {"the whole load at once", DECK_ENGLISH, 1e-5, 1.0},
+                            {"SI, the whole load at once", DECK_SI, 1e-5, 1.0},
+                            {"pile tolerance 1e-3 in", DECK_ENGLISH, 1e-3, 0.25},
+                            {"SI, pile tolerance 1e-3 in", DECK_SI, 1e-3, 0.25}};
+  constexpr double STEP = 1.0 / 64.0;  // of a run's load, as given
+  auto run_bent = [](const BentRoad& r, double level) {
+    const DeckUnitFactors u = deck_unit_factors(r.units);
+    Deck2D d;
+    d.units = r.units;
+    set_pipe_section(d, u);
+    d.length = 20.0 * u.ft;
+    d.increments = 80;
+    d.layers = {{1, 0.0, 40.0 * u.ft, {50 * u.pcf, 500 * u.psf, 0, 100 * u.pci, 0, 0.01, 0.5}}};
+    d.axial_reach *= r.units == DECK_SI ? 0.0254 : 1.0;
+    d.axial_stiffness *= u.lb_per_in;
+    d.tolerance = 1e-5;
+    d.llp_tolerance = r.llp_in * (r.units == DECK_SI ? 0.0254 : 1.0);
+    d.print_option = 0;
+    d.rows = {{.y = -4.0 * u.ft}, {.y = 0.0}, {.y = 4.0 * u.ft}};
+    const double down = 3.0 * level * STOCKY_CAPACITY;
+    d.cases = {{.fx = down * u.lb, .fy = 0.02 * down * u.lb, .threads = 1, .initial_step = r.initial_step}};
+    RunFolder folder("bent_at_capacity");
+    const auto runs = RUN_DECK_OUTCOMES(folder, with_flat_curve(deck_2d(d), r.units, STOCKY_CAPACITY));
+    StockyEnd e;
+    e.outcome = read_run_outcome(folder, true);
+    e.line = runs.size() == 1u ? host::describe(runs[0]) : std::string();
+    e.carried = e.outcome.percent / 100.0 * level;
+    return e;
+  };
+  for (const BentRoad& r : roads) {
+    SCOPED_TRACE(r.name);
+    const StockyEnd at = run_bent(r, 1.0);
+    EXPECT_EQ(at.outcome.code, 1) << at.line;
+    EXPECT_NE(at.line.find("completed, 3 pile warnings"), std::string::npos) << at.line;
+    const StockyEnd past = run_bent(r, 1.02);
+    ASSERT_EQ(past.outcome.code, 2) << past.line;
+    EXPECT_NE(past.line.find("piles fail in bearing beyond it"), std::string::npos) << past.line;
+    EXPECT_LE(past.carried, 1.0 + 1e-9) << past.line;
+    EXPECT_GE(past.carried, 1.0 - STEP * 1.02 - 1e-9) << past.line;
+  }
+}
+
 }  // namespace
 }  // namespace pilecap::testing
