@@ -112,6 +112,16 @@ constexpr double CAP_PATH_PROBE_SHARE = 1e-2;
 constexpr double CAP_PATH_PROBE_CLOSURES = 100.0;
 constexpr double CAP_PATH_PROBE_MARGIN = 1e-3;
 
+// CAP_PATH_PROBE_LENGTH
+// The length of the probe of a movement (see above): CAP_PATH_PROBE_SHARE
+// of its translation and of its rotation over the resolution lever.
+template <class D>
+double CAP_PATH_PROBE_LENGTH(const typename D::State& s, const typename D::State::Vector& along) {
+  double translation = 0.0, rotation = 0.0;
+  CAP_VECTOR_SIZES<D>(along.data(), translation, rotation);
+  return CAP_PATH_PROBE_SHARE * (translation + rotation * s.resolution_lever);
+}
+
 // CAP_PATH_RESISTS
 // Whether the piles and the cap's soil at s.displacement resist a movement
 // along `along` (see above): the work their resistance's change does over
@@ -122,9 +132,7 @@ constexpr double CAP_PATH_PROBE_MARGIN = 1e-3;
 //   the status word set by a trial is left in status
 template <class D>
 bool CAP_PATH_RESISTS(const typename D::State& s, const typename D::State::Vector& along, int& status) {
-  double translation = 0.0, rotation = 0.0;
-  CAP_VECTOR_SIZES<D>(along.data(), translation, rotation);
-  const double probe = CAP_PATH_PROBE_SHARE * (translation + rotation * s.resolution_lever);
+  const double probe = CAP_PATH_PROBE_LENGTH<D>(s, along);
   if (!(probe > 0.0)) return true;
   const PileTrialGuard guard;
   const double closure = LateralClosure.finer;
@@ -162,12 +170,9 @@ bool CAP_PATH_RESISTS(const typename D::State& s, const typename D::State::Vecto
 //   in,out: s.closure_floor
 template <class D>
 bool CAP_PATH_CLOSURE_TOO_COARSE(typename D::State& s, const typename D::State::Vector& along) {
-  double translation = 0.0, rotation = 0.0;
-  CAP_VECTOR_SIZES<D>(along.data(), translation, rotation);
   const double tolerance = std::max(AnalysisControl.llp_tolerance, 0.0);
   const double needed =
-      std::max(CAP_PATH_PROBE_SHARE / CAP_PATH_PROBE_CLOSURES * (translation + rotation * s.resolution_lever),
-               CAP_CLOSURE_FINEST<D>(s, tolerance));
+      std::max(CAP_PATH_PROBE_LENGTH<D>(s, along) / CAP_PATH_PROBE_CLOSURES, CAP_CLOSURE_FINEST<D>(s, tolerance));
   if (!(s.closure > needed) || !(needed < tolerance)) return false;
   s.closure_floor = std::min(s.closure_floor, needed);
   return true;
