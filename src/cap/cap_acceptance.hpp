@@ -724,7 +724,10 @@ bool CAP_PATH_SUSPECT(const typename D::State& s, typename D::State::Vector& alo
 // middle), and, where the path holds a third loaded step, it fell over the
 // step before that too (a corner of a curve softens the path once, a limit
 // point steadily). The steps must start loaded (the unloaded state sits on
-// the cusps of the curves).
+// the cusps of the curves). Where the last step's secant carries the cap
+// beyond the range of the model's kinematics by that end or within the
+// failed share, the path may meet the range first, and its stiffness does
+// not end it.
 //   Reads: the path (CAP_PATH_KEEP)
 template <class D>
 bool CAP_PATH_LOSES_STIFFNESS(const typename D::State& s, double failed_share) {
@@ -758,7 +761,17 @@ bool CAP_PATH_LOSES_STIFFNESS(const typename D::State& s, double failed_share) {
     if (!(softening > 0.0)) continue;
     end = std::min(end, 0.5 * (steps[0] + steps[1]) / softening - 0.5 * steps[0]);
   }
-  return end <= CAP_PATH_END_STEPS * failed_share && end <= CAP_PATH_END_SHARE * carried;
+  if (!(end <= CAP_PATH_END_STEPS * failed_share && end <= CAP_PATH_END_SHARE * carried)) return false;
+  // A path that leaves the range before its stiffness ends, or within the
+  // share that failed, may meet the range first: the last step's secant,
+  // which a softening path outruns, already carries the cap beyond it
+  // there (a group in torsion whose curves flatten toward the torque they
+  // carry turns past 0.1 rad near where its stiffness extrapolates to
+  // zero). Which comes first is then left to the states the steps below
+  // the smallest reach (CAP_WALK_BELOW_SMALLEST).
+  typename D::State::Vector at_end = s.path_state[0];
+  for (int k = 1; k <= D::DOFS; ++k) at_end(k) += rate(0, k) * std::max(end, failed_share);
+  return CAP_RANGE_OF_KINEMATICS<D>(at_end) == CapRange::INSIDE;
 }
 
 // CAP_STATE_BALANCES

@@ -266,6 +266,9 @@ struct CapSolverState : CapRunArguments {
   // The note the attempts at the failed share gave, before the probes
   // beyond it (CAP_RANGE_NOTE_KIND).
   int probe_note = 0;
+  // The step of the smallest size that failed where the stepping walks on
+  // below the smallest step (CAP_WALK_BELOW_SMALLEST; 0 while it does not).
+  double walk_from_step = 0.0;
   // The bordered system of a point run (P = N + one multiplier per DOF):
   // the matrix, inverted in place, its right-hand side, the forces and given
   // displacements it was formed from, and its solution (dU, multipliers).

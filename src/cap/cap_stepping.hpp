@@ -200,13 +200,29 @@ void CAP_START_STEP_ATTEMPT(typename D::State& s) {
   D::start_step_attempt(s);
 }
 
+// A share that fails at the smallest step, beyond which no probe
+// converges and where no state shows why, is walked toward in steps below
+// the smallest: halved CAP_WALK_HALVINGS times more at most
+// (CAP_WALK_BELOW_SMALLEST).
+constexpr int CAP_WALK_HALVINGS = 3;
+
+// CAP_SMALLEST_STEP
+// The smallest step the halving goes to: the case's minimum step, and
+// CAP_WALK_HALVINGS halvings below it while the stepping walks.
+template <class D>
+double CAP_SMALLEST_STEP(const typename D::State& s) {
+  const double smallest = AnalysisControl.min_step;
+  return s.walk_from_step > 0.0 ? std::ldexp(smallest, -CAP_WALK_HALVINGS) : smallest;
+}
+
 // CAP_AT_SMALLEST_STEP
-// Whether the step being tried is the smallest the case allows: halving it
-// would fall below the minimum step, so a failure here ends the run (or
-// its probes) rather than being halved.
+// Whether the step being tried is the smallest the stepping allows
+// (CAP_SMALLEST_STEP): halving it would fall below it, so a failure here
+// ends the run (or its probes, or leads to the walk) rather than being
+// halved.
 template <class D>
 bool CAP_AT_SMALLEST_STEP(const typename D::State& s) {
-  return AnalysisControl.min_step > s.dtcur * CAP_STEP_HALVING;
+  return CAP_SMALLEST_STEP<D>(s) > s.dtcur * CAP_STEP_HALVING;
 }
 
 // CAP_START_ON_PATH
@@ -470,6 +486,12 @@ CapRunOutcome FINISH_CONVERGED_STEP(typename D::State& s) {
   s.failed_curve_end = 0;
   s.probe_offset = 0.0;
   s.converged_fraction = s.tcur;
+  // A walk below the smallest step doubles its step until it is back at
+  // the step it walked from (CAP_WALK_BELOW_SMALLEST).
+  if (s.walk_from_step > 0.0) {
+    s.dtcur = std::min(2.0 * s.dtcur, s.walk_from_step);
+    if (!(s.dtcur < s.walk_from_step)) s.walk_from_step = 0.0;
+  }
   s.tcur += s.dtcur;
   if (s.tcur > 1.0 && s.converged_fraction < 1.0 - RunConstants.tiny) s.tcur = 1.0;
   return s.tcur <= 1.0 ? CapRunOutcome::STEPPING : CapRunOutcome::COMPLETED;
@@ -661,6 +683,37 @@ bool CAP_CONVERGED_HEADS_TOWARD(const typename D::State& s, int end) {
   return false;
 }
 
+// CAP_WALK_BELOW_SMALLEST
+// Where a share failed at the smallest step, the probes beyond it failed
+// too and no state the run reached shows why (CAP_NOTE_NOT_CONVERGED), the
+// run's end says nothing of the foundation: one road ended where its
+// iteration happened to stall and another, stepping finer, carried the
+// next share or met the cause (a pinned 2 x 2 in torsion ended at 18.75 %
+// of its torque as given, where steps of 0.0005 carried 18.91 % and then
+// turned beyond the range; at a pile tolerance of 1e-3 in it ended at
+// 17.19 %). So the stepping walks on toward the failed share from the
+// last converged state in steps halved below the smallest, down to
+// CAP_SMALLEST_STEP, each a load step of its own: what it reaches is a
+// state the load path reaches, and what ends it (a balance beyond the
+// range, the path's stiffness falling to zero, piles at the ends of their
+// curves) names the cause. Its converged steps double the step again
+// until it is back at the step that failed (FINISH_CONVERGED_STEP), where
+// the walk ends. A share that fails within the walk ends the run; one that
+// fails after it may be walked toward again.
+//   in:  failed_step  the smallest-size step that failed (the probes'
+//                     step when they failed)
+//   returns true when the walk starts (s.tcur and s.dtcur set)
+template <class D>
+bool CAP_WALK_BELOW_SMALLEST(typename D::State& s, double failed_step) {
+  if (s.walk_from_step > 0.0 || s.probe_note != CAP_NOTE_NOT_CONVERGED) return false;
+  if (!(failed_step > 0.0)) return false;
+  s.walk_from_step = failed_step;
+  s.probe_offset = 0.0;
+  s.dtcur = failed_step * CAP_STEP_HALVING;
+  s.tcur = s.converged_fraction + s.dtcur;
+  return s.tcur > s.converged_fraction;
+}
+
 // FINISH_FAILED_STEP
 // A failed step: halve DTCUR and retry from the last converged fraction plus
 // the halved step (never behind it, also after a shortened last step); when
@@ -679,7 +732,7 @@ CapRunOutcome FINISH_FAILED_STEP(typename D::State& s, CapAttemptEnd end) {
   if (!probing) s.dtcur *= CAP_STEP_HALVING;
   CAP_BACK_TO_STEP_START<D>(s);
   const double retry = s.converged_fraction + s.dtcur;
-  if (probing || AnalysisControl.min_step > s.dtcur || !(retry > s.converged_fraction)) {
+  if (probing || CAP_SMALLEST_STEP<D>(s) > s.dtcur || !(retry > s.converged_fraction)) {
     // The cause of an end here is what the attempts at the failed share
     // met, not what the probes far beyond it met.
     if (!probing) {
@@ -687,7 +740,11 @@ CapRunOutcome FINISH_FAILED_STEP(typename D::State& s, CapAttemptEnd end) {
       const bool path_ends = s.refused_unstable || CAP_PATH_LOSES_STIFFNESS<D>(s, failed_step);
       s.probe_note = CAP_RANGE_NOTE_KIND(s, s.step != 1, path_ends);
     }
-    if (CAP_PROBE_BEYOND<D>(s, probing ? 0.0 : failed_step)) {
+    if (s.walk_from_step == 0.0 && CAP_PROBE_BEYOND<D>(s, probing ? 0.0 : failed_step)) {
+      --s.step;
+      return CapRunOutcome::STEPPING;
+    }
+    if (CAP_WALK_BELOW_SMALLEST<D>(s, probing ? s.dtcur : failed_step)) {
       --s.step;
       return CapRunOutcome::STEPPING;
     }

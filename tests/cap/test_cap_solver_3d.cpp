@@ -157,15 +157,19 @@ TEST_F(CapSolver3D, StepsOfThreeTenthsLandExactlyOnTheFullLoad) {
 }
 
 TEST_F(CapSolver3D, SingularTangentHalvesTheStepUntilTheRunIsAbandoned) {
-  // Axial capacity 100 at u = 1: beyond it the axial tangent is zero. The
-  // stand-in piles show no curve end, so before the run ends at 62.5 % the
-  // stepping probes beyond the share that failed at every halving (0.875,
-  // then the full load), which fail on the same singular tangent. Each
-  // failed step's plain attempt met the tangent after its first iteration
-  // (its iterate thrown onto the flat end), so the safeguarded iteration
-  // tries the step again and meets it too: two warnings a failed step, and
-  // a third at the smallest step (0.125), which the plain iteration tries
-  // again from the path's prediction first.
+  // Axial capacity 100 at u = 1: beyond it the axial tangent is zero, so
+  // the load of 150 is carried to 2 / 3 of it. The stand-in piles show no
+  // curve end, so the stepping probes beyond the share that failed at every
+  // halving (0.875, then the full load), which fail on the same singular
+  // tangent; then it walks toward the failed share in steps below the
+  // smallest (0.0625, 0.03125, 0.015625 down to an eighth of the minimum
+  // step of 0.1), carries 0.65625 and ends where 0.671875 fails, a
+  // sixty-fourth below the capacity. Each failed step's plain attempt met
+  // the tangent after its first iteration (its iterate thrown onto the flat
+  // end), so the safeguarded iteration tries the step again and meets it
+  // too: two warnings a failed step, and a third at the smallest steps,
+  // which the plain iteration tries again from the path's prediction
+  // first.
   place_pile(1, 0, 0);
   Springs.capacity = 100.0;
   AnalysisControl.initial_step = 0.5;
@@ -178,26 +182,30 @@ TEST_F(CapSolver3D, SingularTangentHalvesTheStepUntilTheRunIsAbandoned) {
       "     STEP     1, TCUR     0.5000, DTCUR     0.5000\n", "     STEP     2, TCUR     1.0000, DTCUR     0.5000\n",
       "     STEP     2, TCUR     0.7500, DTCUR     0.2500\n", "     STEP     2, TCUR     0.6250, DTCUR     0.1250\n",
       "     STEP     3, TCUR     0.7500, DTCUR     0.1250\n", "     STEP     3, TCUR     0.8750, DTCUR     0.1250\n",
-      "     STEP     3, TCUR     1.0000, DTCUR     0.1250\n"};
+      "     STEP     3, TCUR     1.0000, DTCUR     0.1250\n", "     STEP     3, TCUR     0.6875, DTCUR     0.0625\n",
+      "     STEP     3, TCUR     0.6562, DTCUR     0.0312\n", "     STEP     4, TCUR     0.7188, DTCUR     0.0625\n",
+      "     STEP     4, TCUR     0.6875, DTCUR     0.0312\n", "     STEP     4, TCUR     0.6719, DTCUR     0.0156\n"};
   std::size_t at = 0;
   for (const char* line : expected_steps) {
     at = log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line;
   }
-  EXPECT_EQ(count(log, "     STEP "), 7);
-  EXPECT_EQ(count(log, "SINGULAR TANGENT, TRIED AGAIN FROM THE PATH'S PREDICTION"), 3);
-  EXPECT_EQ(count(log, "SINGULAR TANGENT, RETRIED BY THE SAFEGUARDED ITERATION"), 5);
-  EXPECT_EQ(count(log, "DETERMINANT OF STIFFNESS MATRIX IS ZERO"), 13);
-  EXPECT_EQ(count(results(), "     ** WARNING **  DETERMINANT OF STIFFNESS MATRIX IS ZERO\n"), 13);
+  EXPECT_EQ(count(log, "     STEP "), 12);
+  EXPECT_EQ(count(log, "SINGULAR TANGENT, TRIED AGAIN FROM THE PATH'S PREDICTION"), 4);
+  EXPECT_EQ(count(log, "SINGULAR TANGENT, RETRIED BY THE SAFEGUARDED ITERATION"), 9);
+  EXPECT_EQ(count(log, "DETERMINANT OF STIFFNESS MATRIX IS ZERO"), 22);
+  EXPECT_EQ(count(results(), "     ** WARNING **  DETERMINANT OF STIFFNESS MATRIX IS ZERO\n"), 22);
   EXPECT_EQ(PileErrorWord.code, PILE_ERR_SINGULAR);
   EXPECT_EQ(log.find("DOES NOT CONVERGE"), std::string::npos) << "the singular warning stands for itself";
-  EXPECT_NEAR(out.u[0], 0.625 * 1.5, 1e-12);
-  EXPECT_EQ(result_codes(), "    2 SOLUTION AT    62.50 % OF THE TOTAL LOAD\n");
+  EXPECT_NEAR(out.u[0], 0.65625 * 1.5, 1e-12);
+  EXPECT_EQ(result_codes(), "    2 SOLUTION AT    65.62 % OF THE TOTAL LOAD\n");
 }
 
 TEST_F(CapSolver3D, RetryAfterTheLastStepStartsFromTheConvergedFraction) {
   // 0.9 of the load is carried, the full load is not: every retry targets
-  // the full load again, never less than the converged 0.9.
+  // the full load again, never less than the converged 0.9. Then the walk
+  // below the smallest step carries the run on toward the capacity (0.95
+  // of the load) from 0.9, to 0.9453125.
   place_pile(1, 0, 0);
   Springs.capacity = 95.0;
   AnalysisControl.initial_step = 0.3;
@@ -209,7 +217,7 @@ TEST_F(CapSolver3D, RetryAfterTheLastStepStartsFromTheConvergedFraction) {
   EXPECT_NE(log.find("     STEP     4, TCUR     1.0000, DTCUR     0.1500\n"), std::string::npos);
   EXPECT_NE(log.find("     STEP     4, TCUR     0.9750, DTCUR     0.0750\n"), std::string::npos);
   EXPECT_EQ(log.find("TCUR     0.8500"), std::string::npos);
-  EXPECT_EQ(result_codes(), "    2 SOLUTION AT    90.00 % OF THE TOTAL LOAD\n");
+  EXPECT_EQ(result_codes(), "    2 SOLUTION AT    94.53 % OF THE TOTAL LOAD\n");
 }
 
 TEST_F(CapSolver3D, IterationLimitFailsAfterOneMoreIterationAndAbandons) {
@@ -234,11 +242,15 @@ TEST_F(CapSolver3D, IterationLimitFailsAfterOneMoreIterationAndAbandons) {
 TEST_F(CapSolver3D, ForcesThatAreNotNumbersFailTheEvaluationLikeALateralFailure) {
   // Regression: a NaN force reached the tangent and was taken for a singular
   // one. Beyond u = 0.6 the head gives no numbers: 0.5 converges, 1.0 and
-  // 0.75 fail, the next halving is below the minimum step.
+  // 0.75 fail, the next halving is below the minimum step; the walk below
+  // it carries 0.5625 and 0.59375 and ends where 0.609375 fails. (Load and
+  // springs of a thousand pounds, so that the state at the edge, u = 0.6,
+  // leaves more than the balance's floor of 10 lb unbalanced at 0.625.)
   place_pile(1, 0, 0);
+  Springs.axial = 1000.0;
   Springs.finite_reach = 0.6;
   AnalysisControl.min_step = 0.2;
-  const double load[6] = {100.0, 0, 0, 0, 0, 0};
+  const double load[6] = {1000.0, 0, 0, 0, 0, 0};
   const auto out = solve(load);
   EXPECT_EQ(out.status, 0);
   const std::string log = run_log();
@@ -248,8 +260,8 @@ TEST_F(CapSolver3D, ForcesThatAreNotNumbersFailTheEvaluationLikeALateralFailure)
   for (const std::string& report : {log, dump(), results()}) {
     EXPECT_EQ(testing::first_non_finite_word(report), "");
   }
-  EXPECT_NEAR(out.u[0], 0.5, 1e-12);
-  EXPECT_EQ(result_codes(), "    2 SOLUTION AT    50.00 % OF THE TOTAL LOAD\n");
+  EXPECT_NEAR(out.u[0], 0.59375, 1e-12);
+  EXPECT_EQ(result_codes(), "    2 SOLUTION AT    59.38 % OF THE TOTAL LOAD\n");
 }
 
 TEST_F(CapSolver3D, IncrementThatIsNotANumberFailsTheStepAsASingularTangent) {
@@ -283,15 +295,15 @@ TEST_F(CapSolver3D, EveryEndOfTheSteppingIsOneNamedOutcomeWithItsCodeAndReport) 
   const Case cases[] = {
       {"completes in steps of 0.3", [] { AnalysisControl.initial_step = 0.3; }, CapRunOutcome::COMPLETED, 1.0,
        "    1 ANALYSIS COMPLETED\n", "NUMBER OF GLOBAL ITERATIONS", "RESULTS ARE FOR", "     STEP ", 4},
-      {"carries 0.9 of the load, then halves below the minimum step",
+      {"carries 0.9 of the load, then walks below the minimum step toward its capacity (0.95)",
        [] {
          Springs.capacity = 95.0;
          AnalysisControl.initial_step = 0.3;
          AnalysisControl.min_step = 0.05;
        },
-       CapRunOutcome::PARTIAL_LOAD, 0.9, "    2 SOLUTION AT    90.00 % OF THE TOTAL LOAD\n",
-       "RESULTS ARE FOR    90.00% OF THE TOTAL LOAD", "LOAD STEPS REACH THE LIMIT",
-       "RESULTS ARE FOR    90.00% OF THE TOTAL LOAD", 1},
+       CapRunOutcome::PARTIAL_LOAD, 0.9453125, "    2 SOLUTION AT    94.53 % OF THE TOTAL LOAD\n",
+       "RESULTS ARE FOR    94.53% OF THE TOTAL LOAD", "LOAD STEPS REACH THE LIMIT",
+       "RESULTS ARE FOR    94.53% OF THE TOTAL LOAD", 1},
       {"no step converges",
        [] {
          place_pile(2, 1, 0);

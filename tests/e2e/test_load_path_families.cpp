@@ -10,10 +10,12 @@
 // stable branch; past it every road ends within one of its smallest steps
 // below the end, names the foundation's stability and prints a state on
 // the stable branch. A pinned group of four such pipes does the same at
-// every pile tolerance.
+// every pile tolerance; a pinned group turned by a torque alone ends on
+// every road where it turns beyond the range, naming it.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -187,15 +189,18 @@ TEST_F(LoadPathFamilies, TwentyFootPilePushedSidewaysEndsWhereItsBranchEnds) {
 // unit systems end at one share naming the stability (in fine steps they
 // ended at 37.27 and 37.19 % over the rule's rotation steps), and the
 // roads on the grid end within one of its steps below the finest road's end.
-std::string turns_twin_deck(int units, double initial_step, double min_step, double llp_in) {
+// A deck of the team's pipes in soft clay of 500 psf throughout, in English
+// or SI: an axial line of 3e6 lb/in reaching 10 in, torsion of 1e9 lb-in a
+// radian, the cap tolerance 1e-5; `llp_in` the pile tolerance in inches.
+Deck3D soft_clay_pipe_deck(int units, const char* title, double length_ft, int increments, double llp_in,
+                           double min_step) {
   const DeckUnitFactors u = deck_unit_factors(units);
   const double in = units == DECK_SI ? 0.0254 : 1.0;
   Deck3D d;
   d.units = units;
-  d.title = "A 20 FT PILE PUSHED SIDEWAYS";
-  d.piles = {{}};
-  d.length = 20.0 * u.ft;
-  d.increments = 40;
+  d.title = title;
+  d.length = length_ft * u.ft;
+  d.increments = increments;
   set_pipe_section(d, u);
   d.layers = {{1, 0.0, 80.0 * u.ft, {50 * u.pcf, 500 * u.psf, 0, 100 * u.pci, 0, 0.01, 0.5}}};
   d.axial_stiffness = 3e6 * u.lb_per_in;
@@ -204,6 +209,13 @@ std::string turns_twin_deck(int units, double initial_step, double min_step, dou
   d.tolerance = 1e-5;
   d.llp_tolerance = llp_in * in;
   d.min_step = min_step;
+  return d;
+}
+
+std::string turns_twin_deck(int units, double initial_step, double min_step, double llp_in) {
+  const DeckUnitFactors u = deck_unit_factors(units);
+  Deck3D d = soft_clay_pipe_deck(units, "A 20 FT PILE PUSHED SIDEWAYS", 20.0, 40, llp_in, min_step);
+  d.piles = {{}};
   d.cases = {{.fx = 90000.0 * u.lb, .fy = 100000.0 * u.lb, .threads = 1, .initial_step = initial_step}};
   return deck_3d(d);
 }
@@ -285,6 +297,66 @@ TEST_F(LoadPathFamilies, PinnedGroupEndsWhereItsBranchEndsAtEveryPileTolerance) 
       EXPECT_LE(carried, GROUP_LOOSE_BRANCH_END) << e.line;
       EXPECT_GE(carried, GROUP_BRANCH_END - road.smallest_step * level - 1e-4) << e.line;
     }
+  }
+}
+
+// A pinned 2 x 2 of 30 ft pipes at (+-3, +-3) ft in soft clay, turned by a
+// torque alone: its piles' soil yields sideways, its path softens toward
+// the torque the soil carries, and the cap turns past 0.1 rad, the range of
+// the model's kinematics, near 70.7 % of the torque (runs in steps of
+// 0.0005 balance the next share beyond it). Near there the iteration
+// wanders over the flattening curves, and where each road's last attempts
+// stalled decided what it named: three of these twelve roads named the
+// foundation's stability (the path's stiffness extrapolated to nil within
+// the failed share, though the secant already turned the cap past the
+// range there), and the pinned 2 x 2 of 100 ft pipes beside it named "the
+// iteration did not converge at the next share" as given and the range in
+// fine steps. Every road, in both units, ends within one of its smallest
+// steps below the fine steps' end, naming the range.
+constexpr double TORSION_GROUP_RANGE_END = 0.7070;  // of the torque, steps of 0.0005
+constexpr double TORSION_GROUP_TORQUE = 1.6e7;      // lb-in
+
+std::string torsion_group_deck(int units, const char* control_english, double torque_factor) {
+  const DeckUnitFactors u = deck_unit_factors(units);
+  double tolerance = 0.0, llp_in = 0.0, initial_step = 0.0, min_step = 0.0;
+  EXPECT_EQ(std::sscanf(control_english, "%lf %lf %lf %lf", &tolerance, &llp_in, &initial_step, &min_step), 4);
+  Deck3D d = soft_clay_pipe_deck(units, "A PINNED 2 X 2 IN TORSION", 30.0, 30, llp_in, min_step);
+  d.tolerance = tolerance;
+  d.piles = {{.y = -3 * u.ft, .z = -3 * u.ft},
+             {.y = -3 * u.ft, .z = 3 * u.ft},
+             {.y = 3 * u.ft, .z = -3 * u.ft},
+             {.y = 3 * u.ft, .z = 3 * u.ft}};
+  d.connection = CONN_PINNED_HEAD;
+  d.cases = {{.mx = TORSION_GROUP_TORQUE * torque_factor * u.lb_in, .threads = 1, .initial_step = initial_step}};
+  return deck_3d(d);
+}
+
+TEST_F(LoadPathFamilies, PinnedGroupInTorsionTurnsBeyondTheRangeOnEveryRoad) {
+  struct Member {
+    Road road;
+    int units;
+    double factor;  // of the torque
+  };
+  std::vector<Member> members;
+  const Road roads[] = {{"as given", "1E-05 1E-05 0.25 0.01", SMALLEST_STEP},
+                        {"the whole load at once", "1E-05 1E-05 1 0.01", SMALLEST_STEP},
+                        {"pile tolerance 1e-3 in", "1E-05 1E-03 0.25 0.01", SMALLEST_STEP}};
+  for (const Road& road : roads) {
+    for (const int units : {DECK_ENGLISH, DECK_SI}) {
+      for (const double factor : {1.0, 1.00001}) members.push_back({road, units, factor});
+    }
+  }
+  members.push_back({{"fine steps", "1E-05 1E-05 0.05 0.0005", 0.05 / 128.0}, DECK_ENGLISH, 1.0});
+  // One road through the engine: a rigid cap in space under a load.
+  for (const Member& m : FAMILY_MEMBERS(members, [](const Member&) { return "rigid torsion"; })) {
+    SCOPED_TRACE(std::string(m.road.name) + (m.units == DECK_SI ? ", SI" : ", English") + " x " +
+                 std::to_string(m.factor));
+    const RayEnd e = run_to_end(torsion_group_deck(m.units, m.road.control, m.factor));
+    ASSERT_EQ(e.outcome.code, 2) << e.line;
+    EXPECT_NE(e.line.find("the cap turns beyond the range past it"), std::string::npos) << e.line;
+    const double carried = e.outcome.percent / 100.0 * m.factor;
+    EXPECT_LE(carried, TORSION_GROUP_RANGE_END + 1e-4) << e.line;
+    EXPECT_GE(carried, TORSION_GROUP_RANGE_END - m.road.smallest_step * m.factor - 1e-4) << e.line;
   }
 }
 
