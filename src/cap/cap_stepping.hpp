@@ -717,13 +717,15 @@ bool CAP_WALK_BELOW_SMALLEST(typename D::State& s, double failed_step) {
 // FINISH_FAILED_STEP
 // A failed step: halve DTCUR and retry from the last converged fraction plus
 // the halved step (never behind it, also after a shortened last step); when
-// the halved step is below the minimum or no longer moves the fraction, the
-// stepping probes beyond the failed share where no state says the physics
-// ends there (CAP_PROBE_BEYOND), and else (or where the probes fail too)
-// the run is abandoned there. A failed probe asks for the next, without
-// halving. A retried step keeps its number, so an abandonment at step 1 is
-// one before any step converged. The warning of an abandonment names how
-// the step's last attempt ended (`end`).
+// the halved step is below the smallest (CAP_SMALLEST_STEP) or no longer
+// moves the fraction, the stepping probes beyond the failed share where no
+// state says the physics ends there (CAP_PROBE_BEYOND); where the probes
+// fail too and no state shows why, it walks toward the failed share in
+// steps below the smallest (CAP_WALK_BELOW_SMALLEST); else the run is
+// abandoned there. A failed probe asks for the next, without halving. A
+// retried step keeps its number, so an abandonment at step 1 is one before
+// any step converged. The warning of an abandonment names how the step's
+// last attempt ended (`end`).
 //   returns STEPPING (retried), NO_CONVERGENCE or PARTIAL_LOAD (abandoned)
 template <class D>
 CapRunOutcome FINISH_FAILED_STEP(typename D::State& s, CapAttemptEnd end) {
