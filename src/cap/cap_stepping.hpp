@@ -705,13 +705,16 @@ bool CAP_CONVERGED_HEADS_TOWARD(const typename D::State& s, int end) {
 //   returns true when the walk starts (s.tcur and s.dtcur set)
 template <class D>
 bool CAP_WALK_BELOW_SMALLEST(typename D::State& s, double failed_step) {
-  if (s.walk_from_step > 0.0 || s.probe_note != CAP_NOTE_NOT_CONVERGED) return false;
-  if (!(failed_step > 0.0)) return false;
+  const double step = failed_step * CAP_STEP_HALVING;
+  if (s.walk_from_step > 0.0 || s.probe_note != CAP_NOTE_NOT_CONVERGED ||
+      !(s.converged_fraction + step > s.converged_fraction)) {
+    return false;
+  }
   s.walk_from_step = failed_step;
   s.probe_offset = 0.0;
-  s.dtcur = failed_step * CAP_STEP_HALVING;
-  s.tcur = s.converged_fraction + s.dtcur;
-  return s.tcur > s.converged_fraction;
+  s.dtcur = step;
+  s.tcur = s.converged_fraction + step;
+  return true;
 }
 
 // FINISH_FAILED_STEP
