@@ -6,6 +6,7 @@
 // a comparison where it stands, so it stays out of inner loops.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -16,6 +17,19 @@ namespace pilecap {
   std::fprintf(stderr, "%s:%d: invariant broken: %s (%s)\n", file, line, message, condition);
   std::fflush(stderr);
   std::abort();
+}
+
+// DEBUG_CHECK_DUE
+// Whether a Debug-only check that recomputes what a cache or memo kept is
+// due at this use: the 1st, 2nd, 4th, 8th ... use counted by `uses` (which
+// it advances), so that such checks cost a logarithm of the uses and not as
+// much as the cache saves (checked at every use, they took more than half
+// of a run under the sanitizers). A fault that stays once it appears, as a
+// changed input does for the rest of its solve, is met at the next check.
+//   in,out: uses  the uses so far, this one counted
+inline bool DEBUG_CHECK_DUE(std::uint32_t& uses) {
+  ++uses;
+  return (uses & (uses - 1u)) == 0u;
 }
 
 }  // namespace pilecap

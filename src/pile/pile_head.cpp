@@ -87,6 +87,7 @@ struct LateralSolutionMemo {
   std::uint64_t epoch = 0;  // 0: never filled
   std::array<double, LATERAL_KEY_WORDS> key{};
   std::array<double, LATERAL_RESULT_WORDS> result{};  // force y, force z, moment zz, moment yy
+  std::uint32_t reuses = 0;  // since it was filled (a Debug build solves again at DEBUG_CHECK_DUE's)
 };
 std::array<LateralSolutionMemo, TABLE_CAPACITY + 1> lateral_memos;
 
@@ -128,10 +129,12 @@ void lateral_solution(int pile, const double* d, double axial_force, double torq
   if (filled && std::memcmp(memo.key.data(), key.data(), sizeof(key)) == 0) {
     for (int k = 0; k < LATERAL_RESULT_WORDS; ++k) result[k] = memo.result[static_cast<std::size_t>(k)];
 #ifndef NDEBUG
-    double again[LATERAL_RESULT_WORDS] = {};
-    solve(again);
-    PILECAP_ASSERT(status == STATUS_OK && std::memcmp(again, result, sizeof(again)) == 0,
-                   "a reused lateral solution equals the solution of its inputs bit for bit");
+    if (DEBUG_CHECK_DUE(memo.reuses)) {
+      double again[LATERAL_RESULT_WORDS] = {};
+      solve(again);
+      PILECAP_ASSERT(status == STATUS_OK && std::memcmp(again, result, sizeof(again)) == 0,
+                     "a reused lateral solution equals the solution of its inputs bit for bit");
+    }
 #endif
     return;
   }
@@ -144,6 +147,7 @@ void lateral_solution(int pile, const double* d, double axial_force, double torq
   }
   memo.epoch = PyCurveCache.epoch;
   memo.key = key;
+  memo.reuses = 0;
   for (int k = 0; k < LATERAL_RESULT_WORDS; ++k) memo.result[static_cast<std::size_t>(k)] = result[k];
 }
 

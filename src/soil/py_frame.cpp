@@ -93,16 +93,19 @@ bool prepare_node(LayerCall& call, int j, bool cap_pass, bool single_pass, int p
     slot.prepared_solve = slots.mark;
     slot.prepared_layer = call.layer;
     slot.current_solve = 0;
+    slot.prepared_reuses = 0;
     node.slot = &slot;
     return slot.below_ground;
   }
   node = slot.prepared;
   node.slot = &slot;
 #ifndef NDEBUG
-  Node fresh;
-  const bool below_ground = prepare_node_values(call, j, cap_pass, single_pass, plot_code, fresh);
-  PILECAP_ASSERT(below_ground == slot.below_ground && same_prepared_values(node, fresh),
-                 "a node prepared once in a solve keeps its values");
+  if (DEBUG_CHECK_DUE(slot.prepared_reuses)) {
+    Node fresh;
+    const bool below_ground = prepare_node_values(call, j, cap_pass, single_pass, plot_code, fresh);
+    PILECAP_ASSERT(below_ground == slot.below_ground && same_prepared_values(node, fresh),
+                   "a node prepared once in a solve keeps its values");
+  }
 #endif
   if (!slot.below_ground) {
     call.es[j] = 0.0;

@@ -238,6 +238,11 @@ struct CurveCacheEntry {
   // data without building the key again. A store or a node prepared again
   // (another layer) clears it.
   std::uint64_t current_solve = 0;
+  // The uses of the prepared node, and the fetches of data found current,
+  // since the node was prepared (the data became current): a Debug build
+  // checks them again at the uses DEBUG_CHECK_DUE names.
+  std::uint32_t prepared_reuses = 0;
+  std::uint32_t current_fetches = 0;
 };
 
 // The entry of node j of a pile (1 <= j <= n_nodes, the pile's node count),
@@ -259,7 +264,8 @@ class NodeCurveCache {
  public:
   NodeCurveCache(const LayerCall& call, const Node& node, int code)
       : prepared_(node.slot != nullptr), current_(prepared_ && node.slot->current_solve == node.slot->prepared_solve) {
-    if (current_ && !CHECK_CURRENT_KEYS) {
+    keyed_ = !current_ || (CHECK_CURRENT_KEYS && DEBUG_CHECK_DUE(node.slot->current_fetches));
+    if (!keyed_) {
       entry_ = node.slot;
       return;
     }
@@ -269,7 +275,7 @@ class NodeCurveCache {
   }
 
   void depends_on(double value) {
-    if (entry_ == nullptr || (current_ && !CHECK_CURRENT_KEYS)) return;
+    if (entry_ == nullptr || !keyed_) return;
     if (n_keys_ == CURVE_KEY_WORDS) {
       entry_ = nullptr;  // more values than a key holds: not cached
       return;
@@ -284,10 +290,14 @@ class NodeCurveCache {
     static_assert(std::is_trivially_copyable_v<Data> && sizeof(Data) <= sizeof(CurveCacheEntry::data));
     if (entry_ == nullptr) return false;
     if (current_) {
-      PILECAP_ASSERT(entry_->epoch == PyCurveCache.epoch && same_key(), "curve data found current keeps its key");
+      PILECAP_ASSERT(!keyed_ || (entry_->epoch == PyCurveCache.epoch && same_key()),
+                     "curve data found current keeps its key");
     } else {
       if (entry_->epoch != PyCurveCache.epoch || !same_key()) return false;
-      if (prepared_) entry_->current_solve = entry_->prepared_solve;
+      if (prepared_) {
+        entry_->current_solve = entry_->prepared_solve;
+        entry_->current_fetches = 0;
+      }
     }
     std::memcpy(static_cast<void*>(&data), entry_->data.data(), sizeof(Data));
     return true;
@@ -321,13 +331,15 @@ class NodeCurveCache {
 #ifdef NDEBUG
   static constexpr bool CHECK_CURRENT_KEYS = false;
 #else
-  // A Debug build builds the key of current data too and asserts it.
+  // A Debug build builds the key of current data too, at the fetches
+  // DEBUG_CHECK_DUE names, and asserts it.
   static constexpr bool CHECK_CURRENT_KEYS = true;
 #endif
 
   CurveCacheEntry* entry_ = nullptr;
   bool prepared_ = false;  // the node comes prepared from its slot (entry_)
   bool current_ = false;   // the slot's data is current: no key to compare
+  bool keyed_ = false;     // the key is built (data not current, or a Debug check)
   // Set (every word) only when the node is cached: a cleared array per node
   // would cost as much as the lookup.
   std::array<double, CURVE_KEY_WORDS> key_;
