@@ -185,5 +185,29 @@ TEST_F(PyCurveCacheTest, ADisabledCacheOpensNoEpoch) {
   EXPECT_GT(PyCurveCache.epoch, first) << "every epoch is new";
 }
 
+// A Debug build checks a prepared node and its current curve data again
+// at the 1st, 2nd, 4th ... use of a solve, not at every use: an input that
+// changes in the middle of a solve (here the ground line, after the fifth
+// evaluation, whose reuse of the prepared nodes is not checked) still ends
+// the run at the next check, within as many uses again as the solve had
+// made (the ninth evaluation at the latest).
+TEST_F(PyCurveCacheTest, AnInputChangedBetweenTheDebugChecksOfASolveIsStillMet) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "the check of a solve's reuses is a Debug build's";
+#else
+  ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+  set_model(CRITERIA[0]);
+  OPEN_PY_CURVE_EPOCH();
+  const PyPileSolve solve(PILE);
+  for (int evaluation = 1; evaluation <= 5; ++evaluation) springs();
+  EXPECT_DEATH(
+      {
+        PileTable.ground(PILE) += 18.0;
+        for (int evaluation = 6; evaluation <= 9; ++evaluation) run();
+      },
+      "invariant broken: (a node prepared once in a solve keeps its values|curve data found current keeps its key)");
+#endif
+}
+
 }  // namespace
 }  // namespace pilecap::testing
