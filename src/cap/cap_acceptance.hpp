@@ -637,9 +637,9 @@ void CAP_PATH_START(typename D::State& s) {
 // CAP_PATH_KEEP
 // A converged step joins the path: its share and its cap displacement, the
 // last CAP_PATH_KEPT kept (newest first).
-constexpr int CAP_PATH_KEPT = 4;
 template <class D>
 void CAP_PATH_KEEP(typename D::State& s) {
+  constexpr int CAP_PATH_KEPT = D::State::PATH_KEPT;
   for (int i = CAP_PATH_KEPT - 1; i >= 1; --i) {
     s.path_share[i] = s.path_share[i - 1];
     s.path_state[i] = s.path_state[i - 1];
@@ -733,7 +733,7 @@ template <class D>
 bool CAP_PATH_LOSES_STIFFNESS(const typename D::State& s, double failed_share) {
   // The loaded steps kept: two at least, a third where the path has one.
   int steps_kept = 0;
-  double steps[CAP_PATH_KEPT - 1];  // the shares of the last steps, newest first
+  double steps[D::State::PATH_KEPT - 1];  // the shares of the last steps, newest first
   for (int i = 0; i + 1 < s.path_states; ++i) {
     if (!(s.path_share[i + 1] > 0.0)) break;
     steps[i] = s.path_share[i] - s.path_share[i + 1];
@@ -743,23 +743,38 @@ bool CAP_PATH_LOSES_STIFFNESS(const typename D::State& s, double failed_share) {
   if (!CAP_PATH_JUDGED<D>(s) || steps_kept < 2 || !(failed_share > 0.0)) return false;
   const double carried = s.path_share[0];
   auto rate = [&s, &steps](int i, int k) { return (s.path_state[i](k) - s.path_state[i + 1](k)) / steps[i]; };
-  double scale[2] = {0.0, 0.0};
-  for (int k = 1; k <= D::DOFS; ++k) {
-    double& own = scale[k <= D::TRANSLATIONS ? 0 : 1];
-    own = std::max(own, std::fabs(rate(0, k)));
-  }
+  // The largest rate of a kind (translations, turns) over step i.
+  auto scale = [&rate](int i, int k) {
+    const bool translation = k <= D::TRANSLATIONS;
+    double largest = 0.0;
+    for (int m = 1; m <= D::DOFS; ++m) {
+      if ((m <= D::TRANSLATIONS) == translation) largest = std::max(largest, std::fabs(rate(i, m)));
+    }
+    return largest;
+  };
   double end = std::numeric_limits<double>::infinity();
   for (int k = 1; k <= D::DOFS; ++k) {
-    const double now = rate(0, k), then = rate(1, k);
-    if (!(std::fabs(now) > CAP_PATH_NOISE_SHARE * scale[k <= D::TRANSLATIONS ? 0 : 1])) continue;
+    // A newest step whose movement reverses the step before's stands where
+    // the path is flattest, within what its states resolve (a step of a
+    // thousandth of the load beside the end moved the cap back by a hundredth
+    // of an inch after the step before moved it a quarter inch ahead): its
+    // rate tells nothing of the trend, which the steps before it tell.
+    int newest = 0;
+    if (steps_kept >= 3 && rate(0, k) * rate(1, k) < 0.0) newest = 1;
+    const double now = rate(newest, k), then = rate(newest + 1, k);
+    if (!(std::fabs(now) > CAP_PATH_NOISE_SHARE * scale(newest, k))) continue;
     if (!(now * then > 0.0)) continue;
-    if (steps_kept >= 3) {
-      const double first = rate(2, k);
+    if (steps_kept >= newest + 3) {
+      const double first = rate(newest + 2, k);
       if (!(then * first > 0.0) || !(std::fabs(then) > (1.0 + CAP_PATH_NOISE_SHARE) * std::fabs(first))) continue;
     }
     const double softening = (now / then) * (now / then) - 1.0;  // of the stiffness squared, relative
     if (!(softening > 0.0)) continue;
-    end = std::min(end, 0.5 * (steps[0] + steps[1]) / softening - 0.5 * steps[0]);
+    // The end beyond the newest state the estimate stands on, and so
+    // beyond the last converged one.
+    double beyond = 0.5 * (steps[newest] + steps[newest + 1]) / softening - 0.5 * steps[newest];
+    if (newest == 1) beyond -= steps[0];
+    end = std::min(end, beyond);
   }
   if (!(end <= CAP_PATH_END_STEPS * failed_share && end <= CAP_PATH_END_SHARE * carried)) return false;
   // A path that leaves the range before its stiffness ends, or within the

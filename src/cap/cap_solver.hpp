@@ -249,8 +249,9 @@ struct CapSolverState : CapRunArguments {
   // and of its last converged steps, newest first (CAP_PATH_KEEP), and how
   // many are kept; whether a balance of the attempts since the last
   // converged step lay beyond the end of its branch (CAP_PATH_STABLE_ALONG).
-  std::array<Vector, 4> path_state{};
-  std::array<double, 4> path_share{};
+  static constexpr int PATH_KEPT = 5;
+  std::array<Vector, PATH_KEPT> path_state{};
+  std::array<double, PATH_KEPT> path_share{};
   int path_states = 0;
   bool refused_unstable = false;
   // Piles at the ends of their load-settlement curves (CapRange, 0 none;

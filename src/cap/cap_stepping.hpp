@@ -272,8 +272,12 @@ bool CAP_START_ON_PATH(typename D::State& s) {
 // as before; a far iterate beyond the range of the model's kinematics (the cap turned or moved by far) is retried. So
 // does a tangent singular there, but at the smallest step, whose retry finds the state on the curves' ends that names
 // the cause of the run's end: a 5 x 5 group past its bearing in moving soil paid 17 to 21 safeguarded iterations at
-// every halving, each ending without progress (204 iterations and 10 s where halving alone took 48 and 0.9 s). The
-// case's iteration limit holds for the step (an attempt that meets it ends, as one whose tangent is singular).
+// every halving, each ending without progress (204 iterations and 10 s where halving alone took 48 and 0.9 s). A plain
+// attempt that balanced beyond the end of its branch is retried at the smallest step alone: a step that cannot be
+// halved one smallest step below the end (Newton's increments by the softened tangent there overshoot onto the branch
+// beyond) is reached by the line search from the converged state, which a pinned 2 x 2 pushed sideways ended two steps
+// short of. The case's iteration limit holds for the step (an attempt that meets it ends, as one whose tangent is
+// singular).
 template <class D>
 bool CAP_SAFEGUARD_RETRIES(const typename D::State& s, CapAttemptEnd end, int iterations) {
   const bool past_curves =
@@ -281,7 +285,8 @@ bool CAP_SAFEGUARD_RETRIES(const typename D::State& s, CapAttemptEnd end, int it
   const bool retried =
       end == CapAttemptEnd::NO_PROGRESS || end == CapAttemptEnd::BEYOND_CURVES ||
       (end == CapAttemptEnd::SINGULAR && iterations > 1 && (!past_curves || CAP_AT_SMALLEST_STEP<D>(s))) ||
-      (end == CapAttemptEnd::FAILED_EVALUATION && !past_curves);
+      (end == CapAttemptEnd::FAILED_EVALUATION && !past_curves) ||
+      (end == CapAttemptEnd::OFF_BRANCH && CAP_AT_SMALLEST_STEP<D>(s));
   return retried && CAP_RESIDUAL_LEVER<D>() > 0.0;
 }
 

@@ -118,6 +118,12 @@ TEST_F(LoadPath, TheEndOfABranchIsReadFromTheLastSteps) {
   constexpr double STEP = 1.0 / 64.0;
   auto power = [](double m) { return [m](double s) { return 0.4 * std::pow(s, m); }; };
   auto corner = [](double s) { return s < 0.5 ? 0.1 * s : 0.05 + 0.5 * (s - 0.5); };
+  // The stable branch, but a newest state a little behind the one before.
+  auto hair_back = [](double s) {
+    if (s == 0.7355) return stable_branch(0.735) - 0.002;
+    if (s == 0.5005) return stable_branch(0.5) - 0.002;
+    return stable_branch(s);
+  };
   struct Case {
     const char* name;
     std::function<double(double)> shape;
@@ -131,6 +137,10 @@ TEST_F(LoadPath, TheEndOfABranchIsReadFromTheLastSteps) {
       {"fourth power, low shares", power(4.0), {0.109375, 0.125, 0.140625, 0.15625}, false},
       {"corner of the axial curve", corner, {0.4375, 0.46875, 0.5, 0.53125}, false},
       {"a step past a corner", corner, {0.46875, 0.5, 0.53125, 0.5625}, false},
+      // A last step beside the end that moved the cap back by a hair (its
+      // states resolve no more there): the steps before it tell the end.
+      {"limit point, the last step back by a hair", hair_back, {0.70, 0.72, 0.735, 0.7355}, true},
+      {"far below it, the last step back by a hair", hair_back, {0.25, 0.375, 0.5, 0.5005}, false},
   };
   for (const double unit : {1.0, 0.0254}) {
     for (const Case& c : cases) {

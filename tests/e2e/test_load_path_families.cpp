@@ -266,7 +266,7 @@ constexpr double GROUP_CAPACITY = 1.2e6;           // lb, four piles of 300 kip
 constexpr double GROUP_BRANCH_END = 0.7925;        // of the capacity, fine steps at 1e-5 in
 constexpr double GROUP_LOOSE_BRANCH_END = 0.7956;  // fine steps at 1e-2 in
 
-std::string pinned_group_deck(double level, const char* control) {
+std::string pinned_group_deck(double level, const char* control, double sideways = 0.02) {
   std::string deck = SHORT_PILE_OVERLOADED_DECK;
   std::string piles = "PILE ARRANGEMENT\n4\n";
   for (const char* at : {"-3 -3", "-3 3", "3 -3", "3 3"}) {
@@ -274,7 +274,7 @@ std::string pinned_group_deck(double level, const char* control) {
   }
   replace_in_deck(deck, "PILE ARRANGEMENT\n1\n2 2 1 0 1 1 0 0 0 0\n0 0 1 1 1 1 1\n0 0 0 0 90 0 0\n", piles);
   const double down = GROUP_CAPACITY * level;
-  replace_in_deck(deck, "360000 4242.6 0 4242.6", deck_number(down) + " " + deck_number(0.02 * down) + " 0 0");
+  replace_in_deck(deck, "360000 4242.6 0 4242.6", deck_number(down) + " " + deck_number(sideways * down) + " 0 0");
   replace_in_deck(deck, "1E-05 1E-05 0.25 0.01", control);
   return deck;
 }
@@ -297,6 +297,39 @@ TEST_F(LoadPathFamilies, PinnedGroupEndsWhereItsBranchEndsAtEveryPileTolerance) 
       EXPECT_LE(carried, GROUP_LOOSE_BRANCH_END) << e.line;
       EXPECT_GE(carried, GROUP_BRANCH_END - road.smallest_step * level - 1e-4) << e.line;
     }
+  }
+}
+
+// The same group pushed along Y by 5 % of its down load: its branch ends
+// near 42.85 % of the capacity (fine steps at 1e-5 in reach 42.851 to
+// 42.853 % from the levels 0.5, 0.6 and 0.74). Next to the end the path's
+// last converged step can move the cap back by a hair (fine steps from
+// 0.5: a step of 0.08 % of the load moved it back 0.009 in after the step
+// before moved it 0.24 in ahead), and a plain attempt one smallest step
+// below the end can balance beyond it: fine steps named "the iteration did
+// not converge at the next share" where the whole load named the stability,
+// and the level 0.435 as given ended two of its smallest steps below the
+// end. Every road ends within one of its smallest steps below the end,
+// naming the stability.
+constexpr double PUSHED_GROUP_SIDEWAYS = 0.05;      // of the down load
+constexpr double PUSHED_GROUP_BRANCH_END = 0.4285;  // of the capacity, fine steps at 1e-5 in
+
+TEST_F(LoadPathFamilies, PinnedGroupPushedHarderSidewaysNamesItsStabilityOnEveryRoad) {
+  struct PushedRoad {
+    Road road;
+    double level;
+  };
+  const PushedRoad roads[] = {{{"as given", "1E-05 1E-05 0.25 0.01", SMALLEST_STEP}, 0.435},
+                              {{"fine steps", "1E-05 1E-05 0.05 0.0005", 0.05 / 128.0}, 0.5},
+                              {{"the whole load at once", "1E-05 1E-05 1 0.01", SMALLEST_STEP}, 0.5}};
+  for (const PushedRoad& r : ROAD_REPEATS(roads)) {
+    SCOPED_TRACE(r.road.name);
+    const RayEnd e = run_to_end(pinned_group_deck(r.level, r.road.control, PUSHED_GROUP_SIDEWAYS));
+    ASSERT_EQ(e.outcome.code, 2) << e.line;
+    EXPECT_NE(e.line.find("the foundation loses its stability beyond it"), std::string::npos) << e.line;
+    const double carried = e.outcome.percent / 100.0 * r.level;
+    EXPECT_LE(carried, PUSHED_GROUP_BRANCH_END + 1e-4) << e.line;
+    EXPECT_GE(carried, PUSHED_GROUP_BRANCH_END - r.road.smallest_step * r.level - 1e-4) << e.line;
   }
 }
 
