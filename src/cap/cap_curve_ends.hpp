@@ -32,12 +32,24 @@ inline CapRange CAP_PILES_AT_CURVE_END() {
 // first state of the step that stood at them, where no pile of that state
 // stands beyond its curve's ends: an iterate thrown past the curves (Newton's
 // first increment from the wrong side of a kink lands piles tens of inches
-// out) shows nothing of where the group's capacity lies.
+// out) shows nothing of where the group's capacity lies. Whether the load
+// path questions that state's movement (CAP_PATH_SUSPECT) is kept beside it
+// (s.failed_curve_end_off_path), and a later state at the ends that it does
+// not question takes its place: next to the end of a branch the softened
+// tangent throws the cap far across its piles, which can push battered
+// piles to their ends with the branch ending before them (CAP_RANGE_NOTE_KIND).
 //   Reads: WarningCounters of the last base evaluation
-template <class State>
-void CAP_NOTE_FAILED_CURVE_END(State& s) {
-  if (s.failed_curve_end != 0 || WarningCounters.bearing > 0 || WarningCounters.pull_out > 0) return;
-  s.failed_curve_end = static_cast<int>(CAP_PILES_AT_CURVE_END());
+template <class D>
+void CAP_NOTE_FAILED_CURVE_END(typename D::State& s) {
+  if (s.failed_curve_end != 0 && !s.failed_curve_end_off_path) return;
+  if (WarningCounters.bearing > 0 || WarningCounters.pull_out > 0) return;
+  const CapRange at_end = CAP_PILES_AT_CURVE_END();
+  if (at_end == CapRange::INSIDE) return;
+  typename D::State::Vector along;
+  const bool off_path = CAP_PATH_SUSPECT<D>(s, along);
+  if (s.failed_curve_end != 0 && off_path) return;
+  s.failed_curve_end = static_cast<int>(at_end);
+  s.failed_curve_end_off_path = off_path;
 }
 
 // CAP_SOLVE_ON_CURVE_ENDS
@@ -136,14 +148,19 @@ constexpr int CAP_NOTE_NOT_CONVERGED = 7;
 // capacity (a pinned pair loaded off centre) is named by its piles: the
 // turn follows from them. Where no state shows a cause, the iteration did
 // not converge at the next share (CAP_NOTE_NOT_CONVERGED) for a run that
-// carried a share; a run that carried none names nothing.
+// carried a share; a run that carried none names nothing. Where the path's
+// stiffness falls to zero and the failed share's state at the curves' ends
+// was one the path questions (thrown across the piles by the softened
+// tangent beside the end), the stability is named: a plane bent of three
+// short battered piles pushed sideways by 30 % of its down load named
+// bearing on some roads, its printed piles a tenth short of their capacity.
 //   Reads: the state's curve ends and range kinds since the last converged
 //          step
 template <class State>
 int CAP_RANGE_NOTE_KIND(const State& s, bool partial, bool path_ends) {
   if (!partial) return 0;
   if (s.converged_curve_end != 0) return s.converged_curve_end;
-  if (s.failed_curve_end != 0) return s.failed_curve_end;
+  if (s.failed_curve_end != 0 && !(path_ends && s.failed_curve_end_off_path)) return s.failed_curve_end;
   if (path_ends) return static_cast<int>(CapRange::UNSTABLE);
   if (s.outside_range != 0) return s.outside_range;
   return CAP_NOTE_NOT_CONVERGED;

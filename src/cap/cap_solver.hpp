@@ -257,8 +257,11 @@ struct CapSolverState : CapRunArguments {
   // Piles at the ends of their load-settlement curves (CapRange, 0 none;
   // CAP_PILES_AT_CURVE_END) in the first evaluated state of the last load
   // step tried that stood at them (the response to the step's load before
-  // any far iterate), and in the state of the last converged step.
+  // any far iterate), and in the state of the last converged step;
+  // whether the first was a state the load path questions (one thrown off
+  // the path's course, CAP_NOTE_FAILED_CURVE_END).
   int failed_curve_end = 0;
+  bool failed_curve_end_off_path = false;
   int converged_curve_end = 0;
   // The step beyond the last converged fraction at which the stepping
   // probes past a share that failed at every halving (CAP_PROBE_BEYOND;

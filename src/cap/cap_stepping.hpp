@@ -323,7 +323,7 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
   // there where no earlier state of the step showed any.
   auto ended = [&end, &s](CapAttemptEnd why) {
     end = why;
-    CAP_NOTE_FAILED_CURVE_END(s);
+    CAP_NOTE_FAILED_CURVE_END<D>(s);
     const CapRange range = CAP_STATE_RANGE<D>(s);
     if (range != CapRange::INSIDE) s.attempt_range = static_cast<int>(range);
     return CapAttempt::Failed;
@@ -347,7 +347,7 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
     const CapIteration prepared = D::prepare_iteration(s, status);
     if (prepared == CapIteration::Return) return CapAttempt::Return;
     if (prepared == CapIteration::Failed) return ended(CapAttemptEnd::FAILED_EVALUATION);
-    CAP_NOTE_FAILED_CURVE_END(s);
+    CAP_NOTE_FAILED_CURVE_END<D>(s);
     PILECAP_ASSERT(std::fabs(s.displacement(1) - (s.step_start_displacement(1) + s.step_displacement(1))) <=
                        1e-9 * (1.0 + std::fabs(s.displacement(1))),
                    "the cap displacement is the step's start plus the step's displacement");
@@ -489,6 +489,7 @@ CapRunOutcome FINISH_CONVERGED_STEP(typename D::State& s) {
   s.attempt_range = 0;
   s.refused_unstable = false;
   s.failed_curve_end = 0;
+  s.failed_curve_end_off_path = false;
   s.probe_offset = 0.0;
   s.converged_fraction = s.tcur;
   // A walk below the smallest step doubles its step until it is back at
@@ -535,6 +536,7 @@ void CAP_BACK_TO_STEP_START(typename D::State& s) {
 template <class D>
 CapAttempt RUN_CAP_STEP(typename D::State& s, CapAttemptEnd& end, int& status) {
   s.failed_curve_end = 0;
+  s.failed_curve_end_off_path = false;
   s.uncarried = false;
   s.carried_outside_range = false;
   CAP_START_STEP_ATTEMPT<D>(s);
@@ -558,8 +560,11 @@ CapAttempt RUN_CAP_STEP(typename D::State& s, CapAttemptEnd& end, int& status) {
       WRITE_CAP_TRACE_STEP_END(s.step, plain_iterations, std::string(CAP_ATTEMPT_END_NAME(end)) + CAP_ON_PATH_NOTE);
       attempt = RUN_CAP_STEP_ATTEMPT<D>(s, false, end, status);
       // A prediction that balanced off the path too leaves the step to
-      // the halving.
-      if (attempt == CapAttempt::Failed && end == CapAttemptEnd::OFF_BRANCH) return attempt;
+      // the halving, but for a plain attempt that did so too: the
+      // safeguarded iteration tries that step (CAP_SAFEGUARD_RETRIES).
+      if (attempt == CapAttempt::Failed && end == CapAttemptEnd::OFF_BRANCH && plain_end != CapAttemptEnd::OFF_BRANCH) {
+        return attempt;
+      }
       if (attempt == CapAttempt::Failed) CAP_BACK_TO_STEP_START<D>(s);
     }
   }

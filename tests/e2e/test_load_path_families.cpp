@@ -333,6 +333,57 @@ TEST_F(LoadPathFamilies, PinnedGroupPushedHarderSidewaysNamesItsStabilityOnEvery
   }
 }
 
+// The bent of three short battered pipes under its capacity times a level
+// down and a share of that sideways. Pushed by 2 % of its load its piles
+// reach the flat ends of their load-settlement curves near 0.99 x capacity,
+// and every road names bearing. Pushed by 30 % its branch ends near
+// 67.84 % of the capacity (fine steps) with no printed pile within a tenth
+// of its 300 kip: the piles' soil yields sideways. There the tangent beside
+// the end threw the cap far across its piles, pushing the battered ones to
+// their curves' ends, and 12 of 34 roads (levels 0.7 to 1.1, pile
+// tolerances 1e-5 and 1e-3 in) named bearing from such a state: every road
+// names the stability, within one of its smallest steps below the end (the
+// level 0.85 ended a step and a tenth below it: its plain attempt and the
+// path's prediction one step short of the end both balanced beyond it).
+constexpr double BENT_CAPACITY = 9e5;              // lb, three piles of 300 kip
+constexpr double BENT_PUSHED_BRANCH_END = 0.6784;  // of the capacity, fine steps at 1e-5 in
+
+std::string pushed_bent_deck(double level, double sideways, const char* control) {
+  std::string deck = SHORT_BATTERED_BENT_DECK;
+  const double down = BENT_CAPACITY * level;
+  replace_in_deck(deck, "2700000 18000 0", deck_number(down) + " " + deck_number(sideways * down) + " 0");
+  replace_in_deck(deck, "1E-05 1E-05 0.25 0.01", control);
+  return deck;
+}
+
+TEST_F(LoadPathFamilies, BatteredBentNamesOneCausePerPhysicsOnEveryRoad) {
+  struct BentRoad {
+    double sideways, level;
+    const char* control;
+    const char* cause;
+  };
+  const BentRoad roads[] = {
+      {0.30, 0.70, "1E-05 1E-03 0.25 0.01", "the foundation loses its stability beyond it"},
+      {0.30, 0.80, "1E-05 1E-05 0.25 0.01", "the foundation loses its stability beyond it"},
+      {0.30, 0.85, "1E-05 1E-05 0.25 0.01", "the foundation loses its stability beyond it"},
+      {0.30, 0.90, "1E-05 1E-05 0.25 0.01", "the foundation loses its stability beyond it"},
+      {0.30, 1.00, "1E-05 1E-05 0.25 0.01", "the foundation loses its stability beyond it"},
+      {0.02, 1.00, "1E-05 1E-05 0.25 0.01", "piles fail in bearing beyond it"},
+      {0.02, 1.15, "1E-05 1E-03 0.25 0.01", "piles fail in bearing beyond it"},
+  };
+  for (const BentRoad& r : ROAD_REPEATS(roads)) {
+    SCOPED_TRACE(std::to_string(r.sideways) + " sideways, level " + std::to_string(r.level) + ", " + r.control);
+    const RayEnd e = run_to_end(pushed_bent_deck(r.level, r.sideways, r.control));
+    ASSERT_EQ(e.outcome.code, 2) << e.line;
+    EXPECT_NE(e.line.find(r.cause), std::string::npos) << e.line;
+    if (r.sideways > 0.1) {
+      const double carried = e.outcome.percent / 100.0 * r.level;
+      EXPECT_LE(carried, BENT_PUSHED_BRANCH_END + 1e-4) << e.line;
+      EXPECT_GE(carried, BENT_PUSHED_BRANCH_END - SMALLEST_STEP * r.level - 1e-4) << e.line;
+    }
+  }
+}
+
 // A pinned 2 x 2 of 30 ft pipes at (+-3, +-3) ft in soft clay, turned by a
 // torque alone: its piles' soil yields sideways, its path softens toward
 // the torque the soil carries, and the cap turns past 0.1 rad, the range of
