@@ -559,12 +559,13 @@ CapAttempt RUN_CAP_STEP(typename D::State& s, CapAttemptEnd& end, int& status) {
     if (CAP_START_ON_PATH<D>(s)) {
       WRITE_CAP_TRACE_STEP_END(s.step, plain_iterations, std::string(CAP_ATTEMPT_END_NAME(end)) + CAP_ON_PATH_NOTE);
       attempt = RUN_CAP_STEP_ATTEMPT<D>(s, false, end, status);
-      // A prediction that balanced off the path too leaves the step to
-      // the halving, but for a plain attempt that did so too: the
-      // safeguarded iteration tries that step (CAP_SAFEGUARD_RETRIES).
-      if (attempt == CapAttempt::Failed && end == CapAttemptEnd::OFF_BRANCH && plain_end != CapAttemptEnd::OFF_BRANCH) {
-        return attempt;
-      }
+      // A prediction that balanced beyond the end of the branch too leaves
+      // the step to the safeguarded iteration where the plain attempt's
+      // end asks for it (CAP_SAFEGUARD_RETRIES): its line search from the
+      // converged state reached the share that both Newton starts overshot
+      // (a bent of three short battered piles pushed sideways ended a step
+      // and a third below the end of its branch at a pile tolerance of
+      // 1e-2 in, two attempts balancing beyond it).
       if (attempt == CapAttempt::Failed) CAP_BACK_TO_STEP_START<D>(s);
     }
   }

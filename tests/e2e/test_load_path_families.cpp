@@ -343,8 +343,10 @@ TEST_F(LoadPathFamilies, PinnedGroupPushedHarderSidewaysNamesItsStabilityOnEvery
 // their curves' ends, and 12 of 34 roads (levels 0.7 to 1.1, pile
 // tolerances 1e-5 and 1e-3 in) named bearing from such a state: every road
 // names the stability, within one of its smallest steps below the end (the
-// level 0.85 ended a step and a tenth below it: its plain attempt and the
-// path's prediction one step short of the end both balanced beyond it).
+// level 0.85 ended a step and a tenth below it, the level 1.0 at a pile
+// tolerance of 1e-2 in a step and a third: at the share one step short of
+// the end their Newton attempts balanced beyond it, and no safeguarded
+// attempt followed).
 constexpr double BENT_CAPACITY = 9e5;              // lb, three piles of 300 kip
 constexpr double BENT_PUSHED_BRANCH_END = 0.6784;  // of the capacity, fine steps at 1e-5 in
 
@@ -368,6 +370,7 @@ TEST_F(LoadPathFamilies, BatteredBentNamesOneCausePerPhysicsOnEveryRoad) {
       {0.30, 0.85, "1E-05 1E-05 0.25 0.01", "the foundation loses its stability beyond it"},
       {0.30, 0.90, "1E-05 1E-05 0.25 0.01", "the foundation loses its stability beyond it"},
       {0.30, 1.00, "1E-05 1E-05 0.25 0.01", "the foundation loses its stability beyond it"},
+      {0.30, 1.00, "1E-05 1E-02 0.25 0.01", "the foundation loses its stability beyond it"},
       {0.02, 1.00, "1E-05 1E-05 0.25 0.01", "piles fail in bearing beyond it"},
       {0.02, 1.15, "1E-05 1E-03 0.25 0.01", "piles fail in bearing beyond it"},
   };
