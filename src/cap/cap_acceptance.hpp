@@ -758,9 +758,17 @@ bool CAP_PATH_LOSES_STIFFNESS(const typename D::State& s, double failed_share) {
     // the path is flattest, within what its states resolve (a step of a
     // thousandth of the load beside the end moved the cap back by a hundredth
     // of an inch after the step before moved it a quarter inch ahead): its
-    // rate tells nothing of the trend, which the steps before it tell.
-    int newest = 0;
-    if (steps_kept >= 3 && rate(0, k) * rate(1, k) < 0.0) newest = 1;
+    // rate tells nothing of the trend, which the steps before it tell. So
+    // does a newest step that did not soften after three that did, one after
+    // the other: a curve's kink stiffens the path for a step (a bent of three
+    // short battered piles, its rates 36, 63, 117 and then 114 in per share
+    // beside its end, named the iteration in fine steps).
+    const bool reversed = steps_kept >= 3 && rate(0, k) * rate(1, k) < 0.0;
+    const bool paused = steps_kept >= 4 && rate(0, k) * rate(1, k) > 0.0 &&
+                        !(std::fabs(rate(0, k)) > std::fabs(rate(1, k))) && rate(1, k) * rate(2, k) > 0.0 &&
+                        rate(2, k) * rate(3, k) > 0.0 && std::fabs(rate(1, k)) > std::fabs(rate(2, k)) &&
+                        std::fabs(rate(2, k)) > std::fabs(rate(3, k));
+    const int newest = reversed || paused ? 1 : 0;
     const double now = rate(newest, k), then = rate(newest + 1, k);
     if (!(std::fabs(now) > CAP_PATH_NOISE_SHARE * scale(newest, k))) continue;
     if (!(now * then > 0.0)) continue;

@@ -118,6 +118,16 @@ TEST_F(LoadPath, TheEndOfABranchIsReadFromTheLastSteps) {
   constexpr double STEP = 1.0 / 64.0;
   auto power = [](double m) { return [m](double s) { return 0.4 * std::pow(s, m); }; };
   auto corner = [](double s) { return s < 0.5 ? 0.1 * s : 0.05 + 0.5 * (s - 0.5); };
+  // The stable branch (the corner), but a newest step moving at 0.95 (0.9)
+  // of the rate of the step before.
+  auto paused = [](double s) {
+    if (s != 0.737) return stable_branch(s);
+    return stable_branch(0.733) + 0.95 * (stable_branch(0.733) - stable_branch(0.725)) / 0.008 * 0.004;
+  };
+  auto corner_paused = [corner](double s) {
+    if (s != 0.5625) return corner(s);
+    return corner(0.53125) + 0.9 * (corner(0.53125) - corner(0.5)) / 0.03125 * 0.03125;
+  };
   // The stable branch, but a newest state a little behind the one before.
   auto hair_back = [](double s) {
     if (s == 0.7355) return stable_branch(0.735) - 0.002;
@@ -141,6 +151,10 @@ TEST_F(LoadPath, TheEndOfABranchIsReadFromTheLastSteps) {
       // states resolve no more there): the steps before it tell the end.
       {"limit point, the last step back by a hair", hair_back, {0.70, 0.72, 0.735, 0.7355}, true},
       {"far below it, the last step back by a hair", hair_back, {0.25, 0.375, 0.5, 0.5005}, false},
+      // A last step that softened no more after three that did (a kink of
+      // a curve stiffens the path for a step): the steps before it tell.
+      {"limit point, the last step paused", paused, {0.70, 0.715, 0.725, 0.733, 0.737}, true},
+      {"a corner, then a step paused", corner_paused, {0.4375, 0.46875, 0.5, 0.53125, 0.5625}, false},
   };
   for (const double unit : {1.0, 0.0254}) {
     for (const Case& c : cases) {

@@ -346,7 +346,9 @@ TEST_F(LoadPathFamilies, PinnedGroupPushedHarderSidewaysNamesItsStabilityOnEvery
 // level 0.85 ended a step and a tenth below it, the level 1.0 at a pile
 // tolerance of 1e-2 in a step and a third: at the share one step short of
 // the end their Newton attempts balanced beyond it, and no safeguarded
-// attempt followed).
+// attempt followed). In steps of 0.0005 the level 0.8 named the iteration:
+// its rates over the last steps (36, 63, 117 and 114 in per share) stopped
+// growing for one step beside the end.
 constexpr double BENT_CAPACITY = 9e5;              // lb, three piles of 300 kip
 constexpr double BENT_PUSHED_BRANCH_END = 0.6784;  // of the capacity, fine steps at 1e-5 in
 
@@ -371,6 +373,7 @@ TEST_F(LoadPathFamilies, BatteredBentNamesOneCausePerPhysicsOnEveryRoad) {
       {0.30, 0.90, "1E-05 1E-05 0.25 0.01", "the foundation loses its stability beyond it"},
       {0.30, 1.00, "1E-05 1E-05 0.25 0.01", "the foundation loses its stability beyond it"},
       {0.30, 1.00, "1E-05 1E-02 0.25 0.01", "the foundation loses its stability beyond it"},
+      {0.30, 0.80, "1E-05 1E-05 0.05 0.0005", "the foundation loses its stability beyond it"},
       {0.02, 1.00, "1E-05 1E-05 0.25 0.01", "piles fail in bearing beyond it"},
       {0.02, 1.15, "1E-05 1E-03 0.25 0.01", "piles fail in bearing beyond it"},
   };
@@ -382,7 +385,9 @@ TEST_F(LoadPathFamilies, BatteredBentNamesOneCausePerPhysicsOnEveryRoad) {
     if (r.sideways > 0.1) {
       const double carried = e.outcome.percent / 100.0 * r.level;
       EXPECT_LE(carried, BENT_PUSHED_BRANCH_END + 1e-4) << e.line;
-      EXPECT_GE(carried, BENT_PUSHED_BRANCH_END - SMALLEST_STEP * r.level - 1e-4) << e.line;
+      const double smallest_step =
+          std::string(r.control).find("0.0005") != std::string::npos ? 0.05 / 128.0 : SMALLEST_STEP;
+      EXPECT_GE(carried, BENT_PUSHED_BRANCH_END - smallest_step * r.level - 1e-4) << e.line;
     }
   }
 }
