@@ -636,17 +636,16 @@ void CAP_PATH_START(typename D::State& s) {
 
 // CAP_PATH_KEEP
 // A converged step joins the path: its share and its cap displacement, the
-// last CAP_PATH_KEPT kept (newest first).
+// last D::State::PATH_KEPT kept (newest first).
 template <class D>
 void CAP_PATH_KEEP(typename D::State& s) {
-  constexpr int CAP_PATH_KEPT = D::State::PATH_KEPT;
-  for (int i = CAP_PATH_KEPT - 1; i >= 1; --i) {
+  for (int i = D::State::PATH_KEPT - 1; i >= 1; --i) {
     s.path_share[i] = s.path_share[i - 1];
     s.path_state[i] = s.path_state[i - 1];
   }
   s.path_share[0] = s.tcur;
   for (int k = 1; k <= D::DOFS; ++k) s.path_state[0](k) = s.step_start_displacement(k) + s.step_displacement(k);
-  s.path_states = std::min(s.path_states + 1, CAP_PATH_KEPT);
+  s.path_states = std::min(s.path_states + 1, D::State::PATH_KEPT);
 }
 
 // CAP_PATH_PREDICTED
@@ -763,11 +762,12 @@ bool CAP_PATH_LOSES_STIFFNESS(const typename D::State& s, double failed_share) {
     // the other: a curve's kink stiffens the path for a step (a bent of three
     // short battered piles, its rates 36, 63, 117 and then 114 in per share
     // beside its end, named the iteration in fine steps).
+    // Step i moved the way step i + 1 did, and faster per share.
+    auto softened = [&rate, k](int i) {
+      return rate(i, k) * rate(i + 1, k) > 0.0 && std::fabs(rate(i, k)) > std::fabs(rate(i + 1, k));
+    };
     const bool reversed = steps_kept >= 3 && rate(0, k) * rate(1, k) < 0.0;
-    const bool paused = steps_kept >= 4 && rate(0, k) * rate(1, k) > 0.0 &&
-                        !(std::fabs(rate(0, k)) > std::fabs(rate(1, k))) && rate(1, k) * rate(2, k) > 0.0 &&
-                        rate(2, k) * rate(3, k) > 0.0 && std::fabs(rate(1, k)) > std::fabs(rate(2, k)) &&
-                        std::fabs(rate(2, k)) > std::fabs(rate(3, k));
+    const bool paused = steps_kept >= 4 && rate(0, k) * rate(1, k) > 0.0 && !softened(0) && softened(1) && softened(2);
     const int newest = reversed || paused ? 1 : 0;
     const double now = rate(newest, k), then = rate(newest + 1, k);
     if (!(std::fabs(now) > CAP_PATH_NOISE_SHARE * scale(newest, k))) continue;

@@ -361,33 +361,31 @@ std::string pushed_bent_deck(double level, double sideways, const char* control)
 }
 
 TEST_F(LoadPathFamilies, BatteredBentNamesOneCausePerPhysicsOnEveryRoad) {
+  const Road as_given{"as given", "1E-05 1E-05 0.25 0.01", SMALLEST_STEP};
+  const Road tolerance_3{"pile tolerance 1e-3 in", "1E-05 1E-03 0.25 0.01", SMALLEST_STEP};
+  const Road tolerance_2{"pile tolerance 1e-2 in", "1E-05 1E-02 0.25 0.01", SMALLEST_STEP};
+  const Road fine{"fine steps", "1E-05 1E-05 0.05 0.0005", 0.05 / 128.0};
+  const char* const stability = "the foundation loses its stability beyond it";
+  const char* const bearing = "piles fail in bearing beyond it";
   struct BentRoad {
     double sideways, level;
-    const char* control;
+    Road road;
     const char* cause;
   };
   const BentRoad roads[] = {
-      {0.30, 0.70, "1E-05 1E-03 0.25 0.01", "the foundation loses its stability beyond it"},
-      {0.30, 0.80, "1E-05 1E-05 0.25 0.01", "the foundation loses its stability beyond it"},
-      {0.30, 0.85, "1E-05 1E-05 0.25 0.01", "the foundation loses its stability beyond it"},
-      {0.30, 0.90, "1E-05 1E-05 0.25 0.01", "the foundation loses its stability beyond it"},
-      {0.30, 1.00, "1E-05 1E-05 0.25 0.01", "the foundation loses its stability beyond it"},
-      {0.30, 1.00, "1E-05 1E-02 0.25 0.01", "the foundation loses its stability beyond it"},
-      {0.30, 0.80, "1E-05 1E-05 0.05 0.0005", "the foundation loses its stability beyond it"},
-      {0.02, 1.00, "1E-05 1E-05 0.25 0.01", "piles fail in bearing beyond it"},
-      {0.02, 1.15, "1E-05 1E-03 0.25 0.01", "piles fail in bearing beyond it"},
+      {0.30, 0.70, tolerance_3, stability}, {0.30, 0.80, as_given, stability}, {0.30, 0.85, as_given, stability},
+      {0.30, 0.90, as_given, stability},    {0.30, 1.00, as_given, stability}, {0.30, 1.00, tolerance_2, stability},
+      {0.30, 0.80, fine, stability},        {0.02, 1.00, as_given, bearing},   {0.02, 1.15, tolerance_3, bearing},
   };
   for (const BentRoad& r : ROAD_REPEATS(roads)) {
-    SCOPED_TRACE(std::to_string(r.sideways) + " sideways, level " + std::to_string(r.level) + ", " + r.control);
-    const RayEnd e = run_to_end(pushed_bent_deck(r.level, r.sideways, r.control));
+    SCOPED_TRACE(std::to_string(r.sideways) + " sideways, level " + std::to_string(r.level) + ", " + r.road.name);
+    const RayEnd e = run_to_end(pushed_bent_deck(r.level, r.sideways, r.road.control));
     ASSERT_EQ(e.outcome.code, 2) << e.line;
     EXPECT_NE(e.line.find(r.cause), std::string::npos) << e.line;
     if (r.sideways > 0.1) {
       const double carried = e.outcome.percent / 100.0 * r.level;
       EXPECT_LE(carried, BENT_PUSHED_BRANCH_END + 1e-4) << e.line;
-      const double smallest_step =
-          std::string(r.control).find("0.0005") != std::string::npos ? 0.05 / 128.0 : SMALLEST_STEP;
-      EXPECT_GE(carried, BENT_PUSHED_BRANCH_END - smallest_step * r.level - 1e-4) << e.line;
+      EXPECT_GE(carried, BENT_PUSHED_BRANCH_END - r.road.smallest_step * r.level - 1e-4) << e.line;
     }
   }
 }
