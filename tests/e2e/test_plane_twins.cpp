@@ -21,6 +21,7 @@
 #include "tests/e2e/cap_results.hpp"
 #include "tests/e2e/deck_2d.hpp"
 #include "tests/e2e/run_folder.hpp"
+#include "tests/support/family_members.hpp"
 
 namespace pilecap::testing {
 namespace {
@@ -150,14 +151,18 @@ std::vector<TwinCase> twin_cases() {
 
   // Loads given at the point of the origin, the lateral one beyond what the
   // clay can hold: the lateral solutions stop closing late in the attempts
-  // at the higher fractions.
-  Deck2D stopped = plane_bent();
-  for (DeckRow2D& r : stopped.rows) r.batter = 0.0;
-  stopped.layers = {{1, 0.0, 80.0, {56, 700, 0, 100, 0, 0.01, 0.5}}};
-  stopped.max_iterations = 20;
-  stopped.cases = {{.fx = 450000, .fy = 3.4e6, .mz = -2e6, .initial_step = 0.25, .loads_at_point = true}};
-  cases.push_back(deck_case("loads at a point, stopped below the full load", stopped, 8.0));
-  cases.back().outcome = "    2 SOLUTION AT ";
+  // at the higher fractions. Release runs only: under the sanitizers its
+  // failed attempts took a minute and a half, where the partial runs of
+  // plane and space decks walk the road.
+  if (!SANITIZED_BUILD) {
+    Deck2D stopped = plane_bent();
+    for (DeckRow2D& r : stopped.rows) r.batter = 0.0;
+    stopped.layers = {{1, 0.0, 80.0, {56, 700, 0, 100, 0, 0.01, 0.5}}};
+    stopped.max_iterations = 20;
+    stopped.cases = {{.fx = 450000, .fy = 3.4e6, .mz = -2e6, .initial_step = 0.25, .loads_at_point = true}};
+    cases.push_back(deck_case("loads at a point, stopped below the full load", stopped, 8.0));
+    cases.back().outcome = "    2 SOLUTION AT ";
+  }
 
   // One pile per row (the plane's factors are those of a row, the twin's
   // of each pile), three diameters apart along the load.

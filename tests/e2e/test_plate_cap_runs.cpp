@@ -314,8 +314,11 @@ TEST_F(PlateCapRuns, PlateOverMovingRockStandsWithItsRigidTwin) {
 // steps: the case ends below the full load (result code 2, the warning on
 // the reports and the run log, as the rigid cap gives it) with the pile
 // reactions balancing that part of the load. The overflowing iteration used
-// to end the whole analysis with an error.
+// to end the whole analysis with an error. Release runs only: under the
+// sanitizers the plate family's members past capacity walk this road, and
+// this plate's failed attempts, a minute and a half there, repeat it.
 TEST_F(PlateCapRuns, OverloadedPlateEndsBelowTheFullLoadWithBalancedPiles) {
+  if (SANITIZED_BUILD) GTEST_SKIP() << "a plate run past capacity, walked by the plate family's members";
   Deck3D d = four_piles();
   d.cases = {{.fx = 400000, .fy = 4000000, .my = 1.2e6, .initial_step = 0.5}};
   // Piles in 20 increments under a plate of 4 x 4 elements (the piles
@@ -376,23 +379,16 @@ int pile_warning_lines(const std::string& report) {
 // warnings of the state it converged to alone, no more than its rigid twin
 // plus one per pile. The iterations of the plate's steps, and of the steps it
 // halved, once wrote theirs too (8,708 lines of a lateral solution without
-// closure on piles under a vertical load).
+// closure on piles under a vertical load). Release runs only: under the
+// sanitizers even a coarse member took a minute and a half, its failed
+// attempts repeating the road the plate family's members past capacity walk.
 TEST_F(PlateCapRuns, OverloadedPlateCarriesTheWarningsOfItsConvergedStateAlone) {
+  if (SANITIZED_BUILD) GTEST_SKIP() << "a plate run past capacity, walked by the plate family's members";
   constexpr int PILES = 9;
-  std::string plate_text = RunFolder::read_file(std::string(PILECAP_TEST_DATA) + "/plate_9_piles_overloaded.inp");
-  // Under the sanitizers a coarser member walks the same road: piles in 30
-  // increments under a plate of 3 x 3 elements.
-  if (SANITIZED_BUILD) {
-    const std::string increments = "100 60 1\n", plate_mesh = "0 0 6 6 3.6E6 0.2\n";
-    ASSERT_NE(plate_text.find(increments), std::string::npos);
-    ASSERT_NE(plate_text.find(plate_mesh), std::string::npos);
-    plate_text.replace(plate_text.find(increments), increments.size(), "30 60 1\n");
-    plate_text.replace(plate_text.find(plate_mesh), plate_mesh.size(), "0 0 3 3 3.6E6 0.2\n");
-  }
+  const std::string plate_text = RunFolder::read_file(std::string(PILECAP_TEST_DATA) + "/plate_9_piles_overloaded.inp");
   // The rigid twin: the cap option 0 and no plate line.
   std::string rigid_text = plate_text;
-  const std::string plate_options = "1 3 0 1 0 0",
-                    plate_line = SANITIZED_BUILD ? "0 0 3 3 3.6E6 0.2\n" : "0 0 6 6 3.6E6 0.2\n";
+  const std::string plate_options = "1 3 0 1 0 0", plate_line = "0 0 6 6 3.6E6 0.2\n";
   ASSERT_NE(rigid_text.find(plate_options), std::string::npos);
   ASSERT_NE(rigid_text.find(plate_line), std::string::npos);
   rigid_text.replace(rigid_text.find(plate_options), plate_options.size(), "1 3 0 0 0 0");

@@ -41,6 +41,7 @@
 #include "tests/e2e/deck_3d.hpp"
 #include "tests/e2e/run_folder.hpp"
 #include "tests/support/engine_state.hpp"
+#include "tests/support/family_members.hpp"
 #include "tests/support/report_scan.hpp"
 #include "tools/run_report.hpp"
 
@@ -121,6 +122,9 @@ struct Member {
   PlateCap plate;
   std::vector<Vector6> loads;
   std::vector<DeckCombination3D> combinations;
+  // Its road through the plate's coupling: where its heads meet the plate.
+  // The soil, the plate's stiffness, its mesh and the loads repeat a road.
+  const char* road = "";
 };
 
 void PrintTo(const Member& m, std::ostream* out) { *out << m.name; }
@@ -431,42 +435,48 @@ const Member FAMILY[] = {
      &SOFT_CLAY,
      {},
      {TINY, VERTICAL, ALONG_Y, ALONG_Z, MOMENTS, TORSION, COMBINED, PAST_CAPACITY},
-     {{{{7, 1.2}, {6, 0.8}}}, {{{2, 1.0}, {3, -1.5}}}}},
+     {{{{7, 1.2}, {6, 0.8}}}, {{{2, 1.0}, {3, -1.5}}}},
+     "a group on the plate's nodes"},
     {"SquareInSandUnderAVeryStiffPlate",
      "2 x 2 in sand, very stiff plate 4 x 4 (piles inside elements)",
      &SQUARE,
      &SAND,
      {.divisions_1 = 4, .divisions_2 = 4, .young = VERY_STIFF},
      {TINY, TWICE_TINY, VERTICAL, COMBINED},
-     {{{{1, 1.0}, {4, 1.0}}}}},
+     {{{{1, 1.0}, {4, 1.0}}}},
+     "a group inside the plate's elements"},
     {"NineInStiffClayUnderAVeryFlexiblePlate",
      "3 x 3 in stiff clay, very flexible plate 8 x 8",
      &NINE,
      &STIFF_CLAY,
      {.divisions_1 = 8, .divisions_2 = 8, .young = VERY_FLEXIBLE},
      {VERTICAL, ALONG_Y, ALONG_Z, TORSION, COMBINED, PAST_CAPACITY},
-     {{{{5, 1.0}, {1, 0.5}}}}},
+     {{{{5, 1.0}, {1, 0.5}}}},
+     "a group inside the plate's elements"},
     {"OnePileInSandUnderConcrete",
      "one pile at the centre in sand, concrete plate 2 x 2",
      &CENTRE,
      &SAND,
      {.divisions_1 = 2, .divisions_2 = 2},
      {TINY, TWICE_TINY, COMBINED, PAST_CAPACITY},
-     {{{{3, 1.5}}}}},
+     {{{{3, 1.5}}}},
+     "one pile"},
     {"UnsymmetricBelowAVeryStiffPlate",
      "unsymmetric group 1 ft below the plate in soft clay, very stiff plate 6 x 6",
      &UNSYMMETRIC,
      &SOFT_CLAY,
      {.young = VERY_STIFF},
      {VERTICAL, COMBINED, TORSION, ALONG_Z},
-     {{{{2, 1.0}, {3, -1.0}}}}},
+     {{{{2, 1.0}, {3, -1.0}}}},
+     "a group below the plate"},
     {"SquareUnderAnOffsetVeryStiffPlate",
      "2 x 2 under an offset plate in sand, very stiff plate 6 x 6",
      &OFFSET_SQUARE,
      &SAND,
      {.offset_a = 12.0, .offset_b = 24.0, .young = VERY_STIFF},
      {VERTICAL, COMBINED},
-     {{{{1, 0.5}, {2, 1.0}}}}},
+     {{{{1, 0.5}, {2, 1.0}}}},
+     "a group under an offset plate"},
 };
 
 class PlateRoadFamily : public PlateRoadFamilies, public ::testing::WithParamInterface<Member> {};
@@ -509,7 +519,9 @@ TEST_P(PlateRoadFamily, EveryRunBalancesMirrorsAndMeetsTheRigidCap) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Members, PlateRoadFamily, ::testing::ValuesIn(FAMILY),
+INSTANTIATE_TEST_SUITE_P(Members, PlateRoadFamily,
+                         ::testing::ValuesIn(FAMILY_MEMBERS(FAMILY,
+                                                            [](const Member& m) { return std::string(m.road); })),
                          [](const ::testing::TestParamInfo<Member>& info) { return std::string(info.param.tag); });
 
 // The checks of the family have something to judge: its centred symmetric

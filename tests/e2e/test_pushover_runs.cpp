@@ -20,6 +20,7 @@
 #include "tests/e2e/deck_3d.hpp"
 #include "tests/e2e/run_folder.hpp"
 #include "tests/support/engine_state.hpp"
+#include "tests/support/family_members.hpp"
 
 namespace pilecap::testing {
 namespace {
@@ -331,7 +332,10 @@ TEST_F(PushoverRuns, PointStoppedBelowItsLoadReportsTheLoadItCarried) {
 // Pushed to three times its lateral load, the example's last point stops part
 // way through lateral pile solutions that do not close: their warnings reach
 // the results report, as those of a plain case do, and not only the run log.
+// Release runs only: under the sanitizers its unclosed lateral solutions
+// took a minute and a half, where the example's own points walk the road.
 TEST_F(PushoverRuns, WarningsOfAPointReachTheResultsReport) {
+  if (SANITIZED_BUILD) GTEST_SKIP() << "lateral solutions that do not close, walked by the example's points";
   std::ifstream in(std::string(PILECAP_EXAMPLES) + "/pushover_3d.inp");
   std::stringstream example;
   example << in.rdbuf();
