@@ -602,9 +602,18 @@ constexpr double CAP_PATH_SOFTEST_POWER = 4.0;
 // at infinite load: extrapolated the same way from steps of a tenth of the
 // share carried or less, its end lies at least 1 / 18 of that share beyond
 // (1 / (2 (m - 1)) for small steps; m = 4 for the stiffest cusp), and no
-// run ends for it.
+// run ends for it. Its estimates recede as the load grows (the power has no
+// scale of its own), where a limit point's close in on an end that stands
+// still: a branch that ends more abruptly than the square root of a limit
+// point extrapolates farther than its end from coarse steps (a plane bent
+// of three short battered piles pushed sideways: 5 % of the load beyond
+// its last converged share from its last two steps, 11 % from the two
+// before, the end 1.5 % beyond), so an end whose newest estimate is nearer
+// than the one before stands within CAP_PATH_CLOSING_SHARE of the load
+// carried.
 constexpr double CAP_PATH_END_STEPS = 4.0;
 constexpr double CAP_PATH_END_SHARE = 1.0 / 32.0;
+constexpr double CAP_PATH_CLOSING_SHARE = 1.0 / 16.0;
 
 // CAP_NOTE_OUTSIDE_RANGE
 // Keeps in s.outside_range the kind of range (CapRange) a balance on the
@@ -716,7 +725,9 @@ bool CAP_PATH_SUSPECT(const typename D::State& s, typename D::State::Vector& alo
 // CAP_PATH_LOSES_STIFFNESS
 // Whether the path's stiffness falls to zero within CAP_PATH_END_STEPS of
 // `failed_share` beyond the last converged share and within
-// CAP_PATH_END_SHARE of the load carried (see above): for some degree the
+// CAP_PATH_END_SHARE of the load carried, or within CAP_PATH_CLOSING_SHARE
+// where the estimate is nearer than the one of the steps before (see
+// above): for some degree the
 // square of its stiffness over the last step (the share over its
 // movement), falling from the step before, reaches zero there when
 // extrapolated linearly in the load (each step's stiffness taken at its
@@ -752,6 +763,8 @@ bool CAP_PATH_LOSES_STIFFNESS(const typename D::State& s, double failed_share) {
     return largest;
   };
   double end = std::numeric_limits<double>::infinity();
+  // The nearest end whose estimate is nearer than the steps before put it.
+  double closing_end = std::numeric_limits<double>::infinity();
   for (int k = 1; k <= D::DOFS; ++k) {
     // A newest step whose movement reverses the step before's stands where
     // the path is flattest, within what its states resolve (a step of a
@@ -772,9 +785,13 @@ bool CAP_PATH_LOSES_STIFFNESS(const typename D::State& s, double failed_share) {
     const double now = rate(newest, k), then = rate(newest + 1, k);
     if (!(std::fabs(now) > CAP_PATH_NOISE_SHARE * scale(newest, k))) continue;
     if (!(now * then > 0.0)) continue;
+    double earlier_end = std::numeric_limits<double>::infinity();  // from the steps before, beyond the last state
     if (steps_kept >= newest + 3) {
       const double first = rate(newest + 2, k);
       if (!(then * first > 0.0) || !(std::fabs(then) > (1.0 + CAP_PATH_NOISE_SHARE) * std::fabs(first))) continue;
+      const double earlier = (then / first) * (then / first) - 1.0;
+      earlier_end = 0.5 * (steps[newest + 1] + steps[newest + 2]) / earlier - 0.5 * steps[newest + 1];
+      for (int i = 0; i <= newest; ++i) earlier_end -= steps[i];
     }
     const double softening = (now / then) * (now / then) - 1.0;  // of the stiffness squared, relative
     if (!(softening > 0.0)) continue;
@@ -783,8 +800,11 @@ bool CAP_PATH_LOSES_STIFFNESS(const typename D::State& s, double failed_share) {
     double beyond = 0.5 * (steps[newest] + steps[newest + 1]) / softening - 0.5 * steps[newest];
     if (newest == 1) beyond -= steps[0];
     end = std::min(end, beyond);
+    if (beyond < earlier_end) closing_end = std::min(closing_end, beyond);
   }
-  if (!(end <= CAP_PATH_END_STEPS * failed_share && end <= CAP_PATH_END_SHARE * carried)) return false;
+  const bool near = end <= CAP_PATH_END_SHARE * carried;
+  const bool closing = closing_end <= CAP_PATH_CLOSING_SHARE * carried;
+  if (!(end <= CAP_PATH_END_STEPS * failed_share && (near || closing))) return false;
   // A path that leaves the range before its stiffness ends, or within the
   // share that failed, may meet the range first: the last step's secant,
   // which a softening path outruns, already carries the cap beyond it

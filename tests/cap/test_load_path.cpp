@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 
 #include "cap/cap_acceptance.hpp"
 #include "cap/cap_dimension.hpp"
@@ -134,6 +135,19 @@ TEST_F(LoadPath, TheEndOfABranchIsReadFromTheLastSteps) {
     if (s == 0.5005) return stable_branch(0.5) - 0.002;
     return stable_branch(s);
   };
+  // A branch that ends more abruptly than a limit point's square root (a
+  // plane bent of three short battered piles pushed sideways, its sideways
+  // movement in inches at the shares of a run at 0.69 of its capacity, the
+  // end at 0.983): from its last two steps the end extrapolates to 5 % of
+  // the load beyond, from the two before to 11 %: the estimates close in.
+  auto abrupt = [](double s) {
+    const std::pair<double, double> measured[] = {
+        {0.75, 1.7361}, {0.8125, 2.2072}, {0.875, 2.7607}, {0.9375, 3.4064}, {0.96875, 3.8277}};
+    for (const auto& [share, movement] : measured) {
+      if (s == share) return movement;
+    }
+    return 0.0;
+  };
   struct Case {
     const char* name;
     std::function<double(double)> shape;
@@ -155,6 +169,12 @@ TEST_F(LoadPath, TheEndOfABranchIsReadFromTheLastSteps) {
       // a curve stiffens the path for a step): the steps before it tell.
       {"limit point, the last step paused", paused, {0.70, 0.715, 0.725, 0.733, 0.737}, true},
       {"a corner, then a step paused", corner_paused, {0.4375, 0.46875, 0.5, 0.53125, 0.5625}, false},
+      // An end whose estimates close in, though the newest lies farther than
+      // a thirtysecond of the load carried; a power of the share, whose
+      // estimates recede with the load, on the same steps.
+      {"an abrupt end the estimates close in on", abrupt, {0.75, 0.8125, 0.875, 0.9375, 0.96875}, true},
+      {"fourth power, the last step halved", power(4.0), {0.75, 0.8125, 0.875, 0.9375, 0.96875}, false},
+      {"cube, the last step halved", power(3.0), {0.75, 0.8125, 0.875, 0.9375, 0.96875}, false},
   };
   for (const double unit : {1.0, 0.0254}) {
     for (const Case& c : cases) {

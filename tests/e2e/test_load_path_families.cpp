@@ -348,7 +348,12 @@ TEST_F(LoadPathFamilies, PinnedGroupPushedHarderSidewaysNamesItsStabilityOnEvery
 // the end their Newton attempts balanced beyond it, and no safeguarded
 // attempt followed). In steps of 0.0005 the level 0.8 named the iteration:
 // its rates over the last steps (36, 63, 117 and 114 in per share) stopped
-// growing for one step beside the end.
+// growing for one step beside the end. At the level 0.69 as the whole load
+// at once and at a pile tolerance of 1e-3 in it named bearing, its last
+// converged share a step below the end: the path's stiffness, extrapolated
+// from the last two steps, ended 5 % of the load beyond it (the end lies
+// 1.5 % beyond), farther than a thirtysecond of the load carried, though
+// the steps before put it twice as far: its estimates closed in on the end.
 constexpr double BENT_CAPACITY = 9e5;              // lb, three piles of 300 kip
 constexpr double BENT_PUSHED_BRANCH_END = 0.6784;  // of the capacity, fine steps at 1e-5 in
 
@@ -365,6 +370,7 @@ TEST_F(LoadPathFamilies, BatteredBentNamesOneCausePerPhysicsOnEveryRoad) {
   const Road tolerance_3{"pile tolerance 1e-3 in", "1E-05 1E-03 0.25 0.01", SMALLEST_STEP};
   const Road tolerance_2{"pile tolerance 1e-2 in", "1E-05 1E-02 0.25 0.01", SMALLEST_STEP};
   const Road fine{"fine steps", "1E-05 1E-05 0.05 0.0005", 0.05 / 128.0};
+  const Road whole{"the whole load at once", "1E-05 1E-05 1 0.01", SMALLEST_STEP};
   const char* const stability = "the foundation loses its stability beyond it";
   const char* const bearing = "piles fail in bearing beyond it";
   struct BentRoad {
@@ -373,9 +379,10 @@ TEST_F(LoadPathFamilies, BatteredBentNamesOneCausePerPhysicsOnEveryRoad) {
     const char* cause;
   };
   const BentRoad roads[] = {
-      {0.30, 0.70, tolerance_3, stability}, {0.30, 0.80, as_given, stability}, {0.30, 0.85, as_given, stability},
-      {0.30, 0.90, as_given, stability},    {0.30, 1.00, as_given, stability}, {0.30, 1.00, tolerance_2, stability},
-      {0.30, 0.80, fine, stability},        {0.02, 1.00, as_given, bearing},   {0.02, 1.15, tolerance_3, bearing},
+      {0.30, 0.70, tolerance_3, stability}, {0.30, 0.80, as_given, stability},    {0.30, 0.85, as_given, stability},
+      {0.30, 0.90, as_given, stability},    {0.30, 1.00, as_given, stability},    {0.30, 1.00, tolerance_2, stability},
+      {0.30, 0.80, fine, stability},        {0.02, 1.00, as_given, bearing},      {0.02, 1.15, tolerance_3, bearing},
+      {0.30, 0.69, whole, stability},       {0.30, 0.69, tolerance_3, stability},
   };
   for (const BentRoad& r : ROAD_REPEATS(roads)) {
     SCOPED_TRACE(std::to_string(r.sideways) + " sideways, level " + std::to_string(r.level) + ", " + r.road.name);
