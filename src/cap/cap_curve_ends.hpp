@@ -148,20 +148,25 @@ constexpr int CAP_NOTE_NOT_CONVERGED = 7;
 // capacity (a pinned pair loaded off centre) is named by its piles: the
 // turn follows from them. Where no state shows a cause, the iteration did
 // not converge at the next share (CAP_NOTE_NOT_CONVERGED) for a run that
-// carried a share; a run that carried none names nothing. Where the path's
-// stiffness falls to zero and the failed share's state at the curves' ends
-// was one the path questions (thrown across the piles by the softened
-// tangent beside the end), the stability is named: a plane bent of three
-// short battered piles pushed sideways by 30 % of its down load named
-// bearing on some roads, its printed piles a tenth short of their capacity.
+// carried a share; a run that carried none names nothing. A failed share's
+// state at the curves' ends that the path questions (thrown across the
+// piles by the softened tangent beside the end) names nothing at first:
+// where the path's stiffness falls to zero the stability is named, else
+// the steps below the smallest walk toward the failed share
+// (CAP_WALK_BELOW_SMALLEST), whose states show the path's end, and only a
+// run that walked names the piles from it: a plane bent of three short
+// battered piles pushed sideways by 30 % of its down load named bearing on
+// some roads, its printed piles a tenth short of their capacity, where the
+// path's last coarse steps put its end beyond four of the smallest.
 //   Reads: the state's curve ends and range kinds since the last converged
 //          step
 template <class State>
 int CAP_RANGE_NOTE_KIND(const State& s, bool partial, bool path_ends) {
   if (!partial) return 0;
   if (s.converged_curve_end != 0) return s.converged_curve_end;
-  if (s.failed_curve_end != 0 && !(path_ends && s.failed_curve_end_off_path)) return s.failed_curve_end;
+  if (s.failed_curve_end != 0 && !s.failed_curve_end_off_path) return s.failed_curve_end;
   if (path_ends) return static_cast<int>(CapRange::UNSTABLE);
+  if (s.failed_curve_end != 0 && s.walk_from_step > 0.0) return s.failed_curve_end;
   if (s.outside_range != 0) return s.outside_range;
   return CAP_NOTE_NOT_CONVERGED;
 }

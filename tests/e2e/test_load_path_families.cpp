@@ -354,6 +354,11 @@ TEST_F(LoadPathFamilies, PinnedGroupPushedHarderSidewaysNamesItsStabilityOnEvery
 // from the last two steps, ended 5 % of the load beyond it (the end lies
 // 1.5 % beyond), farther than a thirtysecond of the load carried, though
 // the steps before put it twice as far: its estimates closed in on the end.
+// At 0.79 as the whole load and at 0.765 at 1e-3 in the last converged
+// steps were an eighth and a sixteenth, a quarter and an eighth of the
+// load: from them the end lay 6.7 % and 17.6 % beyond, and the failed
+// share's state thrown to the curves' ends named bearing; the steps below
+// the smallest walk toward the share first, and their states show the end.
 constexpr double BENT_CAPACITY = 9e5;              // lb, three piles of 300 kip
 constexpr double BENT_PUSHED_BRANCH_END = 0.6784;  // of the capacity, fine steps at 1e-5 in
 
@@ -379,10 +384,11 @@ TEST_F(LoadPathFamilies, BatteredBentNamesOneCausePerPhysicsOnEveryRoad) {
     const char* cause;
   };
   const BentRoad roads[] = {
-      {0.30, 0.70, tolerance_3, stability}, {0.30, 0.80, as_given, stability},    {0.30, 0.85, as_given, stability},
-      {0.30, 0.90, as_given, stability},    {0.30, 1.00, as_given, stability},    {0.30, 1.00, tolerance_2, stability},
-      {0.30, 0.80, fine, stability},        {0.02, 1.00, as_given, bearing},      {0.02, 1.15, tolerance_3, bearing},
-      {0.30, 0.69, whole, stability},       {0.30, 0.69, tolerance_3, stability},
+      {0.30, 0.70, tolerance_3, stability},  {0.30, 0.80, as_given, stability},    {0.30, 0.85, as_given, stability},
+      {0.30, 0.90, as_given, stability},     {0.30, 1.00, as_given, stability},    {0.30, 1.00, tolerance_2, stability},
+      {0.30, 0.80, fine, stability},         {0.02, 1.00, as_given, bearing},      {0.02, 1.15, tolerance_3, bearing},
+      {0.30, 0.69, whole, stability},        {0.30, 0.69, tolerance_3, stability}, {0.30, 0.79, whole, stability},
+      {0.30, 0.765, tolerance_3, stability},
   };
   for (const BentRoad& r : ROAD_REPEATS(roads)) {
     SCOPED_TRACE(std::to_string(r.sideways) + " sideways, level " + std::to_string(r.level) + ", " + r.road.name);
