@@ -762,6 +762,14 @@ bool CAP_PATH_LOSES_STIFFNESS(const typename D::State& s, double failed_share) {
     }
     return largest;
   };
+  // The end that steps i and i + 1 of a degree whose stiffness squared
+  // fell by `softening` (relative) extrapolate to, beyond the last
+  // converged state.
+  auto end_beyond = [&steps](int i, double softening) {
+    double beyond = 0.5 * (steps[i] + steps[i + 1]) / softening - 0.5 * steps[i];
+    for (int j = 0; j < i; ++j) beyond -= steps[j];
+    return beyond;
+  };
   double end = std::numeric_limits<double>::infinity();
   // The nearest end whose estimate is nearer than the steps before put it.
   double closing_end = std::numeric_limits<double>::infinity();
@@ -785,22 +793,23 @@ bool CAP_PATH_LOSES_STIFFNESS(const typename D::State& s, double failed_share) {
     const double now = rate(newest, k), then = rate(newest + 1, k);
     if (!(std::fabs(now) > CAP_PATH_NOISE_SHARE * scale(newest, k))) continue;
     if (!(now * then > 0.0)) continue;
-    double earlier_end = std::numeric_limits<double>::infinity();  // from the steps before, beyond the last state
+    // The estimate of the steps before, where the path holds them: only
+    // two estimates tell whether they close in.
+    bool earlier_known = false;
+    double earlier_end = 0.0;
     if (steps_kept >= newest + 3) {
       const double first = rate(newest + 2, k);
       if (!(then * first > 0.0) || !(std::fabs(then) > (1.0 + CAP_PATH_NOISE_SHARE) * std::fabs(first))) continue;
-      const double earlier = (then / first) * (then / first) - 1.0;
-      earlier_end = 0.5 * (steps[newest + 1] + steps[newest + 2]) / earlier - 0.5 * steps[newest + 1];
-      for (int i = 0; i <= newest; ++i) earlier_end -= steps[i];
+      earlier_known = true;
+      earlier_end = end_beyond(newest + 1, (then / first) * (then / first) - 1.0);
     }
     const double softening = (now / then) * (now / then) - 1.0;  // of the stiffness squared, relative
     if (!(softening > 0.0)) continue;
     // The end beyond the newest state the estimate stands on, and so
     // beyond the last converged one.
-    double beyond = 0.5 * (steps[newest] + steps[newest + 1]) / softening - 0.5 * steps[newest];
-    if (newest == 1) beyond -= steps[0];
+    const double beyond = end_beyond(newest, softening);
     end = std::min(end, beyond);
-    if (beyond < earlier_end) closing_end = std::min(closing_end, beyond);
+    if (earlier_known && beyond < earlier_end) closing_end = std::min(closing_end, beyond);
   }
   const bool near = end <= CAP_PATH_END_SHARE * carried;
   const bool closing = closing_end <= CAP_PATH_CLOSING_SHARE * carried;
