@@ -88,7 +88,7 @@ void BM_PlateIteration(benchmark::State& state) {
     for (int e = 1; e <= PlateControl.NELEM; ++e) {
       for (int i = 1; i <= PlateControl.NEVAB; ++i) PlateModel.element_vectors(e, i) = 0.0;
     }
-    PLATE_ELEMENT_MATRICES(status);
+    PLATE_ELEMENT_MATRICES(PLATE_WITH_PILE_TANGENTS, status);
     PLATE_LOAD_VECTORS(status);
     FRONTAL_SOLVE(status);
     benchmark::DoNotOptimize(PlateModel.DSDIS.data());

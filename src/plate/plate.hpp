@@ -182,6 +182,9 @@ struct PlateControlRecord {
   // The pseudo-time of the last converged step (TINI before any), which
   // tells the engine how much of the load the plate carried.
   double converged_time = 0.0;
+  // The step that failed at DTMIN while the stepping walks toward its share
+  // in steps below DTMIN (PLATE_SMALLEST_STEP); 0 while it does not.
+  double walk_from_step = 0.0;
   // The translation (UX, UY, UZ) by which the soil's movement carries every
   // node: at the last converged step (in ASDIS) and now (in ASDIS + TSDIS).
   Array1<double, PLATE_UZ> carried_converged;
@@ -638,6 +641,11 @@ void BENDING_STRESS_MATRIX();
 //   in,out: status  STATUS_PLATE_ERROR on a bad geometry or Poisson ratio
 void QUAD8_ELEMENT_STIFFNESS(int element, int& status);
 
+// What an element pass asks of the piles: their reactions only, or their
+// tangents as well.
+constexpr int PLATE_RESIDUAL_ONLY = 0;
+constexpr int PLATE_WITH_PILE_TANGENTS = 1;
+
 // PLATE_ELEMENT_MATRICES
 // For every element: the tangent matrix (membrane, bending and shear, a
 // drilling stiffness of k_z / NNODE at each node's ROTZ), the internal forces
@@ -645,13 +653,17 @@ void QUAD8_ELEMENT_STIFFNESS(int element, int& status);
 // the data attach to it (nodal, once, in the first element holding the node;
 // distributed; concentrated; edge), the pile springs, and its stress-recovery
 // record. The right-hand sides are added to, so the caller clears them first.
+// Without the piles' tangents (PLATE_RESIDUAL_ONLY) the piles give their
+// reactions alone: the right-hand sides are whole, the matrices lack the
+// piles' stiffness and serve no solution.
 //   Reads:  PlateControl, PlateGaussRule, PlateModel (mesh, materials,
 //           springs, ASDIS, TSDIS)
+//   in:     with_pile_tangents  PLATE_WITH_PILE_TANGENTS or PLATE_RESIDUAL_ONLY
 //   Writes: PlateModel.element_matrices, element_vectors (added), element_records
 //   in,out: status  STATUS_PLATE_ERROR on a bad element geometry or material;
 //                   STATUS_STOPPED_BY_USER when the host asks for the stop
 //                   during the pass (PLATE_STOP_POLL)
-void PLATE_ELEMENT_MATRICES(int& status);
+void PLATE_ELEMENT_MATRICES(int with_pile_tangents, int& status);
 
 // PLATE_PILE_RESPONSES
 // The piles' head stiffness and reaction at the plate's current
@@ -739,7 +751,9 @@ void FRONTAL_SOLVE(int& status);
 // that does not converge (or whose residual stops sinking) is tried once
 // more at the same share with the piles' tangents formed by their movement,
 // and a step whose attempts fail is retried from the last converged time
-// with half the step, down to DTMIN. Every converged step prints its
+// with half the step, down to DTMIN and then, walking toward the share that
+// failed there, down to PLATE_SMALLEST_STEP (HALVE_PLATE_STEP,
+// NEXT_PLATE_STEP). Every converged step prints its
 // displacements, reactions and stresses and appends its block to the step
 // results file, which always ends with "END_STEP_DATA". Every step attempt
 // and iteration is reported to the progress hook. Every file is closed and
@@ -852,14 +866,35 @@ void PLATE_VECTOR_NORMS(const Table1<double>& vector, double& translational, dou
 // that passes TEND from below.
 double NEXT_PLATE_TIME(double time, double step);
 
+// A share that fails at the smallest step is walked toward from the last
+// converged step in steps halved below DTMIN, PLATE_WALK_HALVINGS times at
+// most (PLATE_SMALLEST_STEP), as the rigid cap's stepping walks.
+constexpr int PLATE_WALK_HALVINGS = 3;
+
+// PLATE_SMALLEST_STEP
+// The smallest step the halving goes to: DTMIN, and PLATE_WALK_HALVINGS
+// halvings below it while the stepping walks (walk_from_step above 0).
+//   Reads: PlateControl (DTMIN, walk_from_step)
+double PLATE_SMALLEST_STEP();
+
 // HALVE_PLATE_STEP
 // After a failed step attempt at PlateControl.TCUR: halves the step (the part
 // of it up to TEND when the attempt was cut there) and moves TCUR to the last
-// converged time plus the halved step.
-//   Writes: PlateControl.dt_current, TCUR
+// converged time plus the halved step. Where the halved step falls below
+// DTMIN and the stepping does not walk yet, the walk starts: walk_from_step
+// keeps the step that failed and the halved step is tried all the same.
+//   Writes: PlateControl.dt_current, TCUR, walk_from_step
 //   in:     converged_time  the time of the last converged step (TINI before any)
-//   out:    below_minimum   the halved step is below DTMIN; TCUR is left alone
+//   out:    below_minimum   the halved step is below the smallest
+//                           (PLATE_SMALLEST_STEP), or no longer moves the
+//                           time; TCUR is left alone
 void HALVE_PLATE_STEP(double converged_time, bool& below_minimum);
+
+// NEXT_PLATE_STEP
+// After a converged step while the stepping walks: the step doubles, up to
+// the one that failed at DTMIN, where the walk ends. Nothing otherwise.
+//   Writes: PlateControl.dt_current, walk_from_step
+void NEXT_PLATE_STEP();
 
 // WRITE_PLATE_REACTIONS
 // The step's heading, the displacement of every node and the reactions of

@@ -152,7 +152,7 @@ void dump_vector(const char* name, Value value) {
 // The residual at ASDIS + TSDIS: the element pass (the plate carried with
 // its soil first), the loads of the step, and the norms of the assembled
 // residual.
-void evaluate_residual(IterationNorms& n, int& status) {
+void evaluate_residual(IterationNorms& n, int with_pile_tangents, int& status) {
   PlateControlRecord& c = PlateControl;
   PlateModelRecord& m = PlateModel;
   const int equations = PLATE_NODE_DOFS * c.NPOIN;
@@ -161,7 +161,7 @@ void evaluate_residual(IterationNorms& n, int& status) {
   }
   FILL_VECTOR(m.DSDIS, equations, 0.0);
   PLATE_CARRY_WITH_SOIL();
-  PLATE_ELEMENT_MATRICES(status);
+  PLATE_ELEMENT_MATRICES(with_pile_tangents, status);
   if (status != 0) return;
   fio::write_list(UNIT_PLATE_DEBUG, "ITER = ", c.ITER, c.STEP);
   PLATE_LOAD_VECTORS(status);
@@ -277,7 +277,13 @@ bool converged(const IterationNorms& n) {
 // bends away, the plate's soft modes let it swing far) and half of what is
 // left of it is taken back, up to PLATE_BACKTRACKS times, each a new
 // evaluation but no iteration of the count; past them the iterate stands
-// as it is. Each halving is announced on the debug trace. An attempt whose
+// as it is. A point taken back to is judged by its residual alone, the
+// piles' reactions without their tangents (a twelfth of the pile solutions
+// or less), and the point that stands is evaluated again with them for its
+// correction: an attempt past what the piles carry takes back six times
+// in most iterations, and its tangents at the points it threw away were
+// most of a plate run's time. Each halving is announced on the debug
+// trace. An attempt whose
 // residual has not sunk below PLATE_PROGRESS_SHARE of its least in
 // PLATE_STALL_ITERATIONS iterations ends unconverged, as one that used the
 // limit up, and says so on the debug trace.
@@ -296,8 +302,9 @@ bool solve_step(int& status) {
   double first_size = 0.0;       // the residual the attempt started from
   double share = 1.0;            // of the last correction standing in TSDIS
   int backtracks = 0;
-  double least_size = -1.0;  // the least residual of the attempt's iterates
-  int stalled = 0;           // iterations since the residual last sank below a share of it
+  double least_size = -1.0;    // the least residual of the attempt's iterates
+  int stalled = 0;             // iterations since the residual last sank below a share of it
+  bool with_tangents = false;  // the point taken back to stands: evaluate it again with the tangents
   while (true) {
     // The host's stop request is polled at every iteration, as the rigid
     // cap's load steps do.
@@ -308,10 +315,14 @@ bool solve_step(int& status) {
       return false;
     }
     IterationNorms norms;
-    evaluate_residual(norms, status);
+    const bool stands = with_tangents;  // evaluated again: no longer on trial
+    with_tangents = false;
+    const bool taken_back = backtracks > 0 && !stands;
+    evaluate_residual(norms, taken_back ? PLATE_RESIDUAL_ONLY : PLATE_WITH_PILE_TANGENTS, status);
     const bool failed = status != 0;
     const double size = failed ? 0.0 : residual_size();
-    if (c.ITER > 0 && backtracks < PLATE_BACKTRACKS && (failed ? PlateFailure.diverged : size > corrected_size)) {
+    if (!stands && c.ITER > 0 && backtracks < PLATE_BACKTRACKS &&
+        (failed ? PlateFailure.diverged : size > corrected_size)) {
       // Half of what stands of the last correction is taken back.
       if (failed) {
         PlateFailure = PlateFailureRecord{};
@@ -321,6 +332,10 @@ bool solve_step(int& status) {
       for (int q = 1; q <= equations; ++q) m.TSDIS(q) -= share * correction[static_cast<std::size_t>(q - 1)];
       ++backtracks;
       fio::write_list(UNIT_PLATE_DEBUG, "BACKTRACK ", backtracks, share);
+      continue;
+    }
+    if (taken_back && !failed) {
+      with_tangents = true;
       continue;
     }
     if (failed) return false;
@@ -415,6 +430,7 @@ void step_loads(int& status) {
       WRITE_PLATE_STRESSES();
       converged_time = c.TCUR;
       report_progress(PLATE_STEP_ENDED);
+      NEXT_PLATE_STEP();
       c.TCUR = NEXT_PLATE_TIME(c.TCUR, c.dt_current);
       ++c.STEP;
       if (converged_time >= c.TEND) return;  // the step at TEND was the last
@@ -527,14 +543,35 @@ double NEXT_PLATE_TIME(double time, double step) {
   return time < end && time + step > end ? end : time + step;
 }
 
+double PLATE_SMALLEST_STEP() {
+  const PlateControlRecord& c = PlateControl;
+  return c.walk_from_step > 0.0 ? std::ldexp(c.DTMIN, -PLATE_WALK_HALVINGS) : c.DTMIN;
+}
+
+// A share that fails at DTMIN says nothing of the foundation by itself: the
+// plate's iteration at the end of a branch, where the piles' stiffness
+// fades, converges only within a short reach of the last converged step
+// (a 2 x 2 plate pushed sideways toward its piles' pull out carried 32.81 %
+// of its load in steps of 1/64 in English and 31.25 % in SI, where steps of
+// 1/1024 carried 32.81 % in both). So the stepping walks on toward the
+// failed share in steps below DTMIN, each a step of its own, whose states
+// are states the load path reaches.
 void HALVE_PLATE_STEP(double converged_time, bool& below_minimum) {
   PlateControlRecord& c = PlateControl;
   // A step cut at TEND was shorter than dt_current: halve what it really was.
   const double attempted = c.TCUR - converged_time;
   if (c.TCUR == c.TEND && attempted < c.dt_current) c.dt_current = attempted;
   c.dt_current *= STEP_HALVING;
-  below_minimum = c.DTMIN > c.dt_current;
+  if (PLATE_SMALLEST_STEP() > c.dt_current && c.walk_from_step == 0.0) c.walk_from_step = attempted;
+  below_minimum = PLATE_SMALLEST_STEP() > c.dt_current || !(converged_time + c.dt_current > converged_time);
   if (!below_minimum) c.TCUR = converged_time + c.dt_current;
+}
+
+void NEXT_PLATE_STEP() {
+  PlateControlRecord& c = PlateControl;
+  if (!(c.walk_from_step > 0.0)) return;
+  c.dt_current = std::min(2.0 * c.dt_current, c.walk_from_step);
+  if (!(c.dt_current < c.walk_from_step)) c.walk_from_step = 0.0;
 }
 
 void RUN_PLATE_ANALYSIS(int& status) {

@@ -169,7 +169,7 @@ void store_element(int element) {
 
 }  // namespace
 
-void PLATE_ELEMENT_MATRICES(int& status) {
+void PLATE_ELEMENT_MATRICES(int with_pile_tangents, int& status) {
   CHECK_PLATE_ELEMENT_KIND(status);
   if (status != 0) return;
   NodalSpringOwners owners;
@@ -177,7 +177,7 @@ void PLATE_ELEMENT_MATRICES(int& status) {
     FAIL_PLATE(status, PLATE_ALLOCATION_DETAIL);
     return;
   }
-  PLATE_PILE_RESPONSES(1, status);
+  PLATE_PILE_RESPONSES(with_pile_tangents, status);
   if (status == 0) check_pile_responses(status);
   if (status != 0) return;
   for (int e = 1; e <= PlateControl.NELEM; ++e) {

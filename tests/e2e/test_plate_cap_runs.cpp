@@ -458,13 +458,15 @@ TEST_F(PlateCapRuns, PlatePastItsPilesCapacityCarriesTheirWarnings) {
 
 // A 2 x 2 plate (4 x 4 elements) pushed sideways by 200 kips a pile, on
 // piles in soft clay whose load-settlement curves end in pull out at 150
-// kips: its back row pulls out near 37.5 % of the load, where its rigid
-// twin ends. The plate ends at its rigid twin's share in English and SI,
-// naming pull out, with a printed pile standing at its pull-out capacity;
-// its tangents differenced over 1e-11 in at every iteration wandered far
-// from the start and ended both units two steps short at 31.25 %, naming
-// the iteration. Release runs only: the sanitizers make each plate run
-// minutes long.
+// kips: its back row pulls out beyond 41 % of the load (its rigid twin in
+// steps of 1/1024 carries 41.41 %). The plate and its rigid twin, in their
+// steps of 1/16, end within that step below the end, the plate at one share
+// in English and SI, naming pull out, with a printed pile standing at its
+// pull-out capacity. Its tangents differenced over 1e-11 in at every
+// iteration wandered far from the start and ended both units at 31.25 %,
+// naming the iteration; where it stopped at the smallest step it ended at
+// 37.5 %, where the walk below it carries 40.62 %. Release runs only: the
+// sanitizers make each plate run minutes long.
 TEST_F(PlateCapRuns, PlatePushedSidewaysEndsWhereItsPilesPullOutInBothUnits) {
   if (SANITIZED_BUILD) GTEST_SKIP() << "two plate runs past capacity";
   struct Units {
@@ -487,13 +489,26 @@ TEST_F(PlateCapRuns, PlatePushedSidewaysEndsWhereItsPilesPullOutInBothUnits) {
     rigid_text.erase(line, rigid_text.find('\n', line) + 1 - line);
     RunFolder rigid("plate_pushed_rigid");
     run(rigid, rigid_text);
+    // The end of the rigid twin's branch: its steps halved down to 1/1024.
+    std::string fine_text = rigid_text;
+    const std::string steps = " 0.25 0.05\n";
+    ASSERT_NE(fine_text.find(steps), std::string::npos);
+    fine_text.replace(fine_text.find(steps), steps.size(), " 0.25 0.001\n");
+    RunFolder fine("plate_pushed_rigid_fine");
+    run(fine, fine_text);
     RunFolder plate("plate_pushed");
     run(plate, plate_text);
     const RunOutcome rigid_outcome = read_run_outcome(rigid, false);
+    const RunOutcome fine_outcome = read_run_outcome(fine, false);
     const RunOutcome plate_outcome = read_run_outcome(plate, false);
     ASSERT_EQ(rigid_outcome.code, 2) << rigid.read(RunFolder::RUN_LOG_LINE);
+    ASSERT_EQ(fine_outcome.code, 2) << fine.read(RunFolder::RUN_LOG_LINE);
     EXPECT_EQ(plate_outcome.code, 2);
-    EXPECT_EQ(plate_outcome.percent, rigid_outcome.percent);
+    constexpr double SMALLEST_STEP_PERCENT = 6.25;  // 0.25 halved twice, above the minimum 0.05
+    for (const double share : {rigid_outcome.percent, plate_outcome.percent}) {
+      EXPECT_LE(share, fine_outcome.percent);
+      EXPECT_GT(share, fine_outcome.percent - SMALLEST_STEP_PERCENT);
+    }
     EXPECT_NE(plate.read(RunFolder::RUN_LOG_LINE).find("NOTE: PILES FAIL IN PULL OUT BEYOND"), std::string::npos)
         << plate.read(RunFolder::RUN_LOG_LINE);
     const auto runs = global_pile_top_reactions(plate);

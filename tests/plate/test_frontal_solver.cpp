@@ -52,7 +52,7 @@ void build_case(const SolverCase& c, Mesh& mesh) {
   PlateModel.nodal_stiffness_nodes(1) = mesh.node_at(6, 2);
   PlateModel.nodal_stiffnesses(1, PLATE_UZ) = c.negative_spring;
   int status = 0;
-  PLATE_ELEMENT_MATRICES(status);
+  PLATE_ELEMENT_MATRICES(PLATE_WITH_PILE_TANGENTS, status);
   ASSERT_EQ(status, 0);
   // Loads straight into the right-hand sides, different at every variable.
   for (int e = 1; e <= mesh.n_elements; ++e) {
@@ -233,7 +233,7 @@ TEST_F(FrontalSolverTest, PrescribedCorrectionClosesOnTheFactoredValue) {
     for (int e = 1; e <= mesh.n_elements; ++e) {
       for (int i = 1; i <= PlateControl.NEVAB; ++i) PlateModel.element_vectors(e, i) = 0.0;
     }
-    PLATE_ELEMENT_MATRICES(status);
+    PLATE_ELEMENT_MATRICES(PLATE_WITH_PILE_TANGENTS, status);
     FRONTAL_SOLVE(status);
     ASSERT_EQ(status, 0);
     const int node = mesh.node_at(0, 4);
@@ -257,7 +257,7 @@ TEST_F(FrontalSolverTest, ZeroPivotEndsWithTheListingLineAndTheStatus) {
   install_mesh(layout_mesh(plan));
   fio::open_memory(UNIT_PLATE_LISTING);
   int status = 0;
-  PLATE_ELEMENT_MATRICES(status);
+  PLATE_ELEMENT_MATRICES(PLATE_WITH_PILE_TANGENTS, status);
   ASSERT_EQ(status, 0);
   FRONTAL_SOLVE(status);
   EXPECT_EQ(status, STATUS_PLATE_ERROR);

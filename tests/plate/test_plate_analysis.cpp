@@ -844,8 +844,11 @@ TEST_F(PlateAnalysisTest, CarriedPlateAsksThePileAboutItsSoilsMovementAtEveryCal
   for (const double limit : {std::numeric_limits<double>::infinity(), 0.6}) {
     SCOPED_TRACE(limit);
     ASSERT_EQ(run(carry_with_moving_soil, limit), 0) << PlateFailure.detail;
-    // Halved from 0.75 after 0.5 to 0.5625 and 0.59375.
-    EXPECT_EQ(PlateControl.converged_time, limit > 1.0 ? 1.0 : 0.59375);
+    // Halved from 0.75 after 0.5 to 0.5625 and 0.59375, then walked in
+    // steps below DTMIN (down to 2^-9, the largest halving of the first
+    // step within an eighth of DTMIN) to the last such step short of the
+    // limit at 0.6.
+    EXPECT_EQ(PlateControl.converged_time, limit > 1.0 ? 1.0 : 0.599609375);
     ASSERT_FALSE(moving_soil_pile.calls.empty());
     // The final pass, after the stepping, is at the converged plate.
     moving_soil_pile.calls.back().first = PlateControl.converged_time;
@@ -940,14 +943,16 @@ TEST_F(PlateAnalysisTest, RefusesFileNamesThatWouldOverwriteOtherFiles) {
 TEST_F(PlateAnalysisTest, FailedStepIsRetriedFromTheLastConvergedTime) {
   struct Case {
     const char* name;
-    double converged, tcur, dt, dtmin;
+    double converged, tcur, dt, dtmin, walk_from;
     bool below_minimum;
-    double next_tcur, next_dt;
+    double next_tcur, next_dt, next_walk_from;
   };
   const Case cases[] = {
-      {"a full step", 0.3, 0.45, 0.15, 0.01, false, 0.375, 0.075},
-      {"a step cut at TEND", 0.99, 1.0, 0.15, 0.001, false, 0.995, 0.005},
-      {"below the minimum", 0.3, 0.45, 0.15, 0.1, true, 0.45, 0.075},
+      {"a full step", 0.3, 0.45, 0.15, 0.01, 0.0, false, 0.375, 0.075, 0.0},
+      {"a step cut at TEND", 0.99, 1.0, 0.15, 0.001, 0.0, false, 0.995, 0.005, 0.0},
+      {"below DTMIN the walk starts", 0.3, 0.45, 0.15, 0.1, 0.0, false, 0.375, 0.075, 0.15},
+      {"within the walk", 0.3, 0.325, 0.025, 0.1, 0.15, false, 0.3125, 0.0125, 0.15},
+      {"below the walk's smallest", 0.3, 0.3125, 0.0125, 0.1, 0.15, true, 0.3125, 0.00625, 0.15},
   };
   for (const Case& c : cases) {
     PlateControl.TINI = 0.0;
@@ -955,15 +960,29 @@ TEST_F(PlateAnalysisTest, FailedStepIsRetriedFromTheLastConvergedTime) {
     PlateControl.TCUR = c.tcur;
     PlateControl.dt_current = c.dt;
     PlateControl.DTMIN = c.dtmin;
+    PlateControl.walk_from_step = c.walk_from;
     bool below_minimum = false;
     HALVE_PLATE_STEP(c.converged, below_minimum);
     EXPECT_EQ(below_minimum, c.below_minimum) << c.name;
     EXPECT_NEAR(PlateControl.TCUR, c.next_tcur, 1e-15) << c.name;
     EXPECT_NEAR(PlateControl.dt_current, c.next_dt, 1e-15) << c.name;
+    EXPECT_NEAR(PlateControl.walk_from_step, c.next_walk_from, 1e-15) << c.name;
     EXPECT_GT(PlateControl.TCUR, c.converged) << c.name;
   }
   EXPECT_EQ(NEXT_PLATE_TIME(0.9, 0.15), 1.0);
   EXPECT_EQ(NEXT_PLATE_TIME(1.0, 0.15), 1.15);
+  // A converged step of the walk doubles the step back toward the one that
+  // failed, where the walk ends; without a walk the step stays.
+  PlateControl.walk_from_step = 0.15;
+  PlateControl.dt_current = 0.0375;
+  NEXT_PLATE_STEP();
+  EXPECT_EQ(PlateControl.dt_current, 0.075);
+  EXPECT_EQ(PlateControl.walk_from_step, 0.15);
+  NEXT_PLATE_STEP();
+  EXPECT_EQ(PlateControl.dt_current, 0.15);
+  EXPECT_EQ(PlateControl.walk_from_step, 0.0);
+  NEXT_PLATE_STEP();
+  EXPECT_EQ(PlateControl.dt_current, 0.15);
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ CentreResult solve_square_plate(int divisions, Support support, Load load, Mesh*
     PlateModel.nodal_loads(1, PLATE_UZ) = POINT_LOAD;
   }
   int status = 0;
-  PLATE_ELEMENT_MATRICES(status);
+  PLATE_ELEMENT_MATRICES(PLATE_WITH_PILE_TANGENTS, status);
   if (status == 0) PLATE_LOAD_VECTORS(status);
   if (status == 0) FRONTAL_SOLVE(status);
   EXPECT_EQ(status, 0);

@@ -185,7 +185,7 @@ void prescribe_on_boundary(const Mesh& mesh, std::initializer_list<int> field_do
 }
 
 void solve_plate(int& status) {
-  PLATE_ELEMENT_MATRICES(status);
+  PLATE_ELEMENT_MATRICES(PLATE_WITH_PILE_TANGENTS, status);
   if (status == 0) PLATE_LOAD_VECTORS(status);
   if (status == 0) FRONTAL_SOLVE(status);
 }
@@ -319,7 +319,7 @@ TEST_F(Quad8ElementTest, DistortedPatchKeepsMomentsOfLinearRotationsConstant) {
     for (int d = 1; d <= PLATE_NODE_DOFS; ++d) PlateModel.TSDIS(PLATE_EQUATION(n, d)) = exact[d - 1];
   }
   int status = 0;
-  PLATE_ELEMENT_MATRICES(status);
+  PLATE_ELEMENT_MATRICES(PLATE_WITH_PILE_TANGENTS, status);
   ASSERT_EQ(status, 0);
   expect_constant_moments(plan, w, PlateModel.TSDIS, mesh.n_elements, false);
 }
@@ -334,7 +334,7 @@ TEST_F(Quad8ElementTest, InternalForcesAreTheMatrixTimesTheCurrentDisplacement) 
     PlateModel.TSDIS(q) = 1e-4 * std::cos(1.3 * q);
   }
   int status = 0;
-  PLATE_ELEMENT_MATRICES(status);
+  PLATE_ELEMENT_MATRICES(PLATE_WITH_PILE_TANGENTS, status);
   ASSERT_EQ(status, 0);
   for (int e = 1; e <= mesh.n_elements; ++e) {
     for (int r = 1; r <= PlateControl.NEVAB; ++r) {
@@ -362,7 +362,7 @@ TEST_F(Quad8ElementTest, SpringsAddTheirTotalStiffnessOnce) {
       .nodal_stiffnesses = 1, .distributed_stiffnesses = 2, .concentrated_stiffnesses = 2, .edge_stiffnesses = 1};
   install_mesh(mesh, counts);
   int status = 0;
-  PLATE_ELEMENT_MATRICES(status);
+  PLATE_ELEMENT_MATRICES(PLATE_WITH_PILE_TANGENTS, status);
   ASSERT_EQ(status, 0);
   Table3<double> bare;
   bare.create("bare", mesh.n_elements, PlateControl.NEVAB, PlateControl.NEVAB);
@@ -402,7 +402,7 @@ TEST_F(Quad8ElementTest, SpringsAddTheirTotalStiffnessOnce) {
     for (int e = 1; e <= mesh.n_elements; ++e) {
       for (int r = 1; r <= PlateControl.NEVAB; ++r) PlateModel.element_vectors(e, r) = 0.0;
     }
-    PLATE_ELEMENT_MATRICES(status);
+    PLATE_ELEMENT_MATRICES(PLATE_WITH_PILE_TANGENTS, status);
     ASSERT_EQ(status, 0);
     EXPECT_NEAR(added(1, PLATE_UZ), 500.0, 1e-9) << "the shared node's first element";
     for (int e = 2; e <= 3; ++e) EXPECT_NEAR(added(e, PLATE_UZ), 0.0, 1e-9) << "element " << e;
@@ -422,7 +422,7 @@ TEST_F(Quad8ElementTest, SpringsAddTheirTotalStiffnessOnce) {
   // element 1's UZ entries sum to -(K_e u) minus the nodal spring.
   for (int n = 1; n <= mesh.n_nodes; ++n) PlateModel.TSDIS(PLATE_EQUATION(n, PLATE_UZ)) = 1.0;
   for (int r = 1; r <= PlateControl.NEVAB; ++r) PlateModel.element_vectors(1, r) = 0.0;
-  PLATE_ELEMENT_MATRICES(status);
+  PLATE_ELEMENT_MATRICES(PLATE_WITH_PILE_TANGENTS, status);
   double uz_sum = 0.0;
   for (int p = 1; p <= PlateControl.NNODE; ++p)
     uz_sum += PlateModel.element_vectors(1, PLATE_ELEMENT_VARIABLE(p, PLATE_UZ));
@@ -435,7 +435,7 @@ TEST_F(Quad8ElementTest, PoissonRatioOfOneFails) {
   plan.poisson = 1.0;
   install_mesh(layout_mesh(plan));
   int status = 0;
-  PLATE_ELEMENT_MATRICES(status);
+  PLATE_ELEMENT_MATRICES(PLATE_WITH_PILE_TANGENTS, status);
   EXPECT_EQ(status, STATUS_PLATE_ERROR);
   EXPECT_EQ(PlateFailure.detail, "    POISSON RATIO OF 1 OR -1 IN PLATE MATERIAL 1");
 }

@@ -196,7 +196,7 @@ TEST_F(PlateTest, ReversedElementFailsWithTheHaltLines) {
   install_mesh(layout_mesh(plan));
   fio::open_memory(UNIT_PLATE_LISTING);
   int status = 0;
-  PLATE_ELEMENT_MATRICES(status);
+  PLATE_ELEMENT_MATRICES(PLATE_WITH_PILE_TANGENTS, status);
   EXPECT_EQ(status, STATUS_PLATE_ERROR);
   EXPECT_EQ(fio::memory_contents(UNIT_PLATE_LISTING),
             "\n\n PROGRAM HALTED IN SUBROUTINE JACOB2\n            ZERO OR NEGATIVE AREA\n"
