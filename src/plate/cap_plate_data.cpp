@@ -29,6 +29,16 @@ namespace {
 
 constexpr int NODES_PER_ELEMENT = 8;
 constexpr int GAUSS_POINTS = 2;
+// A plate of one element takes 3 x 3 sampling points. Under 2 x 2 the
+// serendipity element keeps a deformation that strains nothing at its
+// sampling points, which a neighbouring element suppresses and a lone one
+// does not: a plate of one element over a bent of three piles on its centre
+// line answered with its piles' sideways forces a fifth of its rigid twin's,
+// the outer one's of the other sign, and stayed there with the plate a
+// thousand times stiffer. Under 3 x 3 it stands within 2 % of the rigid
+// twin (0.1 % a thousand times stiffer); plates of two elements and more
+// keep 2 x 2.
+constexpr int GAUSS_POINTS_ONE_ELEMENT = 3;
 constexpr int MATERIAL = 1;
 constexpr int PILES_ACT = 1;
 constexpr double START_TIME = 0.0;
@@ -240,7 +250,8 @@ void write_data_file(Sink& out, const CapMesh& mesh, const std::vector<CapPoint>
   const int n_piles = PileTable.n_piles;
   const int n_loads = static_cast<int>(points.size());
   out.write(TITLE_RECORD_LAYOUT, std::string(WITHOUT_TRAILING_BLANKS(RunTitle.text)));
-  out.write(COUNTS_LAYOUT, mesh.n_nodes, mesh.n_elements, 1, NODES_PER_ELEMENT, GAUSS_POINTS, 0, 0, 0, 0, 0, n_loads, 0,
+  const int gauss_points = mesh.n_elements == 1 ? GAUSS_POINTS_ONE_ELEMENT : GAUSS_POINTS;
+  out.write(COUNTS_LAYOUT, mesh.n_nodes, mesh.n_elements, 1, NODES_PER_ELEMENT, gauss_points, 0, 0, 0, 0, 0, n_loads, 0,
             0, 0, n_piles, PILES_ACT);
   write_time_line(out);
   for (int j = 1; j <= mesh.g; ++j) {

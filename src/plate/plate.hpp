@@ -932,7 +932,8 @@ constexpr const char* PLATE_KEYWORD_EXTENSION = ".key";  // the keyword file: th
 // Writes "gslab.dat" (WRITE_PLATE_NAMES_FILE), then the plate model of the
 // cap as a plate data file under PlateFileNames.data_file and its keyword
 // copy beside it: the 8-node mesh of CapGeometry (divisions of
-// CapPlateInput), the material, the run's cap load at the origin and one
+// CapPlateInput; 2 x 2 sampling points, 3 x 3 in a plate of one element),
+// the material, the run's cap load at the origin and one
 // pile point per pile at its head. In the data file the plate's x is the
 // cap's Z and its y the cap's Y (elements counter-clockwise), the values of
 // a point are on the plate DOFs (PLATE_PILE_PERMUTATION), the torsion M_X

@@ -521,6 +521,54 @@ TEST_F(PlateCapRuns, PlatePushedSidewaysEndsWhereItsPilesPullOutInBothUnits) {
   EXPECT_EQ(shares.at(0), shares.at(1)) << "English and SI";
 }
 
+// A plate of one element, 40 x 40 x 3 ft, over a fixed plane bent of three
+// battered piles on its centre line, the soil moving sideways: very stiff
+// against its piles, it answers as its rigid twin does, each pile's head
+// forces within 2 % of the twin's largest, and a thousand times stiffer
+// within 0.2 %. Under 2 x 2 sampling points its lone element kept a
+// deformation that strains nothing there: the piles' sideways forces were a
+// fifth of the twin's, the outer one's of the other sign, whatever the
+// plate's stiffness.
+TEST_F(PlateCapRuns, PlateOfOneElementAnswersAsItsRigidTwin) {
+  const std::string plate_text =
+      RunFolder::read_file(std::string(PILECAP_TEST_DATA) + "/plate_bent3_one_element_moving_soil.inp");
+  const std::string plate_option = "1 3 0 1 0 ", plate_line = "0 0 1 1 3e6 0.2\n";
+  ASSERT_NE(plate_text.find(plate_option), std::string::npos);
+  ASSERT_NE(plate_text.find(plate_line), std::string::npos);
+  std::string rigid_text = plate_text;
+  rigid_text.replace(rigid_text.find(plate_option), plate_option.size(), "1 3 0 0 0 ");
+  rigid_text.erase(rigid_text.find(plate_line), plate_line.size());
+  RunFolder rigid("one_element_rigid");
+  run(rigid, rigid_text);
+  const auto rigid_reactions = global_pile_top_reactions(rigid);
+  ASSERT_EQ(rigid_reactions.size(), 1u);
+  ASSERT_EQ(rigid_reactions.front().size(), 3u);
+  struct Stiffness {
+    const char* young;
+    double share;  // of the twin's largest force, per force
+  };
+  for (const Stiffness& plate : {Stiffness{"3e6", 0.02}, Stiffness{"3e9", 0.002}}) {
+    SCOPED_TRACE(plate.young);
+    std::string text = plate_text;
+    text.replace(text.find(plate_line), plate_line.size(), std::string("0 0 1 1 ") + plate.young + " 0.2\n");
+    RunFolder folder("one_element_plate");
+    run(folder, text);
+    EXPECT_EQ(read_run_outcome(folder, false).code, 1) << folder.read(RunFolder::RUN_LOG_LINE);
+    const auto reactions = global_pile_top_reactions(folder);
+    ASSERT_EQ(reactions.size(), 1u);
+    ASSERT_EQ(reactions.front().size(), 3u);
+    for (int force = 0; force < 2; ++force) {  // along X (down the piles' line) and Y (sideways)
+      double largest = 0.0;
+      for (const std::vector<double>& pile : rigid_reactions.front())
+        largest = std::max(largest, std::fabs(pile.at(force)));
+      for (std::size_t p = 0; p < 3; ++p) {
+        EXPECT_NEAR(reactions.front()[p].at(force), rigid_reactions.front()[p].at(force), plate.share * largest)
+            << "pile " << p + 1 << ", force " << force + 1;
+      }
+    }
+  }
+}
+
 // The piles at +-4 ft of a 12 ft cap lie on corner nodes of a 6 x 6 mesh and
 // inside the elements of a 4 x 4 mesh (at xi = eta = +-1/3); both carry the
 // same load the same way.
