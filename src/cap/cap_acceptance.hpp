@@ -45,6 +45,7 @@ enum class CapAttemptEnd {
   FAILED_EVALUATION,  // a lateral pile solution did not close, or no numbers
   SINGULAR,           // the tangent has no inverse
   OFF_BRANCH,         // a balance that the load path does not reach (CAP_PATH_STABLE_ALONG)
+  QUESTIONED,         // a balance the path questions, its share reached again in halves (CAP_JUDGE_CANDIDATE)
 };
 
 // The name of an attempt's end on the trace.
@@ -66,6 +67,8 @@ inline const char* CAP_ATTEMPT_END_NAME(CapAttemptEnd end) {
       return "SINGULAR TANGENT";
     case CapAttemptEnd::OFF_BRANCH:
       return "BALANCED OFF THE LOAD PATH";
+    case CapAttemptEnd::QUESTIONED:
+      return "QUESTIONED BY THE LOAD PATH";
   }
   return "";
 }
@@ -681,24 +684,32 @@ bool CAP_PATH_PREDICTED(const typename D::State& s, double share, typename D::St
 // the last step predicts for its share (the whole movement at a first
 // step).
 //   Reads: s.step_displacement, s.tcur, s.converged_fraction, the path
+// CAP_PATH_GROWTH
+// How many times the movement the path predicts for `share` (the secant,
+// CAP_PATH_PREDICTED) a step of that share may move on the branch (see
+// above): CAP_PATH_GROWTH_SLACK times the larger of sqrt(1 + H / h) + 1 and
+// the growth of the CAP_PATH_SOFTEST_POWER of the share over the two steps.
+// 0 where the path knows no step.
+template <class D>
+double CAP_PATH_GROWTH(const typename D::State& s, double share) {
+  if (s.path_states < 2 || !(s.path_share[0] > s.path_share[1])) return 0.0;
+  const double last = s.path_share[0] - s.path_share[1];
+  const double root = std::sqrt(1.0 + last / share) + 1.0;
+  // A path rising as the CAP_PATH_SOFTEST_POWER of the share grows as fast.
+  auto rise = [](double from, double to) {
+    return (std::pow(to, CAP_PATH_SOFTEST_POWER) - std::pow(from, CAP_PATH_SOFTEST_POWER)) / (to - from);
+  };
+  const double carried = s.path_share[0], before = s.path_share[1];
+  return CAP_PATH_GROWTH_SLACK * std::max(root, rise(carried, carried + share) / rise(before, carried));
+}
+
 template <class D>
 bool CAP_PATH_SUSPECT(const typename D::State& s, typename D::State::Vector& along) {
   const double share = s.tcur - s.converged_fraction;
   if (!CAP_PATH_JUDGED<D>(s) || s.path_states < 1 || !(share > 0.0)) return false;
   typename D::State::Vector expected;
-  double growth = 0.0;
   const bool segment = CAP_PATH_PREDICTED<D>(s, share, expected);
-  if (segment) {
-    const double last = s.path_share[0] - s.path_share[1];
-    growth = std::sqrt(1.0 + last / share) + 1.0;
-    // A path rising as the CAP_PATH_SOFTEST_POWER of the share grows as
-    // fast.
-    auto rise = [](double from, double to) {
-      return (std::pow(to, CAP_PATH_SOFTEST_POWER) - std::pow(from, CAP_PATH_SOFTEST_POWER)) / (to - from);
-    };
-    const double carried = s.path_share[0], before = s.path_share[1];
-    growth = CAP_PATH_GROWTH_SLACK * std::max(growth, rise(carried, carried + share) / rise(before, carried));
-  }
+  const double growth = CAP_PATH_GROWTH<D>(s, share);
   double scale[2] = {0.0, 0.0};  // the largest movement of a translation, of a turn
   for (int k = 1; k <= D::DOFS; ++k) {
     double& own = scale[k <= D::TRANSLATIONS ? 0 : 1];

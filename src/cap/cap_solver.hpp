@@ -273,6 +273,10 @@ struct CapSolverState : CapRunArguments {
   // The step of the smallest size that failed where the stepping walks on
   // below the smallest step (CAP_WALK_BELOW_SMALLEST; 0 while it does not).
   double walk_from_step = 0.0;
+  // The step and the share of a balance the path questioned, while the
+  // stepping reaches that share again in halves (CAP_JUDGE_CANDIDATE); 0
+  // while it does not.
+  double questioned_step = 0.0, questioned_share = 0.0;
   // The bordered system of a point run (P = N + one multiplier per DOF):
   // the matrix, inverted in place, its right-hand side, the forces and given
   // displacements it was formed from, and its solution (dU, multipliers).

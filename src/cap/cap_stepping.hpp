@@ -123,10 +123,34 @@ void CAP_CANDIDATE_AT_STEP(typename D::State& s) {
   for (int k = 1; k <= D::DOFS; ++k) s.displacement(k) = s.step_start_displacement(k) + s.step_displacement(k);
 }
 
+// CAP_PATH_FAR_OFF
+// Whether a balance the path questions (`along` its questioned movement,
+// CAP_PATH_SUSPECT) stands, as a whole, farther from the path's prediction
+// than the growth the path allows a step (CAP_PATH_GROWTH) moves beyond
+// it: lengths of translation and of rotation over the resolution lever.
+// The path questions each degree on its own, so a small turn that grows
+// fast or reverses (a bent's cap under its working load) is questioned
+// while the cap as a whole moves as the path allows. A first step has no
+// prediction to stand far from (the path questions it where a translation
+// stands against its own load, which a group's coupling does at a working
+// load): the piles' stability decides it, as before.
+template <class D>
+bool CAP_PATH_FAR_OFF(const typename D::State& s, const typename D::State::Vector& along) {
+  const double share = s.tcur - s.converged_fraction;
+  typename D::State::Vector expected;
+  if (!CAP_PATH_PREDICTED<D>(s, share, expected)) return false;
+  double t_along = 0.0, r_along = 0.0, t_expected = 0.0, r_expected = 0.0;
+  CAP_VECTOR_SIZES<D>(along.data(), t_along, r_along);
+  CAP_VECTOR_SIZES<D>(expected.data(), t_expected, r_expected);
+  const double beyond = CAP_PATH_GROWTH<D>(s, share) - 1.0;
+  return t_along + r_along * s.resolution_lever > beyond * (t_expected + r_expected * s.resolution_lever);
+}
+
 // How a candidate fared (CAP_JUDGE_CANDIDATE): an answer, no answer, a
-// balance off the load path, its evaluation failed, or the status word was
+// balance off the load path, a balance the path questions whose share is
+// reached again in halves, its evaluation failed, or the status word was
 // set.
-enum class CapJudgement { ANSWER, NOT_ANSWER, OFF_BRANCH, FAILED, RETURN };
+enum class CapJudgement { ANSWER, NOT_ANSWER, OFF_BRANCH, QUESTIONED, FAILED, RETURN };
 
 // CAP_JUDGE_CANDIDATE
 // The one place a state of the iteration is asked whether it is an answer:
@@ -138,6 +162,22 @@ enum class CapJudgement { ANSWER, NOT_ANSWER, OFF_BRANCH, FAILED, RETURN };
 // reaches it (CAP_PATH_SUSPECT, CAP_PATH_STABLE_ALONG: else OFF_BRANCH,
 // kept in s.refused_unstable) and it stands within the range the model
 // describes (CAP_STATE_IN_RANGE).
+//
+// A balance the path questions that its piles hold stable may yet lie on
+// another branch than the path's: near a group's capacity two balances can
+// carry one load, and Newton's iteration from the last converged state
+// lands on the far one across a long step. A fixed 2 x 2 in soft clay at
+// 0.9 of its bearing capacity with 5 % sideways completed in steps of a
+// quarter at 2.55 in sideways and, at 0.96, at -3.94 in turned 0.074 rad,
+// where steps of 1/1024 and the whole load at once stand at 0.85 in and end
+// partial at 0.92 of the capacity. So the first such balance of a share
+// met at a step that can still be halved, standing farther from the path's
+// prediction than the prediction moves (CAP_PATH_FAR_OFF), is not taken:
+// the step is halved
+// (QUESTIONED), and the halves reach the share again, each judged as any
+// step is; once they have, the step is as long as before
+// (FINISH_CONVERGED_STEP). At the smallest step the piles' stability
+// along the questioned movement decides, as before.
 template <class D>
 CapJudgement CAP_JUDGE_CANDIDATE(typename D::State& s, CapCandidate how, int& status) {
   CAP_CANDIDATE_AT_STEP<D>(s);
@@ -153,6 +193,11 @@ CapJudgement CAP_JUDGE_CANDIDATE(typename D::State& s, CapCandidate how, int& st
     if (!stable) {
       s.refused_unstable = true;
       return CapJudgement::OFF_BRANCH;
+    }
+    if (s.questioned_step == 0.0 && !CAP_AT_SMALLEST_STEP<D>(s) && CAP_PATH_FAR_OFF<D>(s, along)) {
+      s.questioned_step = s.tcur - s.converged_fraction;
+      s.questioned_share = s.tcur;
+      return CapJudgement::QUESTIONED;
     }
   }
   return CAP_STATE_IN_RANGE<D>(s) ? CapJudgement::ANSWER : CapJudgement::NOT_ANSWER;
@@ -421,6 +466,7 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
       if (judged == CapJudgement::RETURN) return CapAttempt::Return;
       if (judged == CapJudgement::FAILED) return ended(CapAttemptEnd::FAILED_EVALUATION);
       if (judged == CapJudgement::OFF_BRANCH) return ended(CapAttemptEnd::OFF_BRANCH);
+      if (judged == CapJudgement::QUESTIONED) return ended(CapAttemptEnd::QUESTIONED);
       if (judged == CapJudgement::ANSWER) {
         end = s.safeguarded ? CapAttemptEnd::LOCATED : CapAttemptEnd::CONVERGED;
         return CapAttempt::Converged;
@@ -455,6 +501,7 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
         const CapJudgement judged = CAP_JUDGE_CANDIDATE<D>(s, CapCandidate::LOCATED, status);
         if (judged == CapJudgement::RETURN) return CapAttempt::Return;
         if (judged == CapJudgement::OFF_BRANCH) return ended(CapAttemptEnd::OFF_BRANCH);
+        if (judged == CapJudgement::QUESTIONED) return ended(CapAttemptEnd::QUESTIONED);
         if (judged == CapJudgement::ANSWER) {
           end = CapAttemptEnd::LOCATED;
           return CapAttempt::Converged;
@@ -497,6 +544,10 @@ CapRunOutcome FINISH_CONVERGED_STEP(typename D::State& s) {
   if (s.walk_from_step > 0.0) {
     s.dtcur = std::min(2.0 * s.dtcur, s.walk_from_step);
     if (!(s.dtcur < s.walk_from_step)) s.walk_from_step = 0.0;
+  } else if (s.questioned_step > 0.0 && !(s.converged_fraction < s.questioned_share)) {
+    // The halves reached the share whose balance the path questioned.
+    s.dtcur = std::max(s.dtcur, s.questioned_step);
+    s.questioned_step = 0.0;
   }
   s.tcur += s.dtcur;
   if (s.tcur > 1.0 && s.converged_fraction < 1.0 - RunConstants.tiny) s.tcur = 1.0;
@@ -603,7 +654,9 @@ template <class D>
 CapAttempt CAP_WHOLE_LOAD_AT_ONCE(typename D::State& s, CapAttemptEnd& end, int& status) {
   // A step whose balance left the load path says that the path turns
   // within the step: the whole load lies beyond it.
-  if (s.tried_whole_load || end == CapAttemptEnd::OFF_BRANCH) return CapAttempt::Failed;
+  if (s.tried_whole_load || end == CapAttemptEnd::OFF_BRANCH || end == CapAttemptEnd::QUESTIONED) {
+    return CapAttempt::Failed;
+  }
   s.tried_whole_load = true;
   if (!(s.tcur < 1.0)) return CapAttempt::Failed;
   // So does a path whose stiffness falls to zero within the failed share.

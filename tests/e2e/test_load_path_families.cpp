@@ -362,6 +362,43 @@ TEST_F(LoadPathFamilies, PinnedGroupPushedHarderSidewaysNamesItsStabilityOnEvery
 constexpr double BENT_CAPACITY = 9e5;              // lb, three piles of 300 kip
 constexpr double BENT_PUSHED_BRANCH_END = 0.6784;  // of the capacity, fine steps at 1e-5 in
 
+// The same group with its heads fixed, pushed along Y by 5 % of its down
+// load: near its capacity two balances carry one load, and Newton's
+// iteration from the last converged state landed on the far one across a
+// step of a quarter. At 0.90 of the capacity the run as given (and at a
+// pile tolerance of 1e-3 in) completed at 2.55 in sideways, where fine
+// steps and the whole load at once stand at 0.8466 in; at 0.96 it
+// completed at -3.94 in, turned 0.074 rad, where fine steps end at 0.922
+// of the capacity naming bearing. Every road completes 0.90 on the branch
+// of its fine steps, and 0.96 ends partial below that end.
+constexpr double FIXED_GROUP_SIDEWAYS = 0.05;      // of the down load
+constexpr double FIXED_GROUP_BRANCH_END = 0.9225;  // of the capacity, fine steps at 1e-5 in
+
+std::string fixed_group_deck(double level, const char* control) {
+  std::string deck = pinned_group_deck(level, control, FIXED_GROUP_SIDEWAYS);
+  for (int pile = 0; pile < 4; ++pile) replace_in_deck(deck, "\n1 1 1 0 1 1 0 0 0 0\n", "\n2 2 1 0 1 1 0 0 0 0\n");
+  return deck;
+}
+
+TEST_F(LoadPathFamilies, FixedGroupAnswersOnTheBranchItsFineStepsFollow) {
+  const RayEnd fine = run_to_end(fixed_group_deck(0.90, "1E-05 1E-05 0.0625 0.001"));
+  ASSERT_EQ(fine.outcome.code, 1) << fine.line;
+  const double branch = fine.outcome.displacement[1];
+  EXPECT_NEAR(branch, 0.8466, 1e-3);
+  const Road roads[] = {{"as given", "1E-05 1E-05 0.25 0.01", SMALLEST_STEP},
+                        {"the whole load at once", "1E-05 1E-05 1 0.01", SMALLEST_STEP},
+                        {"pile tolerance 1e-3 in", "1E-05 1E-03 0.25 0.01", SMALLEST_STEP}};
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    const RayEnd e = run_to_end(fixed_group_deck(0.90, road.control));
+    ASSERT_EQ(e.outcome.code, 1) << e.line;
+    EXPECT_NEAR(e.outcome.displacement[1], branch, 0.01 * branch) << "the cap's sideways movement";
+  }
+  const RayEnd past = run_to_end(fixed_group_deck(0.96, "1E-05 1E-05 0.25 0.01"));
+  ASSERT_EQ(past.outcome.code, 2) << past.line;
+  EXPECT_LE(past.outcome.percent / 100.0 * 0.96, FIXED_GROUP_BRANCH_END) << past.line;
+}
+
 std::string pushed_bent_deck(double level, double sideways, const char* control) {
   std::string deck = SHORT_BATTERED_BENT_DECK;
   const double down = BENT_CAPACITY * level;
