@@ -673,17 +673,6 @@ bool CAP_PATH_PREDICTED(const typename D::State& s, double share, typename D::St
   return true;
 }
 
-// CAP_PATH_SUSPECT
-// Whether the path questions the balance of the step under way (see above):
-// some degree's movement over the step reverses the last step's, or grows
-// per share beyond CAP_PATH_GROWTH_SLACK times the larger of
-// sqrt(1 + H / h) + 1 and the growth of the CAP_PATH_SOFTEST_POWER of the
-// share over the two steps; at a first step, a translation against its own
-// component of the load.
-// `along` is then the questioned movement: the step's movement less what
-// the last step predicts for its share (the whole movement at a first
-// step).
-//   Reads: s.step_displacement, s.tcur, s.converged_fraction, the path
 // CAP_PATH_GROWTH
 // How many times the movement the path predicts for `share` (the secant,
 // CAP_PATH_PREDICTED) a step of that share may move on the branch (see
@@ -703,6 +692,15 @@ double CAP_PATH_GROWTH(const typename D::State& s, double share) {
   return CAP_PATH_GROWTH_SLACK * std::max(root, rise(carried, carried + share) / rise(before, carried));
 }
 
+// CAP_PATH_SUSPECT
+// Whether the path questions the balance of the step under way (see above):
+// some degree's movement over the step reverses the last step's, or grows
+// per share beyond the path's growth (CAP_PATH_GROWTH); at a first step, a
+// translation against its own component of the load.
+// `along` is then the questioned movement: the step's movement less what
+// the last step predicts for its share (the whole movement at a first
+// step).
+//   Reads: s.step_displacement, s.tcur, s.converged_fraction, the path
 template <class D>
 bool CAP_PATH_SUSPECT(const typename D::State& s, typename D::State::Vector& along) {
   const double share = s.tcur - s.converged_fraction;

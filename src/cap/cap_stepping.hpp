@@ -171,13 +171,12 @@ enum class CapJudgement { ANSWER, NOT_ANSWER, OFF_BRANCH, QUESTIONED, FAILED, RE
 // quarter at 2.55 in sideways and, at 0.96, at -3.94 in turned 0.074 rad,
 // where steps of 1/1024 and the whole load at once stand at 0.85 in and end
 // partial at 0.92 of the capacity. So the first such balance of a share
-// met at a step that can still be halved, standing farther from the path's
-// prediction than the prediction moves (CAP_PATH_FAR_OFF), is not taken:
-// the step is halved
-// (QUESTIONED), and the halves reach the share again, each judged as any
-// step is; once they have, the step is as long as before
-// (FINISH_CONVERGED_STEP). At the smallest step the piles' stability
-// along the questioned movement decides, as before.
+// met at a step that can still be halved, standing as a whole farther from
+// the path's prediction than the path lets a step move (CAP_PATH_FAR_OFF),
+// is not taken: the step is halved (QUESTIONED), and the halves reach the
+// share again, each judged as any step is; once they have, the step is as
+// long as before (FINISH_CONVERGED_STEP). At the smallest step the piles'
+// stability along the questioned movement decides, as before.
 template <class D>
 CapJudgement CAP_JUDGE_CANDIDATE(typename D::State& s, CapCandidate how, int& status) {
   CAP_CANDIDATE_AT_STEP<D>(s);
