@@ -29,6 +29,7 @@
 #include "base/arrays.hpp"
 #include "base/check.hpp"
 #include "base/fio.hpp"
+#include "base/step_walk.hpp"
 #include "cap/cap_acceptance.hpp"
 #include "cap/cap_curve_ends.hpp"
 #include "cap/cap_safeguards.hpp"
@@ -244,19 +245,14 @@ void CAP_START_STEP_ATTEMPT(typename D::State& s) {
   D::start_step_attempt(s);
 }
 
-// A share that fails at the smallest step, beyond which no probe
-// converges and where no state shows why, is walked toward in steps below
-// the smallest: halved CAP_WALK_HALVINGS times more at most
-// (CAP_WALK_BELOW_SMALLEST).
-constexpr int CAP_WALK_HALVINGS = 3;
-
 // CAP_SMALLEST_STEP
 // The smallest step the halving goes to: the case's minimum step, and
-// CAP_WALK_HALVINGS halvings below it while the stepping walks.
+// WALK_HALVINGS halvings below it while the stepping walks toward a share
+// that failed at the smallest step, beyond which no probe converges and
+// where no state shows why (CAP_WALK_BELOW_SMALLEST, WALK_SMALLEST_STEP).
 template <class D>
 double CAP_SMALLEST_STEP(const typename D::State& s) {
-  const double smallest = AnalysisControl.min_step;
-  return s.walk_from_step > 0.0 ? std::ldexp(smallest, -CAP_WALK_HALVINGS) : smallest;
+  return WALK_SMALLEST_STEP(AnalysisControl.min_step, s.walk_from_step);
 }
 
 // CAP_AT_SMALLEST_STEP
@@ -541,8 +537,7 @@ CapRunOutcome FINISH_CONVERGED_STEP(typename D::State& s) {
   // A walk below the smallest step doubles its step until it is back at
   // the step it walked from (CAP_WALK_BELOW_SMALLEST).
   if (s.walk_from_step > 0.0) {
-    s.dtcur = std::min(2.0 * s.dtcur, s.walk_from_step);
-    if (!(s.dtcur < s.walk_from_step)) s.walk_from_step = 0.0;
+    WALK_STEP_BACK(s.dtcur, s.walk_from_step);
   } else if (s.questioned_step > 0.0 && !(s.converged_fraction < s.questioned_share)) {
     // The halves reached the share whose balance the path questioned.
     s.dtcur = std::max(s.dtcur, s.questioned_step);

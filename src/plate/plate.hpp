@@ -866,14 +866,11 @@ void PLATE_VECTOR_NORMS(const Table1<double>& vector, double& translational, dou
 // that passes TEND from below.
 double NEXT_PLATE_TIME(double time, double step);
 
-// A share that fails at the smallest step is walked toward from the last
-// converged step in steps halved below DTMIN, PLATE_WALK_HALVINGS times at
-// most (PLATE_SMALLEST_STEP), as the rigid cap's stepping walks.
-constexpr int PLATE_WALK_HALVINGS = 3;
-
 // PLATE_SMALLEST_STEP
-// The smallest step the halving goes to: DTMIN, and PLATE_WALK_HALVINGS
-// halvings below it while the stepping walks (walk_from_step above 0).
+// The smallest step the halving goes to: DTMIN, and WALK_HALVINGS halvings
+// below it while the stepping walks toward a share that failed at DTMIN
+// (walk_from_step above 0; WALK_SMALLEST_STEP, as the rigid cap's stepping
+// walks).
 //   Reads: PlateControl (DTMIN, walk_from_step)
 double PLATE_SMALLEST_STEP();
 
@@ -892,7 +889,8 @@ void HALVE_PLATE_STEP(double converged_time, bool& below_minimum);
 
 // NEXT_PLATE_STEP
 // After a converged step while the stepping walks: the step doubles, up to
-// the one that failed at DTMIN, where the walk ends. Nothing otherwise.
+// the one that failed at DTMIN, where the walk ends (WALK_STEP_BACK).
+// Nothing otherwise.
 //   Writes: PlateControl.dt_current, walk_from_step
 void NEXT_PLATE_STEP();
 

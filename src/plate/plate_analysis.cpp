@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "base/fio.hpp"
+#include "base/step_walk.hpp"
 #include "model/run_state.hpp"
 #include "plate/plate.hpp"
 
@@ -543,10 +544,7 @@ double NEXT_PLATE_TIME(double time, double step) {
   return time < end && time + step > end ? end : time + step;
 }
 
-double PLATE_SMALLEST_STEP() {
-  const PlateControlRecord& c = PlateControl;
-  return c.walk_from_step > 0.0 ? std::ldexp(c.DTMIN, -PLATE_WALK_HALVINGS) : c.DTMIN;
-}
+double PLATE_SMALLEST_STEP() { return WALK_SMALLEST_STEP(PlateControl.DTMIN, PlateControl.walk_from_step); }
 
 // A share that fails at DTMIN says nothing of the foundation by itself: the
 // plate's iteration at the end of a branch, where the piles' stiffness
@@ -567,12 +565,7 @@ void HALVE_PLATE_STEP(double converged_time, bool& below_minimum) {
   if (!below_minimum) c.TCUR = converged_time + c.dt_current;
 }
 
-void NEXT_PLATE_STEP() {
-  PlateControlRecord& c = PlateControl;
-  if (!(c.walk_from_step > 0.0)) return;
-  c.dt_current = std::min(2.0 * c.dt_current, c.walk_from_step);
-  if (!(c.dt_current < c.walk_from_step)) c.walk_from_step = 0.0;
-}
+void NEXT_PLATE_STEP() { WALK_STEP_BACK(PlateControl.dt_current, PlateControl.walk_from_step); }
 
 void RUN_PLATE_ANALYSIS(int& status) {
   if (status != 0) return;
