@@ -46,6 +46,7 @@ enum class CapAttemptEnd {
   SINGULAR,           // the tangent has no inverse
   OFF_BRANCH,         // a balance that the load path does not reach (CAP_PATH_STABLE_ALONG)
   QUESTIONED,         // a balance the path questions, its share reached again in halves (CAP_JUDGE_CANDIDATE)
+  FAR_FROM_PATH,      // a balance far from the path at the smallest step, the step tried from the path's prediction
 };
 
 // The name of an attempt's end on the trace.
@@ -69,6 +70,8 @@ inline const char* CAP_ATTEMPT_END_NAME(CapAttemptEnd end) {
       return "BALANCED OFF THE LOAD PATH";
     case CapAttemptEnd::QUESTIONED:
       return "QUESTIONED BY THE LOAD PATH";
+    case CapAttemptEnd::FAR_FROM_PATH:
+      return "BALANCED FAR FROM THE LOAD PATH";
   }
   return "";
 }

@@ -147,11 +147,36 @@ bool CAP_PATH_FAR_OFF(const typename D::State& s, const typename D::State::Vecto
   return t_along + r_along * s.resolution_lever > beyond * (t_expected + r_expected * s.resolution_lever);
 }
 
+// CAP_PATH_SWINGS_BACK
+// Whether some translation of the step's movement runs against the path's
+// prediction (CAP_PATH_PREDICTED) by more than the path's growth
+// (CAP_PATH_GROWTH) lets it run with it: the cap swung to the other side
+// of the load, which no step of the branch does however steeply it
+// softens. Turns are left out: a bent's cap reverses its small turn under a
+// working load and grows it fast on its branch.
+template <class D>
+bool CAP_PATH_SWINGS_BACK(const typename D::State& s) {
+  const double share = s.tcur - s.converged_fraction;
+  typename D::State::Vector expected;
+  if (!CAP_PATH_PREDICTED<D>(s, share, expected)) return false;
+  const double growth = CAP_PATH_GROWTH<D>(s, share);
+  for (int k = 1; k <= D::TRANSLATIONS; ++k) {
+    const double resolved = s.resolution_dsp;
+    const double moved = s.step_displacement(k);
+    if (moved * expected(k) < 0.0 && std::fabs(expected(k)) > resolved &&
+        std::fabs(moved) > growth * std::fabs(expected(k)) + resolved) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // How a candidate fared (CAP_JUDGE_CANDIDATE): an answer, no answer, a
 // balance off the load path, a balance the path questions whose share is
-// reached again in halves, its evaluation failed, or the status word was
-// set.
-enum class CapJudgement { ANSWER, NOT_ANSWER, OFF_BRANCH, QUESTIONED, FAILED, RETURN };
+// reached again in halves, a balance far from the path at the smallest
+// step (the step tried from the path's prediction first), its evaluation
+// failed, or the status word was set.
+enum class CapJudgement { ANSWER, NOT_ANSWER, OFF_BRANCH, QUESTIONED, FAR, FAILED, RETURN };
 
 // CAP_JUDGE_CANDIDATE
 // The one place a state of the iteration is asked whether it is an answer:
@@ -176,8 +201,16 @@ enum class CapJudgement { ANSWER, NOT_ANSWER, OFF_BRANCH, QUESTIONED, FAILED, RE
 // the path's prediction than the path lets a step move (CAP_PATH_FAR_OFF),
 // is not taken: the step is halved (QUESTIONED), and the halves reach the
 // share again, each judged as any step is; once they have, the step is as
-// long as before (FINISH_CONVERGED_STEP). At the smallest step the piles'
-// stability along the questioned movement decides, as before.
+// long as before (FINISH_CONVERGED_STEP). A far balance where the cap
+// swung against the path's prediction (CAP_PATH_SWINGS_BACK) is off the
+// branch at any step. At the smallest step a far balance of the step's
+// first attempt is not taken before the step is tried from the path's
+// prediction (FAR, RUN_CAP_STEP): where the limit of the branch lies just
+// beyond the step, a balance of the branch below it and one of the falling
+// side beyond it carry the same load, and Newton's iteration from the last
+// converged state can land on either (a fixed 2 x 2 pushed by 5 % of its
+// down load stood 1.70 in sideways at 0.915 of its capacity, where the
+// branch stands at 1.02 in and ends at 0.9225 and 1.10 in).
 template <class D>
 CapJudgement CAP_JUDGE_CANDIDATE(typename D::State& s, CapCandidate how, int& status) {
   CAP_CANDIDATE_AT_STEP<D>(s);
@@ -194,10 +227,20 @@ CapJudgement CAP_JUDGE_CANDIDATE(typename D::State& s, CapCandidate how, int& st
       s.refused_unstable = true;
       return CapJudgement::OFF_BRANCH;
     }
-    if (s.questioned_step == 0.0 && !CAP_AT_SMALLEST_STEP<D>(s) && CAP_PATH_FAR_OFF<D>(s, along)) {
-      s.questioned_step = s.tcur - s.converged_fraction;
-      s.questioned_share = s.tcur;
-      return CapJudgement::QUESTIONED;
+    if (CAP_PATH_FAR_OFF<D>(s, along)) {
+      if (CAP_PATH_SWINGS_BACK<D>(s)) {
+        s.refused_unstable = true;
+        return CapJudgement::OFF_BRANCH;
+      }
+      if (!CAP_AT_SMALLEST_STEP<D>(s)) {
+        if (s.questioned_step == 0.0) {
+          s.questioned_step = s.tcur - s.converged_fraction;
+          s.questioned_share = s.tcur;
+          return CapJudgement::QUESTIONED;
+        }
+      } else if (!s.far_taken) {
+        return CapJudgement::FAR;
+      }
     }
   }
   return CAP_STATE_IN_RANGE<D>(s) ? CapJudgement::ANSWER : CapJudgement::NOT_ANSWER;
@@ -338,6 +381,7 @@ constexpr const char* CAP_RETRY_NOTE = ", RETRIED BY THE SAFEGUARDED ITERATION";
 constexpr const char* CAP_UNCARRIED_NOTE = ", TRIED AGAIN WITH THE CAP NOT CARRIED";
 constexpr const char* CAP_ON_PATH_NOTE = ", TRIED AGAIN FROM THE PATH'S PREDICTION";
 constexpr const char* CAP_WHOLE_LOAD_NOTE = ", THE WHOLE LOAD TRIED IN ONE STEP";
+constexpr const char* CAP_FAR_AGAIN_NOTE = ", TRIED AGAIN FROM THE STEP'S START";
 
 // RUN_CAP_STEP_ATTEMPT
 // The Newton iterations of one step attempt: converged (the state is an
@@ -462,6 +506,7 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
       if (judged == CapJudgement::FAILED) return ended(CapAttemptEnd::FAILED_EVALUATION);
       if (judged == CapJudgement::OFF_BRANCH) return ended(CapAttemptEnd::OFF_BRANCH);
       if (judged == CapJudgement::QUESTIONED) return ended(CapAttemptEnd::QUESTIONED);
+      if (judged == CapJudgement::FAR) return ended(CapAttemptEnd::FAR_FROM_PATH);
       if (judged == CapJudgement::ANSWER) {
         end = s.safeguarded ? CapAttemptEnd::LOCATED : CapAttemptEnd::CONVERGED;
         return CapAttempt::Converged;
@@ -497,6 +542,7 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
         if (judged == CapJudgement::RETURN) return CapAttempt::Return;
         if (judged == CapJudgement::OFF_BRANCH) return ended(CapAttemptEnd::OFF_BRANCH);
         if (judged == CapJudgement::QUESTIONED) return ended(CapAttemptEnd::QUESTIONED);
+        if (judged == CapJudgement::FAR) return ended(CapAttemptEnd::FAR_FROM_PATH);
         if (judged == CapJudgement::ANSWER) {
           end = CapAttemptEnd::LOCATED;
           return CapAttempt::Converged;
@@ -584,8 +630,26 @@ CapAttempt RUN_CAP_STEP(typename D::State& s, CapAttemptEnd& end, int& status) {
   s.failed_curve_end_off_path = false;
   s.uncarried = false;
   s.carried_outside_range = false;
+  s.far_taken = false;
   CAP_START_STEP_ATTEMPT<D>(s);
   CapAttempt attempt = RUN_CAP_STEP_ATTEMPT<D>(s, false, end, status);
+  // A far balance of the first attempt at the smallest step: the step from
+  // the path's prediction, whose balance (near or far) is taken; where that
+  // attempt fails, the first attempt again from the step's start, whose far
+  // balance is then taken as before. Later attempts take far balances.
+  s.far_taken = true;
+  if (attempt == CapAttempt::Failed && end == CapAttemptEnd::FAR_FROM_PATH) {
+    CAP_BACK_TO_STEP_START<D>(s);
+    if (CAP_START_ON_PATH<D>(s)) {
+      WRITE_CAP_TRACE_STEP_END(s.step, s.iteration, std::string(CAP_ATTEMPT_END_NAME(end)) + CAP_ON_PATH_NOTE);
+      attempt = RUN_CAP_STEP_ATTEMPT<D>(s, false, end, status);
+      if (attempt != CapAttempt::Failed) return attempt;
+      CAP_BACK_TO_STEP_START<D>(s);
+    }
+    WRITE_CAP_TRACE_STEP_END(s.step, s.iteration, std::string(CAP_ATTEMPT_END_NAME(end)) + CAP_FAR_AGAIN_NOTE);
+    CAP_START_STEP_ATTEMPT<D>(s);
+    attempt = RUN_CAP_STEP_ATTEMPT<D>(s, false, end, status);
+  }
   if (attempt == CapAttempt::Failed && s.carried_outside_range) {
     WRITE_CAP_TRACE_STEP_END(s.step, s.iteration, std::string(CAP_ATTEMPT_END_NAME(end)) + CAP_UNCARRIED_NOTE);
     CAP_BACK_TO_STEP_START<D>(s);

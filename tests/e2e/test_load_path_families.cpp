@@ -374,8 +374,8 @@ constexpr double BENT_PUSHED_BRANCH_END = 0.6784;  // of the capacity, fine step
 constexpr double FIXED_GROUP_SIDEWAYS = 0.05;      // of the down load
 constexpr double FIXED_GROUP_BRANCH_END = 0.9225;  // of the capacity, fine steps at 1e-5 in
 
-std::string fixed_group_deck(double level, const char* control) {
-  std::string deck = pinned_group_deck(level, control, FIXED_GROUP_SIDEWAYS);
+std::string fixed_group_deck(double level, const char* control, double sideways = FIXED_GROUP_SIDEWAYS) {
+  std::string deck = pinned_group_deck(level, control, sideways);
   for (int pile = 0; pile < 4; ++pile) replace_in_deck(deck, "\n1 1 1 0 1 1 0 0 0 0\n", "\n2 2 1 0 1 1 0 0 0 0\n");
   return deck;
 }
@@ -397,6 +397,47 @@ TEST_F(LoadPathFamilies, FixedGroupAnswersOnTheBranchItsFineStepsFollow) {
   const RayEnd past = run_to_end(fixed_group_deck(0.96, "1E-05 1E-05 0.25 0.01"));
   ASSERT_EQ(past.outcome.code, 2) << past.line;
   EXPECT_LE(past.outcome.percent / 100.0 * 0.96, FIXED_GROUP_BRANCH_END) << past.line;
+}
+
+// Past the end of its branch a step of the fixed group at its smallest
+// size balanced on the other side of the limit, far from where the path
+// stood: pushed by 2 % of its down load at a pile tolerance of 1e-2 in, the
+// level 1.00 completed at -2.35 in sideways (the cap swung against its load,
+// every pile at the end of its load-settlement curve), where fine steps end
+// at 0.988 of the capacity; at 1e-4 in the level 0.96 completed at -3.49 in,
+// where fine steps stand at +0.242 in; pushed by 5 %, the level 0.96 taken
+// whole ended partial printing 1.70 in sideways at 0.915 of the capacity,
+// on the falling side of the limit its fine steps reach at 0.9225 and
+// 1.10 in. The printed state of every road stands on the fine steps' branch.
+constexpr double FIXED_GROUP_TWO_PERCENT_END = 0.9883;  // of the capacity, fine steps at 1e-5 in
+constexpr double FIXED_GROUP_END_SIDEWAYS = 1.10;       // in, at the end of the 5 % branch
+
+TEST_F(LoadPathFamilies, FixedGroupPrintsNoStateOffItsBranch) {
+  const RayEnd fine = run_to_end(fixed_group_deck(0.96, "1E-05 1E-05 0.0625 0.001", 0.02));
+  ASSERT_EQ(fine.outcome.code, 1) << fine.line;
+  const double branch = fine.outcome.displacement[1];
+  EXPECT_NEAR(branch, 0.2416, 1e-3);
+  {
+    SCOPED_TRACE("2 %, level 0.96, pile tolerance 1e-4 in");
+    const RayEnd e = run_to_end(fixed_group_deck(0.96, "1E-05 1E-04 0.25 0.01", 0.02));
+    ASSERT_EQ(e.outcome.code, 1) << e.line;
+    EXPECT_NEAR(e.outcome.displacement[1], branch, 0.01 * branch) << "the cap's sideways movement";
+  }
+  {
+    SCOPED_TRACE("2 %, level 1.00, pile tolerance 1e-2 in");
+    const RayEnd e = run_to_end(fixed_group_deck(1.00, "1E-05 1E-02 0.25 0.01", 0.02));
+    ASSERT_EQ(e.outcome.code, 2) << e.line;
+    EXPECT_LE(e.outcome.percent / 100.0, FIXED_GROUP_TWO_PERCENT_END) << e.line;
+    EXPECT_GT(e.outcome.displacement[1], 0.0) << "the cap's sideways movement";
+  }
+  {
+    SCOPED_TRACE("5 %, level 0.96, the whole load at once");
+    const RayEnd e = run_to_end(fixed_group_deck(0.96, "1E-05 1E-05 1 0.01"));
+    ASSERT_EQ(e.outcome.code, 2) << e.line;
+    EXPECT_LE(e.outcome.percent / 100.0 * 0.96, FIXED_GROUP_BRANCH_END) << e.line;
+    EXPECT_GT(e.outcome.displacement[1], 0.0) << "the cap's sideways movement";
+    EXPECT_LE(e.outcome.displacement[1], FIXED_GROUP_END_SIDEWAYS) << "the cap's sideways movement";
+  }
 }
 
 std::string pushed_bent_deck(double level, double sideways, const char* control) {
