@@ -124,51 +124,52 @@ void CAP_CANDIDATE_AT_STEP(typename D::State& s) {
   for (int k = 1; k <= D::DOFS; ++k) s.displacement(k) = s.step_start_displacement(k) + s.step_displacement(k);
 }
 
-// CAP_PATH_FAR_OFF
-// Whether a balance the path questions (`along` its questioned movement,
-// CAP_PATH_SUSPECT) stands, as a whole, farther from the path's prediction
-// than the growth the path allows a step (CAP_PATH_GROWTH) moves beyond
-// it: lengths of translation and of rotation over the resolution lever.
-// The path questions each degree on its own, so a small turn that grows
-// fast or reverses (a bent's cap under its working load) is questioned
-// while the cap as a whole moves as the path allows. A first step has no
-// prediction to stand far from (the path questions it where a translation
-// stands against its own load, which a group's coupling does at a working
-// load): the piles' stability decides it, as before.
+// How far a balance the path questions stands from the path's prediction
+// (CAP_PATH_DISTANCE).
+enum class CapPathDistance { WITHIN, FAR, SWUNG_BACK };
+
+// CAP_PATH_DISTANCE
+// Where a balance the path questions (`along` its questioned movement,
+// CAP_PATH_SUSPECT) stands against the path's prediction for the step's
+// share (CAP_PATH_PREDICTED) and the growth the path allows a step
+// (CAP_PATH_GROWTH):
+// - FAR where it stands, as a whole, farther from the prediction than that
+//   growth moves beyond it (lengths of translation and of rotation over the
+//   resolution lever). The path questions each degree on its own, so a
+//   small turn that grows fast or reverses (a bent's cap under its working
+//   load) is questioned while the cap as a whole moves as the path allows.
+// - SWUNG_BACK where it is far and some translation of the step's movement
+//   runs against the prediction by more than the growth lets it run with
+//   it: the cap swung to the other side of the load, which no step of the
+//   branch does however steeply it softens. Turns are left out: a bent's
+//   cap reverses its small turn under a working load and grows it fast on
+//   its branch.
+// - WITHIN otherwise, and at a first step, which has no prediction to stand
+//   far from (the path questions it where a translation stands against its
+//   own load, which a group's coupling does at a working load): the piles'
+//   stability decides it, as before.
 template <class D>
-bool CAP_PATH_FAR_OFF(const typename D::State& s, const typename D::State::Vector& along) {
+CapPathDistance CAP_PATH_DISTANCE(const typename D::State& s, const typename D::State::Vector& along) {
   const double share = s.tcur - s.converged_fraction;
   typename D::State::Vector expected;
-  if (!CAP_PATH_PREDICTED<D>(s, share, expected)) return false;
+  if (!CAP_PATH_PREDICTED<D>(s, share, expected)) return CapPathDistance::WITHIN;
+  const double growth = CAP_PATH_GROWTH<D>(s, share);
   double t_along = 0.0, r_along = 0.0, t_expected = 0.0, r_expected = 0.0;
   CAP_VECTOR_SIZES<D>(along.data(), t_along, r_along);
   CAP_VECTOR_SIZES<D>(expected.data(), t_expected, r_expected);
-  const double beyond = CAP_PATH_GROWTH<D>(s, share) - 1.0;
-  return t_along + r_along * s.resolution_lever > beyond * (t_expected + r_expected * s.resolution_lever);
-}
-
-// CAP_PATH_SWINGS_BACK
-// Whether some translation of the step's movement runs against the path's
-// prediction (CAP_PATH_PREDICTED) by more than the path's growth
-// (CAP_PATH_GROWTH) lets it run with it: the cap swung to the other side
-// of the load, which no step of the branch does however steeply it
-// softens. Turns are left out: a bent's cap reverses its small turn under a
-// working load and grows it fast on its branch.
-template <class D>
-bool CAP_PATH_SWINGS_BACK(const typename D::State& s) {
-  const double share = s.tcur - s.converged_fraction;
-  typename D::State::Vector expected;
-  if (!CAP_PATH_PREDICTED<D>(s, share, expected)) return false;
-  const double growth = CAP_PATH_GROWTH<D>(s, share);
+  const double lever = s.resolution_lever;
+  if (!(t_along + r_along * lever > (growth - 1.0) * (t_expected + r_expected * lever))) {
+    return CapPathDistance::WITHIN;
+  }
+  const double resolved = s.resolution_dsp;
   for (int k = 1; k <= D::TRANSLATIONS; ++k) {
-    const double resolved = s.resolution_dsp;
     const double moved = s.step_displacement(k);
     if (moved * expected(k) < 0.0 && std::fabs(expected(k)) > resolved &&
         std::fabs(moved) > growth * std::fabs(expected(k)) + resolved) {
-      return true;
+      return CapPathDistance::SWUNG_BACK;
     }
   }
-  return false;
+  return CapPathDistance::FAR;
 }
 
 // How a candidate fared (CAP_JUDGE_CANDIDATE): an answer, no answer, a
@@ -198,11 +199,11 @@ enum class CapJudgement { ANSWER, NOT_ANSWER, OFF_BRANCH, QUESTIONED, FAR, FAILE
 // where steps of 1/1024 and the whole load at once stand at 0.85 in and end
 // partial at 0.92 of the capacity. So the first such balance of a share
 // met at a step that can still be halved, standing as a whole farther from
-// the path's prediction than the path lets a step move (CAP_PATH_FAR_OFF),
+// the path's prediction than the path lets a step move (CAP_PATH_DISTANCE),
 // is not taken: the step is halved (QUESTIONED), and the halves reach the
 // share again, each judged as any step is; once they have, the step is as
 // long as before (FINISH_CONVERGED_STEP). A far balance where the cap
-// swung against the path's prediction (CAP_PATH_SWINGS_BACK) is off the
+// swung against the path's prediction (SWUNG_BACK) is off the
 // branch at any step. At the smallest step a far balance of the step's
 // first attempt is not taken before the step is tried from the path's
 // prediction (FAR, RUN_CAP_STEP): where the limit of the branch lies just
@@ -227,20 +228,19 @@ CapJudgement CAP_JUDGE_CANDIDATE(typename D::State& s, CapCandidate how, int& st
       s.refused_unstable = true;
       return CapJudgement::OFF_BRANCH;
     }
-    if (CAP_PATH_FAR_OFF<D>(s, along)) {
-      if (CAP_PATH_SWINGS_BACK<D>(s)) {
-        s.refused_unstable = true;
-        return CapJudgement::OFF_BRANCH;
+    const CapPathDistance distance = CAP_PATH_DISTANCE<D>(s, along);
+    if (distance == CapPathDistance::SWUNG_BACK) {
+      s.refused_unstable = true;
+      return CapJudgement::OFF_BRANCH;
+    }
+    if (distance == CapPathDistance::FAR) {
+      const bool smallest = CAP_AT_SMALLEST_STEP<D>(s);
+      if (!smallest && s.questioned_step == 0.0) {
+        s.questioned_step = s.tcur - s.converged_fraction;
+        s.questioned_share = s.tcur;
+        return CapJudgement::QUESTIONED;
       }
-      if (!CAP_AT_SMALLEST_STEP<D>(s)) {
-        if (s.questioned_step == 0.0) {
-          s.questioned_step = s.tcur - s.converged_fraction;
-          s.questioned_share = s.tcur;
-          return CapJudgement::QUESTIONED;
-        }
-      } else if (!s.far_taken) {
-        return CapJudgement::FAR;
-      }
+      if (smallest && !s.far_taken) return CapJudgement::FAR;
     }
   }
   return CAP_STATE_IN_RANGE<D>(s) ? CapJudgement::ANSWER : CapJudgement::NOT_ANSWER;

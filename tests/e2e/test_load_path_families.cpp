@@ -45,11 +45,18 @@ struct Road {
   double smallest_step;
 };
 
-const Road ROADS[] = {{"as given", "1E-05 1E-05 0.25 0.01", SMALLEST_STEP},
-                      {"the whole load at once", "1E-05 1E-05 1 0.01", SMALLEST_STEP},
+// The roads most families take: the steps as given, the whole load at
+// once, and the piles closed to 1e-3 and 1e-2 in.
+const Road AS_GIVEN{"as given", "1E-05 1E-05 0.25 0.01", SMALLEST_STEP};
+const Road WHOLE_LOAD{"the whole load at once", "1E-05 1E-05 1 0.01", SMALLEST_STEP};
+const Road TOLERANCE_3{"pile tolerance 1e-3 in", "1E-05 1E-03 0.25 0.01", SMALLEST_STEP};
+const Road TOLERANCE_2{"pile tolerance 1e-2 in", "1E-05 1E-02 0.25 0.01", SMALLEST_STEP};
+
+const Road ROADS[] = {AS_GIVEN,
+                      WHOLE_LOAD,
                       {"fine steps", "1E-05 1E-05 0.05 0.0005", 0.05 / 128.0},
                       {"pile tolerance 1e-4 in", "1E-05 1E-04 0.25 0.01", SMALLEST_STEP},
-                      {"pile tolerance 1e-2 in", "1E-05 1E-02 0.25 0.01", SMALLEST_STEP}};
+                      TOLERANCE_2};
 
 struct RayEnd {
   RunOutcome outcome;
@@ -157,11 +164,8 @@ std::string turns_deck(double share, const char* control) {
 }
 
 TEST_F(LoadPathFamilies, TwentyFootPilePushedSidewaysEndsWhereItsBranchEnds) {
-  const Road roads[] = {ROADS[0],
-                        ROADS[1],
-                        ROADS[2],
-                        {"pile tolerance 1e-3 in", "1E-05 1E-03 0.25 0.01", SMALLEST_STEP},
-                        {"pile tolerance 1e-6 in", "1E-05 1E-06 0.25 0.01", SMALLEST_STEP}};
+  const Road roads[] = {
+      ROADS[0], ROADS[1], ROADS[2], TOLERANCE_3, {"pile tolerance 1e-6 in", "1E-05 1E-06 0.25 0.01", SMALLEST_STEP}};
   for (const Road& road : ROAD_REPEATS(roads)) {
     SCOPED_TRACE(road.name);
     const RayEnd end = run_to_end(turns_deck(1.0, road.control));
@@ -280,10 +284,7 @@ std::string pinned_group_deck(double level, const char* control, double sideways
 }
 
 TEST_F(LoadPathFamilies, PinnedGroupEndsWhereItsBranchEndsAtEveryPileTolerance) {
-  const Road roads[] = {{"as given", "1E-05 1E-05 0.25 0.01", SMALLEST_STEP},
-                        {"the whole load at once", "1E-05 1E-05 1 0.01", SMALLEST_STEP},
-                        {"pile tolerance 1e-3 in", "1E-05 1E-03 0.25 0.01", SMALLEST_STEP},
-                        {"pile tolerance 1e-2 in", "1E-05 1E-02 0.25 0.01", SMALLEST_STEP}};
+  const Road roads[] = {AS_GIVEN, WHOLE_LOAD, TOLERANCE_3, TOLERANCE_2};
   for (const Road& road : roads) {
     SCOPED_TRACE(road.name);
     const RayEnd below = run_to_end(pinned_group_deck(0.78, road.control));
@@ -319,9 +320,8 @@ TEST_F(LoadPathFamilies, PinnedGroupPushedHarderSidewaysNamesItsStabilityOnEvery
     Road road;
     double level;
   };
-  const PushedRoad roads[] = {{{"as given", "1E-05 1E-05 0.25 0.01", SMALLEST_STEP}, 0.435},
-                              {{"fine steps", "1E-05 1E-05 0.05 0.0005", 0.05 / 128.0}, 0.5},
-                              {{"the whole load at once", "1E-05 1E-05 1 0.01", SMALLEST_STEP}, 0.5}};
+  const PushedRoad roads[] = {
+      {AS_GIVEN, 0.435}, {{"fine steps", "1E-05 1E-05 0.05 0.0005", 0.05 / 128.0}, 0.5}, {WHOLE_LOAD, 0.5}};
   for (const PushedRoad& r : ROAD_REPEATS(roads)) {
     SCOPED_TRACE(r.road.name);
     const RayEnd e = run_to_end(pinned_group_deck(r.level, r.road.control, PUSHED_GROUP_SIDEWAYS));
@@ -385,9 +385,7 @@ TEST_F(LoadPathFamilies, FixedGroupAnswersOnTheBranchItsFineStepsFollow) {
   ASSERT_EQ(fine.outcome.code, 1) << fine.line;
   const double branch = fine.outcome.displacement[1];
   EXPECT_NEAR(branch, 0.8466, 1e-3);
-  const Road roads[] = {{"as given", "1E-05 1E-05 0.25 0.01", SMALLEST_STEP},
-                        {"the whole load at once", "1E-05 1E-05 1 0.01", SMALLEST_STEP},
-                        {"pile tolerance 1e-3 in", "1E-05 1E-03 0.25 0.01", SMALLEST_STEP}};
+  const Road roads[] = {AS_GIVEN, WHOLE_LOAD, TOLERANCE_3};
   for (const Road& road : roads) {
     SCOPED_TRACE(road.name);
     const RayEnd e = run_to_end(fixed_group_deck(0.90, road.control));
@@ -449,11 +447,7 @@ std::string pushed_bent_deck(double level, double sideways, const char* control)
 }
 
 TEST_F(LoadPathFamilies, BatteredBentNamesOneCausePerPhysicsOnEveryRoad) {
-  const Road as_given{"as given", "1E-05 1E-05 0.25 0.01", SMALLEST_STEP};
-  const Road tolerance_3{"pile tolerance 1e-3 in", "1E-05 1E-03 0.25 0.01", SMALLEST_STEP};
-  const Road tolerance_2{"pile tolerance 1e-2 in", "1E-05 1E-02 0.25 0.01", SMALLEST_STEP};
   const Road fine{"fine steps", "1E-05 1E-05 0.05 0.0005", 0.05 / 128.0};
-  const Road whole{"the whole load at once", "1E-05 1E-05 1 0.01", SMALLEST_STEP};
   const char* const stability = "the foundation loses its stability beyond it";
   const char* const bearing = "piles fail in bearing beyond it";
   struct BentRoad {
@@ -462,11 +456,11 @@ TEST_F(LoadPathFamilies, BatteredBentNamesOneCausePerPhysicsOnEveryRoad) {
     const char* cause;
   };
   const BentRoad roads[] = {
-      {0.30, 0.70, tolerance_3, stability},  {0.30, 0.80, as_given, stability},    {0.30, 0.85, as_given, stability},
-      {0.30, 0.90, as_given, stability},     {0.30, 1.00, as_given, stability},    {0.30, 1.00, tolerance_2, stability},
-      {0.30, 0.80, fine, stability},         {0.02, 1.00, as_given, bearing},      {0.02, 1.15, tolerance_3, bearing},
-      {0.30, 0.69, whole, stability},        {0.30, 0.69, tolerance_3, stability}, {0.30, 0.79, whole, stability},
-      {0.30, 0.765, tolerance_3, stability},
+      {0.30, 0.70, TOLERANCE_3, stability},  {0.30, 0.80, AS_GIVEN, stability},    {0.30, 0.85, AS_GIVEN, stability},
+      {0.30, 0.90, AS_GIVEN, stability},     {0.30, 1.00, AS_GIVEN, stability},    {0.30, 1.00, TOLERANCE_2, stability},
+      {0.30, 0.80, fine, stability},         {0.02, 1.00, AS_GIVEN, bearing},      {0.02, 1.15, TOLERANCE_3, bearing},
+      {0.30, 0.69, WHOLE_LOAD, stability},   {0.30, 0.69, TOLERANCE_3, stability}, {0.30, 0.79, WHOLE_LOAD, stability},
+      {0.30, 0.765, TOLERANCE_3, stability},
   };
   for (const BentRoad& r : ROAD_REPEATS(roads)) {
     SCOPED_TRACE(std::to_string(r.sideways) + " sideways, level " + std::to_string(r.level) + ", " + r.road.name);
@@ -519,9 +513,7 @@ TEST_F(LoadPathFamilies, PinnedGroupInTorsionTurnsBeyondTheRangeOnEveryRoad) {
     double factor;  // of the torque
   };
   std::vector<Member> members;
-  const Road roads[] = {{"as given", "1E-05 1E-05 0.25 0.01", SMALLEST_STEP},
-                        {"the whole load at once", "1E-05 1E-05 1 0.01", SMALLEST_STEP},
-                        {"pile tolerance 1e-3 in", "1E-05 1E-03 0.25 0.01", SMALLEST_STEP}};
+  const Road roads[] = {AS_GIVEN, WHOLE_LOAD, TOLERANCE_3};
   for (const Road& road : roads) {
     for (const int units : {DECK_ENGLISH, DECK_SI}) {
       for (const double factor : {1.0, 1.00001}) members.push_back({road, units, factor});
