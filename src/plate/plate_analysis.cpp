@@ -23,6 +23,9 @@
 
 #include "base/fio.hpp"
 #include "base/step_walk.hpp"
+#include "model/balance_limits.hpp"
+#include "model/conversions.hpp"
+#include "model/input_records.hpp"
 #include "model/run_state.hpp"
 #include "plate/plate.hpp"
 
@@ -256,10 +259,42 @@ double plate_lever() {
 // correction. A residual still falling fast goes on to the relative tests,
 // so a plate that converges by them keeps its answer to the bit.
 constexpr double PLATE_BALANCED_SHARE = 1e-7;
+constexpr double PLATE_SUNK_SHARE = 1e-2;
 constexpr double PLATE_STILL_FALLING = 0.5;  // of the last residual
 
 bool balanced_at_noise(double size, double first_size, double last_size) {
   return size <= PLATE_BALANCED_SHARE * first_size && size > PLATE_STILL_FALLING * last_size;
+}
+
+// Whether the state just evaluated (its residual in nodal_reactions, the
+// piles' head forces in PlatePileCoupling) balances as the rigid cap's
+// answers must: every free equation's unbalanced force within the balance
+// share of the sizes of the piles' head forces, every unbalanced moment
+// within its share of the sizes of their head moments and of the moments
+// of their forces about the plate's origin (each force times its point's
+// distance), or within the floors.
+bool balances_as_an_answer() {
+  double force_scale = 0.0, moment_scale = 0.0;
+  for (std::size_t p = 0; p < PlatePileCoupling.piles.size(); ++p) {
+    const PlatePileResponse& r = PlatePileCoupling.piles[p];
+    double f = 0.0, m = 0.0;
+    for (int k = 1; k <= PLATE_NODE_DOFS; ++k) (k <= PLATE_UZ ? f : m) += r.head_forces(k) * r.head_forces(k);
+    const int pile = static_cast<int>(p) + 1;
+    const double arm = std::hypot(PlateModel.pile_points(pile, 1), PlateModel.pile_points(pile, 2));
+    force_scale += std::sqrt(f);
+    moment_scale += std::sqrt(m) + arm * std::sqrt(f);
+  }
+  const int units = RunOptions.units == UNITS_SI ? 1 : 0;
+  const double force_limit = std::max(CAP_BALANCE_FORCE_SHARE * force_scale, CAP_BALANCE_FORCE_FLOOR[units]);
+  const double moment_limit = std::max(CAP_BALANCE_MOMENT_SHARE * moment_scale, CAP_BALANCE_MOMENT_FLOOR[units]);
+  for (int node = 1; node <= PlateControl.NPOIN; ++node) {
+    for (int d = 1; d <= PLATE_NODE_DOFS; ++d) {
+      const int q = PLATE_EQUATION(node, d);
+      if (prescribed[static_cast<std::size_t>(q - 1)]) continue;
+      if (!(std::fabs(PlateModel.nodal_reactions(q)) <= (d <= PLATE_UZ ? force_limit : moment_limit))) return false;
+    }
+  }
+  return true;
 }
 
 bool converged(const IterationNorms& n) {
@@ -306,6 +341,29 @@ bool solve_step(int& status) {
   double least_size = -1.0;    // the least residual of the attempt's iterates
   int stalled = 0;             // iterations since the residual last sank below a share of it
   bool with_tangents = false;  // the point taken back to stands: evaluate it again with the tangents
+  // The least residual of the attempt's states that balance as an answer
+  // must (balances_as_an_answer), the iteration having brought it below
+  // PLATE_SUNK_SHARE of the residual the attempt started from (a state the
+  // iteration reached, not one next to the step's start: a step's load may
+  // be within the balance floors), and where it stood.
+  double balanced_size = -1.0;
+  std::vector<double> balanced_at;
+  // An attempt that ends unconverged takes that state where it has one:
+  // a plate held in some direction by little more than its piles' yielded
+  // soil (one pile under one element, its cap dragged sideways by soil
+  // moving 3 in) answers a residual of a pound or two with corrections that
+  // swing and never shrink below the relative tolerance of its small steps,
+  // where its rigid twin, whose answers balance to these limits, goes on.
+  // The state is evaluated again, so its piles' forces are its own.
+  auto take_balanced = [&](int& why) {
+    if (balanced_size < 0.0) return false;
+    for (int q = 1; q <= equations; ++q) m.TSDIS(q) = balanced_at[static_cast<std::size_t>(q - 1)];
+    IterationNorms again;
+    evaluate_residual(again, PLATE_WITH_PILE_TANGENTS, why);
+    if (why != 0 || !balances_as_an_answer()) return false;
+    fio::write_list(UNIT_PLATE_DEBUG, "BALANCED AS AN ANSWER MUST AFTER ", c.ITER, balanced_size);
+    return true;
+  };
   while (true) {
     // The host's stop request is polled at every iteration, as the rigid
     // cap's load steps do.
@@ -340,6 +398,11 @@ bool solve_step(int& status) {
       continue;
     }
     if (failed) return false;
+    if (c.ITER > 0 && size <= PLATE_SUNK_SHARE * first_size && balances_as_an_answer() &&
+        (balanced_size < 0.0 || size < balanced_size)) {
+      balanced_size = size;
+      balanced_at.assign(&m.TSDIS(1), &m.TSDIS(1) + equations);
+    }
     if (c.ITER == 0) first_size = size;
     if (c.ITER >= LEAST_ITERATIONS && balanced_at_noise(size, first_size, corrected_size)) {
       fio::write_list(UNIT_PLATE_DEBUG, "BALANCED AT THE PILES' NOISE ", size, first_size);
@@ -356,13 +419,13 @@ bool solve_step(int& status) {
     for (int q = 1; q <= equations; ++q) correction[static_cast<std::size_t>(q - 1)] = m.DSDIS(q);
     if (c.ITER < LEAST_ITERATIONS) continue;
     if (converged(norms)) return true;
-    if (c.ITER > c.MAXITER) return false;
+    if (c.ITER > c.MAXITER) return take_balanced(status);
     if (least_size < 0.0 || corrected_size < PLATE_PROGRESS_SHARE * least_size) {
       least_size = corrected_size;
       stalled = 0;
     } else if (++stalled >= PLATE_STALL_ITERATIONS) {
       fio::write_list(UNIT_PLATE_DEBUG, "NO PROGRESS AFTER ", c.ITER, corrected_size, least_size);
-      return false;
+      return take_balanced(status);
     }
   }
 }

@@ -659,33 +659,54 @@ std::vector<int> iterations_per_attempt(const std::string& log) {
   return attempts;
 }
 
+// A run of the plate on springs with the wandering pile under its centre, in
+// two steps, its iteration limit generous and its least step 0.2: the
+// iterations of each attempt, the debug trace, the converged share and the
+// displacements of the last converged step, per node.
+constexpr int GENEROUS_LIMIT = 400;
+struct WanderingRun {
+  std::vector<int> attempts;
+  std::string debug;
+  double converged_time = 0.0;
+  std::vector<std::vector<double>> displacements;
+};
+WanderingRun run_wandering(double tangent_factor, double swing) {
+  reset_plate_records();
+  PlateRunFolder folder;
+  wandering_pile = WanderingPile{.tangent_factor = tangent_factor, .swing = swing};
+  Mesh mesh;
+  PlateDataFile f = plate_on_springs(mesh, 0.5);
+  f.maxiter = GENEROUS_LIMIT;
+  f.dtmin = 0.2;
+  EXPECT_EQ(run_file_with_one_pile(wandering_response, f), 0) << PlateFailure.detail;
+  WanderingRun r{
+      iterations_per_attempt(PlateRunFolder::log()), PlateRunFolder::debug(), PlateControl.converged_time, {}};
+  const std::vector<StepTables> steps = step_tables(PlateRunFolder::listing(), mesh.n_nodes);
+  if (!steps.empty()) r.displacements = steps.back().displacements;
+  return r;
+}
+
+// The largest displacement of `exact` and the largest difference of `other`
+// from it, over every node's displacements.
+std::pair<double, double> displacement_difference(const WanderingRun& exact, const WanderingRun& other) {
+  double largest = 0.0, difference = 0.0;
+  for (std::size_t n = 0; n < exact.displacements.size(); ++n) {
+    for (std::size_t k = 1; k < exact.displacements[n].size(); ++k) {
+      largest = std::max(largest, std::fabs(exact.displacements[n][k]));
+      difference = std::max(difference, std::fabs(other.displacements.at(n).at(k) - exact.displacements[n][k]));
+    }
+  }
+  return {largest, difference};
+}
+
 // A step attempt whose residual stops sinking ends long before a generous
 // iteration limit, and the step is halved as for one that used the limit
 // up; an attempt whose residual sinks slowly but steadily (a tangent three
 // times the pile's spring) still converges, to the answer of the exact
 // tangent, and the whole load is carried.
 TEST_F(PlateAnalysisTest, AttemptWhoseResidualStopsSinkingEndsBeforeTheIterationLimit) {
-  constexpr int GENEROUS_LIMIT = 400;
-  struct Run {
-    std::vector<int> attempts;
-    std::string debug;
-    double converged_time = 0.0;
-    std::vector<std::vector<double>> displacements;  // of the last converged step, per node
-  };
-  auto run = [](double tangent_factor, double swing) {
-    reset_plate_records();
-    PlateRunFolder folder;
-    wandering_pile = WanderingPile{.tangent_factor = tangent_factor, .swing = swing};
-    Mesh mesh;
-    PlateDataFile f = plate_on_springs(mesh, 0.5);
-    f.maxiter = GENEROUS_LIMIT;
-    f.dtmin = 0.2;
-    EXPECT_EQ(run_file_with_one_pile(wandering_response, f), 0) << PlateFailure.detail;
-    Run r{iterations_per_attempt(PlateRunFolder::log()), PlateRunFolder::debug(), PlateControl.converged_time, {}};
-    const std::vector<StepTables> steps = step_tables(PlateRunFolder::listing(), mesh.n_nodes);
-    if (!steps.empty()) r.displacements = steps.back().displacements;
-    return r;
-  };
+  auto run = run_wandering;
+  using Run = WanderingRun;
   const Run exact = run(1.0, 0.0);
   ASSERT_EQ(exact.converged_time, 1.0);
   EXPECT_EQ(exact.attempts.size(), 2u);
@@ -696,13 +717,7 @@ TEST_F(PlateAnalysisTest, AttemptWhoseResidualStopsSinkingEndsBeforeTheIteration
   EXPECT_EQ(slow.attempts.size(), 2u) << "each of the two steps in one attempt";
   EXPECT_EQ(slow.debug.find("NO PROGRESS"), std::string::npos);
   ASSERT_EQ(slow.displacements.size(), exact.displacements.size());
-  double largest = 0.0, difference = 0.0;
-  for (std::size_t n = 0; n < exact.displacements.size(); ++n) {
-    for (std::size_t k = 1; k < exact.displacements[n].size(); ++k) {
-      largest = std::max(largest, std::fabs(exact.displacements[n][k]));
-      difference = std::max(difference, std::fabs(slow.displacements[n].at(k) - exact.displacements[n][k]));
-    }
-  }
+  const auto [largest, difference] = displacement_difference(exact, slow);
   EXPECT_LE(difference, 1e-3 * largest) << "the plate's tolerance of the step's movement";
 
   // A swing of a fifth of the first step's load (NODE_LOAD on every node,
@@ -718,6 +733,28 @@ TEST_F(PlateAnalysisTest, AttemptWhoseResidualStopsSinkingEndsBeforeTheIteration
     ++noted;
   }
   EXPECT_EQ(noted, stalled.attempts.size()) << "the debug trace names every attempt that stopped sinking";
+}
+
+// A pile whose vertical force swings by a pound from one iteration to the
+// next (the plate's whole load 3,250 lb): no correction settles, but every
+// state the iteration reaches balances within what an answer of the cap may
+// leave unbalanced (10 lb at the least). Each attempt that stops sinking
+// takes its least balanced state, and the plate carries its whole load in
+// its two steps, standing where the exact pile's plate stands within the
+// pound's share of the spring; a swing of a fifth of a step's load
+// (above) balances no state and carries nothing.
+TEST_F(PlateAnalysisTest, AttemptThatSwingsWithinTheBalanceOfAnAnswerTakesItsBalancedState) {
+  constexpr double SWING = 1.0;  // lb
+  const WanderingRun exact = run_wandering(1.0, 0.0);
+  ASSERT_EQ(exact.converged_time, 1.0);
+  const WanderingRun swinging = run_wandering(1.0, SWING);
+  EXPECT_EQ(swinging.converged_time, 1.0);
+  EXPECT_EQ(swinging.attempts.size(), 2u) << "each step in one attempt";
+  EXPECT_NE(swinging.debug.find("BALANCED AS AN ANSWER MUST"), std::string::npos);
+  ASSERT_EQ(swinging.displacements.size(), exact.displacements.size());
+  const auto [largest, difference] = displacement_difference(exact, swinging);
+  EXPECT_GT(largest, 0.0);
+  EXPECT_LE(difference, 10.0 * SWING / PILE_SPRING);
 }
 
 // A linear pile whose fine tangent has the wrong sign (as a difference
