@@ -172,6 +172,36 @@ CapPathDistance CAP_PATH_DISTANCE(const typename D::State& s, const typename D::
   return CapPathDistance::FAR;
 }
 
+// CAP_BALANCE_CONFIRMED
+// Whether a far balance the halves reached at the questioned share
+// confirms the questioned one: it stands where that one stood (within
+// CAP_SAME_BALANCE_SHARE of the movement that reached it), or nearer the
+// path's prediction for the step under way than it (translations, and
+// rotations over the resolution lever). Two roads to one share that land
+// on two balances say that the share has two; the path's own is the one
+// nearer the path.
+constexpr double CAP_SAME_BALANCE_SHARE = 0.1;
+template <class D>
+bool CAP_BALANCE_CONFIRMED(const typename D::State& s) {
+  typename D::State::Vector expected;
+  if (!CAP_PATH_PREDICTED<D>(s, s.tcur - s.converged_fraction, expected)) return true;
+  const double lever = s.resolution_lever;
+  auto size = [&](const typename D::State::Vector& v) {
+    double t = 0.0, r = 0.0;
+    CAP_VECTOR_SIZES<D>(v.data(), t, r);
+    return t + r * lever;
+  };
+  typename D::State::Vector apart, moved, off_now, off_then;
+  for (int k = 1; k <= D::DOFS; ++k) {
+    const double predicted = s.step_start_displacement(k) + expected(k);
+    apart(k) = s.displacement(k) - s.questioned_balance(k);
+    moved(k) = s.questioned_balance(k) - s.questioned_from(k);
+    off_now(k) = s.displacement(k) - predicted;
+    off_then(k) = s.questioned_balance(k) - predicted;
+  }
+  return size(apart) <= CAP_SAME_BALANCE_SHARE * size(moved) || size(off_now) < size(off_then);
+}
+
 // How a candidate fared (CAP_JUDGE_CANDIDATE): an answer, no answer, a
 // balance off the load path, a balance the path questions whose share is
 // reached again in halves, a balance far from the path at the smallest
@@ -202,7 +232,13 @@ enum class CapJudgement { ANSWER, NOT_ANSWER, OFF_BRANCH, QUESTIONED, FAR, FAILE
 // the path's prediction than the path lets a step move (CAP_PATH_DISTANCE),
 // is not taken: the step is halved (QUESTIONED), and the halves reach the
 // share again, each judged as any step is; once they have, the step is as
-// long as before (FINISH_CONVERGED_STEP). A far balance where the cap
+// long as before (FINISH_CONVERGED_STEP). A far balance the halves reach at
+// that share is taken where it confirms the questioned one
+// (CAP_BALANCE_CONFIRMED: the same balance, or one nearer the path); else
+// the step is halved again (a fixed 2 x 2 pushed by 2 % of its down load
+// at 0.98 of its capacity, at a pile tolerance of 1e-2 in, completed at
+// 1.05 in sideways on the half's far balance, where its first step had
+// landed on the fine steps' 0.257 in). A far balance where the cap
 // swung against the path's prediction (SWUNG_BACK) is off the
 // branch at any step. At the smallest step a far balance of the step's
 // first attempt is not taken before the step is tried from the path's
@@ -238,6 +274,11 @@ CapJudgement CAP_JUDGE_CANDIDATE(typename D::State& s, CapCandidate how, int& st
       if (!smallest && s.questioned_step == 0.0) {
         s.questioned_step = s.tcur - s.converged_fraction;
         s.questioned_share = s.tcur;
+        s.questioned_balance = s.displacement;
+        s.questioned_from = s.step_start_displacement;
+        return CapJudgement::QUESTIONED;
+      }
+      if (!smallest && !(s.tcur < s.questioned_share) && !CAP_BALANCE_CONFIRMED<D>(s)) {
         return CapJudgement::QUESTIONED;
       }
       if (smallest && !s.far_taken) return CapJudgement::FAR;

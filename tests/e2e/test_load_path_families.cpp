@@ -438,6 +438,36 @@ TEST_F(LoadPathFamilies, FixedGroupPrintsNoStateOffItsBranch) {
   }
 }
 
+// Near the end of its branch a share of the fixed group can carry two
+// balances, and a step and its halves can land on both: pushed by 2 % of
+// its down load at 0.98 of its capacity at a pile tolerance of 1e-2 in, the
+// step from 0.75 of the load landed on the fine steps' balance (0.257 in
+// sideways), was questioned and halved, and the half from 0.875 landed on
+// a far one, taken as the second far balance of the share: completed at
+// 1.05 in sideways turned 0.012 rad. Pushed by 5 % at 0.88 at 1e-3 in the
+// roles turn: the first step lands far (3.55 in) and the half on the fine
+// steps' balance. Every road stands where the fine steps stand.
+TEST_F(LoadPathFamilies, FixedGroupTakesTheBalanceOfItsShareNearerThePath) {
+  struct Member {
+    const char* name;
+    double level, sideways;
+    Road road;
+  };
+  const Member members[] = {
+      {"2 %, level 0.98", 0.98, 0.02, TOLERANCE_2},
+      {"5 %, level 0.88", 0.88, 0.05, TOLERANCE_3},
+  };
+  for (const Member& m : ROAD_REPEATS(members)) {
+    SCOPED_TRACE(m.name);
+    const RayEnd fine = run_to_end(fixed_group_deck(m.level, "1E-05 1E-05 0.0625 0.001", m.sideways));
+    ASSERT_EQ(fine.outcome.code, 1) << fine.line;
+    const double branch = fine.outcome.displacement[1];
+    const RayEnd e = run_to_end(fixed_group_deck(m.level, m.road.control, m.sideways));
+    ASSERT_EQ(e.outcome.code, 1) << e.line;
+    EXPECT_NEAR(e.outcome.displacement[1], branch, 0.01 * branch) << m.road.name << ": the cap's sideways movement";
+  }
+}
+
 std::string pushed_bent_deck(double level, double sideways, const char* control) {
   std::string deck = SHORT_BATTERED_BENT_DECK;
   const double down = BENT_CAPACITY * level;
