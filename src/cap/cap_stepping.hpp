@@ -128,6 +128,32 @@ void CAP_CANDIDATE_AT_STEP(typename D::State& s) {
 // (CAP_PATH_DISTANCE).
 enum class CapPathDistance { WITHIN, FAR, SWUNG_BACK };
 
+// CAP_PATH_CROSSES_LOAD
+// Whether the step carried some translation across to the other side of
+// its load against the path: the step started with the translation on the
+// side its load pushes, ends on the other side, and moved against the
+// path's prediction (`expected`, for the step's share) by more than the
+// prediction itself. A branch that crosses its load (a battered group's
+// coupling) does so with its prediction, step by step; a long step (the
+// whole load after a failed one) that lands across it has left the path
+// however far the path lets such a step grow (a pinned 2 x 2 pushed by 5 %
+// of its down load, past the end of its branch at 0.44 of the level 0.98,
+// completed the whole load at -2.97 in sideways from +0.40 in, its
+// prediction +1.56 in).
+template <class D>
+bool CAP_PATH_CROSSES_LOAD(const typename D::State& s, const typename D::State::Vector& expected) {
+  const double resolved = s.resolution_dsp;
+  for (int k = 1; k <= D::TRANSLATIONS; ++k) {
+    const double moved = s.step_displacement(k), start = s.step_start_displacement(k), load = s.full_load(k);
+    const double end = start + moved;
+    if (moved * expected(k) < 0.0 && std::fabs(moved) > std::fabs(expected(k)) + resolved && start * load > 0.0 &&
+        end * load < 0.0 && std::fabs(end) > resolved) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // CAP_PATH_DISTANCE
 // Where a balance the path questions (`along` its questioned movement,
 // CAP_PATH_SUSPECT) stands against the path's prediction for the step's
@@ -144,6 +170,8 @@ enum class CapPathDistance { WITHIN, FAR, SWUNG_BACK };
 //   branch does however steeply it softens. Turns are left out: a bent's
 //   cap reverses its small turn under a working load and grows it fast on
 //   its branch.
+//   So is one whose step carried a translation across its load against
+//   the path (CAP_PATH_CROSSES_LOAD), far or not.
 // - WITHIN otherwise, and at a first step, which has no prediction to stand
 //   far from (the path questions it where a translation stands against its
 //   own load, which a group's coupling does at a working load): the piles'
@@ -158,10 +186,11 @@ CapPathDistance CAP_PATH_DISTANCE(const typename D::State& s, const typename D::
   CAP_VECTOR_SIZES<D>(along.data(), t_along, r_along);
   CAP_VECTOR_SIZES<D>(expected.data(), t_expected, r_expected);
   const double lever = s.resolution_lever;
+  const double resolved = s.resolution_dsp;
+  if (CAP_PATH_CROSSES_LOAD<D>(s, expected)) return CapPathDistance::SWUNG_BACK;
   if (!(t_along + r_along * lever > (growth - 1.0) * (t_expected + r_expected * lever))) {
     return CapPathDistance::WITHIN;
   }
-  const double resolved = s.resolution_dsp;
   for (int k = 1; k <= D::TRANSLATIONS; ++k) {
     const double moved = s.step_displacement(k);
     if (moved * expected(k) < 0.0 && std::fabs(expected(k)) > resolved &&

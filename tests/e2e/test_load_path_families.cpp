@@ -468,6 +468,33 @@ TEST_F(LoadPathFamilies, FixedGroupTakesTheBalanceOfItsShareNearerThePath) {
   }
 }
 
+// The pinned group pushed by 5 % of its down load at 0.98 of its capacity,
+// as given: its branch ends at 0.428 of the capacity, a step of a quarter
+// failed past it and the whole load tried from 0.375 of the load balanced
+// at -2.97 in sideways, across its load from +0.40 in, and completed. Pushed
+// by 10 % at 1.00, a partial run printed half the load, where its branch
+// ends at 0.27. Each now ends within a smallest step below the end its
+// fine steps reach, naming the stability.
+TEST_F(LoadPathFamilies, PinnedGroupEndsWhereItsBranchEndsOnEveryRoad) {
+  struct Member {
+    const char* name;
+    double level, sideways;
+  };
+  const Member members[] = {{"5 %, level 0.98", 0.98, 0.05}, {"10 %, level 1.00", 1.00, 0.10}};
+  for (const Member& m : ROAD_REPEATS(members)) {
+    SCOPED_TRACE(m.name);
+    const RayEnd fine = run_to_end(pinned_group_deck(m.level, "1E-05 1E-05 0.0625 0.001", m.sideways));
+    ASSERT_EQ(fine.outcome.code, 2) << fine.line;
+    const double end = fine.outcome.percent / 100.0;
+    const RayEnd e = run_to_end(pinned_group_deck(m.level, AS_GIVEN.control, m.sideways));
+    ASSERT_EQ(e.outcome.code, 2) << e.line;
+    EXPECT_NE(e.line.find("the foundation loses its stability beyond it"), std::string::npos) << e.line;
+    const double carried = e.outcome.percent / 100.0;
+    EXPECT_LE(carried, end + 1e-4) << e.line;
+    EXPECT_GE(carried, end - AS_GIVEN.smallest_step - 1e-4) << e.line;
+  }
+}
+
 std::string pushed_bent_deck(double level, double sideways, const char* control) {
   std::string deck = SHORT_BATTERED_BENT_DECK;
   const double down = BENT_CAPACITY * level;
