@@ -453,6 +453,18 @@ constexpr const char* CAP_ON_PATH_NOTE = ", TRIED AGAIN FROM THE PATH'S PREDICTI
 constexpr const char* CAP_WHOLE_LOAD_NOTE = ", THE WHOLE LOAD TRIED IN ONE STEP";
 constexpr const char* CAP_FAR_AGAIN_NOTE = ", TRIED AGAIN FROM THE STEP'S START";
 
+// A safeguarded attempt whose first increment lands where no share of the
+// next one lowers the residual takes back half of it, up to CAP_TAKE_BACKS
+// times in a row (RUN_CAP_STEP_ATTEMPT). The line search takes the first
+// increment whole wherever it lowers the residual, and next to the corners
+// of the piles' load-settlement curves that can land the cap where no
+// direction the tangent gives descends: a fixed 2 x 2 pushed by a fifth of
+// its down load failed its smallest step there (the residual fell from
+// 14,625 to 4,766 lb, and six searches of 21 shares found none lower),
+// ending 1.5 steps short of its branch and naming the stability, where its
+// SI twin's same step converged and ends at its piles' bearing.
+constexpr int CAP_TAKE_BACKS = 4;
+
 // RUN_CAP_STEP_ATTEMPT
 // The Newton iterations of one step attempt: converged (the state is an
 // answer), failed, or Return (stop request or a status word set). The
@@ -472,6 +484,8 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
   const double lever = CAP_RESIDUAL_LEVER<D>();
   const bool watched = lever > 0.0;
   CapProgress progress;
+  typename D::State::Vector last_taken{};  // the increment the last safeguarded iteration took
+  int taken_back = 0;
   // A failed attempt keeps the range its last evaluated state stands
   // outside of (what its retry asks), and the piles at their curves' ends
   // there where no earlier state of the step showed any.
@@ -529,7 +543,20 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
     }
     if (s.safeguarded) {
       if (!CAP_SEARCH_LINE<D>(s, status)) return CapAttempt::Return;
-      if (s.search_stuck) s.at_pile_noise = CAP_RESIDUAL_AT_PILE_NOISE<D>(s);
+      bool moved_before = false;
+      for (int k = 1; k <= D::DOFS; ++k) moved_before = moved_before || last_taken(k) != 0.0;
+      if (s.search_stuck && moved_before && taken_back < CAP_TAKE_BACKS && s.iteration == 2 + taken_back) {
+        for (int k = 1; k <= D::DOFS; ++k) {
+          s.increment(k) = -CAP_STEP_HALVING * last_taken(k);
+          last_taken(k) *= CAP_STEP_HALVING;
+        }
+        ++taken_back;
+        s.search_stuck = false;
+        s.search_share = 1.0;
+      } else {
+        if (s.search_stuck) s.at_pile_noise = CAP_RESIDUAL_AT_PILE_NOISE<D>(s);
+        last_taken = s.increment;
+      }
     } else {
       if (!CAP_LIMIT_FIRST_INCREMENT<D>(s, status)) return CapAttempt::Return;
       CAP_DAMP_OVERSHOOT<D>(s, previous);

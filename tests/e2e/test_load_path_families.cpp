@@ -495,6 +495,26 @@ TEST_F(LoadPathFamilies, PinnedGroupEndsWhereItsBranchEndsOnEveryRoad) {
   }
 }
 
+// The fixed group pushed by a fifth of its down load at 0.78 of its
+// capacity, as given: its smallest step from 0.875 of the load failed
+// where a balance stands (the safeguarded attempt's first increment landed
+// where no later one descended), and it ended at 87.50 % naming the
+// stability, where its fine steps carry 90.43 % and name its piles'
+// bearing. It ends within a smallest step below them, naming bearing.
+TEST_F(LoadPathFamilies, FixedGroupPushedByAFifthEndsAtItsPilesBearing) {
+  constexpr double LEVEL = 0.78, SIDEWAYS = 0.20;
+  const char* const bearing = "piles fail in bearing beyond it";
+  const RayEnd fine = run_to_end(fixed_group_deck(LEVEL, "1E-05 1E-05 0.0625 0.001", SIDEWAYS));
+  ASSERT_EQ(fine.outcome.code, 2) << fine.line;
+  EXPECT_NE(fine.line.find(bearing), std::string::npos) << fine.line;
+  const RayEnd e = run_to_end(fixed_group_deck(LEVEL, AS_GIVEN.control, SIDEWAYS));
+  ASSERT_EQ(e.outcome.code, 2) << e.line;
+  EXPECT_NE(e.line.find(bearing), std::string::npos) << e.line;
+  const double end = fine.outcome.percent / 100.0, carried = e.outcome.percent / 100.0;
+  EXPECT_LE(carried, end + 1e-4) << e.line;
+  EXPECT_GE(carried, end - AS_GIVEN.smallest_step - 1e-4) << e.line;
+}
+
 std::string pushed_bent_deck(double level, double sideways, const char* control) {
   std::string deck = SHORT_BATTERED_BENT_DECK;
   const double down = BENT_CAPACITY * level;
