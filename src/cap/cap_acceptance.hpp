@@ -322,6 +322,16 @@ void CAP_VECTOR_SIZES(const double* v, double& force, double& moment) {
   moment = std::sqrt(moment);
 }
 
+// CAP_MOVEMENT_LENGTH
+// The length of a movement of the cap as the load path measures it: the
+// size of its translation and of its rotation over the resolution lever.
+template <class D>
+double CAP_MOVEMENT_LENGTH(const typename D::State& s, const typename D::State::Vector& v) {
+  double translation = 0.0, rotation = 0.0;
+  CAP_VECTOR_SIZES<D>(v.data(), translation, rotation);
+  return translation + rotation * s.resolution_lever;
+}
+
 // CAP_RECORD_FORCE_SCALES
 // Right after the state's own evaluation: the sizes of the piles' forces at
 // the origin it left in PileTable.head_force, summed over the piles, and

@@ -117,9 +117,7 @@ constexpr double CAP_PATH_PROBE_MARGIN = 1e-3;
 // of its translation and of its rotation over the resolution lever.
 template <class D>
 double CAP_PATH_PROBE_LENGTH(const typename D::State& s, const typename D::State::Vector& along) {
-  double translation = 0.0, rotation = 0.0;
-  CAP_VECTOR_SIZES<D>(along.data(), translation, rotation);
-  return CAP_PATH_PROBE_SHARE * (translation + rotation * s.resolution_lever);
+  return CAP_PATH_PROBE_SHARE * CAP_MOVEMENT_LENGTH<D>(s, along);
 }
 
 // CAP_PATH_RESISTS

@@ -277,8 +277,9 @@ struct CapSolverState : CapRunArguments {
   // stepping reaches that share again in halves (CAP_JUDGE_CANDIDATE); 0
   // while it does not.
   double questioned_step = 0.0, questioned_share = 0.0;
-  // The questioned balance and the start of the step that reached it.
-  Vector questioned_balance{}, questioned_from{};
+  // The questioned balance and the length of the movement that reached it.
+  Vector questioned_balance{};
+  double questioned_reach = 0.0;
   bool far_taken = false;  // a far balance at the smallest step is taken (after the step's first attempt)
   // The bordered system of a point run (P = N + one multiplier per DOF):
   // the matrix, inverted in place, its right-hand side, the forces and given

@@ -181,16 +181,12 @@ CapPathDistance CAP_PATH_DISTANCE(const typename D::State& s, const typename D::
   const double share = s.tcur - s.converged_fraction;
   typename D::State::Vector expected;
   if (!CAP_PATH_PREDICTED<D>(s, share, expected)) return CapPathDistance::WITHIN;
-  const double growth = CAP_PATH_GROWTH<D>(s, share);
-  double t_along = 0.0, r_along = 0.0, t_expected = 0.0, r_expected = 0.0;
-  CAP_VECTOR_SIZES<D>(along.data(), t_along, r_along);
-  CAP_VECTOR_SIZES<D>(expected.data(), t_expected, r_expected);
-  const double lever = s.resolution_lever;
-  const double resolved = s.resolution_dsp;
   if (CAP_PATH_CROSSES_LOAD<D>(s, expected)) return CapPathDistance::SWUNG_BACK;
-  if (!(t_along + r_along * lever > (growth - 1.0) * (t_expected + r_expected * lever))) {
+  const double growth = CAP_PATH_GROWTH<D>(s, share);
+  if (!(CAP_MOVEMENT_LENGTH<D>(s, along) > (growth - 1.0) * CAP_MOVEMENT_LENGTH<D>(s, expected))) {
     return CapPathDistance::WITHIN;
   }
+  const double resolved = s.resolution_dsp;
   for (int k = 1; k <= D::TRANSLATIONS; ++k) {
     const double moved = s.step_displacement(k);
     if (moved * expected(k) < 0.0 && std::fabs(expected(k)) > resolved &&
@@ -205,30 +201,23 @@ CapPathDistance CAP_PATH_DISTANCE(const typename D::State& s, const typename D::
 // Whether a far balance the halves reached at the questioned share
 // confirms the questioned one: it stands where that one stood (within
 // CAP_SAME_BALANCE_SHARE of the movement that reached it), or nearer the
-// path's prediction for the step under way than it (translations, and
-// rotations over the resolution lever). Two roads to one share that land
-// on two balances say that the share has two; the path's own is the one
-// nearer the path.
+// path's prediction for the step under way than it (CAP_MOVEMENT_LENGTH).
+// Two roads to one share that land on two balances say that the share has
+// two; the path's own is the one nearer the path.
 constexpr double CAP_SAME_BALANCE_SHARE = 0.1;
 template <class D>
 bool CAP_BALANCE_CONFIRMED(const typename D::State& s) {
   typename D::State::Vector expected;
   if (!CAP_PATH_PREDICTED<D>(s, s.tcur - s.converged_fraction, expected)) return true;
-  const double lever = s.resolution_lever;
-  auto size = [&](const typename D::State::Vector& v) {
-    double t = 0.0, r = 0.0;
-    CAP_VECTOR_SIZES<D>(v.data(), t, r);
-    return t + r * lever;
-  };
-  typename D::State::Vector apart, moved, off_now, off_then;
+  typename D::State::Vector apart, off_now, off_then;
   for (int k = 1; k <= D::DOFS; ++k) {
     const double predicted = s.step_start_displacement(k) + expected(k);
     apart(k) = s.displacement(k) - s.questioned_balance(k);
-    moved(k) = s.questioned_balance(k) - s.questioned_from(k);
     off_now(k) = s.displacement(k) - predicted;
     off_then(k) = s.questioned_balance(k) - predicted;
   }
-  return size(apart) <= CAP_SAME_BALANCE_SHARE * size(moved) || size(off_now) < size(off_then);
+  return CAP_MOVEMENT_LENGTH<D>(s, apart) <= CAP_SAME_BALANCE_SHARE * s.questioned_reach ||
+         CAP_MOVEMENT_LENGTH<D>(s, off_now) < CAP_MOVEMENT_LENGTH<D>(s, off_then);
 }
 
 // How a candidate fared (CAP_JUDGE_CANDIDATE): an answer, no answer, a
@@ -304,7 +293,7 @@ CapJudgement CAP_JUDGE_CANDIDATE(typename D::State& s, CapCandidate how, int& st
         s.questioned_step = s.tcur - s.converged_fraction;
         s.questioned_share = s.tcur;
         s.questioned_balance = s.displacement;
-        s.questioned_from = s.step_start_displacement;
+        s.questioned_reach = CAP_MOVEMENT_LENGTH<D>(s, s.step_displacement);
         return CapJudgement::QUESTIONED;
       }
       if (!smallest && !(s.tcur < s.questioned_share) && !CAP_BALANCE_CONFIRMED<D>(s)) {
@@ -465,6 +454,28 @@ constexpr const char* CAP_FAR_AGAIN_NOTE = ", TRIED AGAIN FROM THE STEP'S START"
 // SI twin's same step converged and ends at its piles' bearing.
 constexpr int CAP_TAKE_BACKS = 4;
 
+// CAP_TAKE_BACK_FIRST_INCREMENT
+// Where the search after a safeguarded attempt's first increment, or after
+// the take-backs that followed it, found no share (s.search_stuck), half of
+// what stands of that increment (`taken`) becomes the increment, up to
+// CAP_TAKE_BACKS times (`taken_back`).
+//   returns whether it took back (s.increment set, the search no longer stuck)
+template <class D>
+bool CAP_TAKE_BACK_FIRST_INCREMENT(typename D::State& s, typename D::State::Vector& taken, int& taken_back) {
+  if (!s.search_stuck || taken_back >= CAP_TAKE_BACKS || s.iteration != 2 + taken_back) return false;
+  bool moved = false;
+  for (int k = 1; k <= D::DOFS; ++k) moved = moved || taken(k) != 0.0;
+  if (!moved) return false;
+  for (int k = 1; k <= D::DOFS; ++k) {
+    s.increment(k) = -CAP_STEP_HALVING * taken(k);
+    taken(k) *= CAP_STEP_HALVING;
+  }
+  ++taken_back;
+  s.search_stuck = false;
+  s.search_share = 1.0;
+  return true;
+}
+
 // RUN_CAP_STEP_ATTEMPT
 // The Newton iterations of one step attempt: converged (the state is an
 // answer), failed, or Return (stop request or a status word set). The
@@ -543,17 +554,7 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
     }
     if (s.safeguarded) {
       if (!CAP_SEARCH_LINE<D>(s, status)) return CapAttempt::Return;
-      bool moved_before = false;
-      for (int k = 1; k <= D::DOFS; ++k) moved_before = moved_before || last_taken(k) != 0.0;
-      if (s.search_stuck && moved_before && taken_back < CAP_TAKE_BACKS && s.iteration == 2 + taken_back) {
-        for (int k = 1; k <= D::DOFS; ++k) {
-          s.increment(k) = -CAP_STEP_HALVING * last_taken(k);
-          last_taken(k) *= CAP_STEP_HALVING;
-        }
-        ++taken_back;
-        s.search_stuck = false;
-        s.search_share = 1.0;
-      } else {
+      if (!CAP_TAKE_BACK_FIRST_INCREMENT<D>(s, last_taken, taken_back)) {
         if (s.search_stuck) s.at_pile_noise = CAP_RESIDUAL_AT_PILE_NOISE<D>(s);
         last_taken = s.increment;
       }

@@ -81,6 +81,7 @@ constexpr int PLATE_STALL_ITERATIONS = 60;
 // The plate's lever of the residual's size.
 double residual_lever = 1.0;
 std::vector<bool> prescribed;
+std::vector<double> pile_arms;  // each pile point's distance from the plate's origin
 
 PlateProgressHook progress_hook = nullptr;
 PlateCarrier carrier = nullptr;
@@ -232,6 +233,26 @@ void find_prescribed() {
   }
 }
 
+// Every pile point's distance from the plate's origin (the cap's): its
+// element's node coordinates at the point's local coordinates, which the
+// reader left in pile_points.
+void find_pile_arms() {
+  const PlateModelRecord& m = PlateModel;
+  pile_arms.assign(static_cast<std::size_t>(std::max(PlateControl.NCTSTI, 0)), 0.0);
+  for (int k = 1; k <= PlateControl.NCTSTI; ++k) {
+    const int element = m.pile_elements(k);
+    if (element < 1) continue;
+    QUAD8_SHAPE_FUNCTIONS(m.pile_points(k, 1), m.pile_points(k, 2), PlateControl.NNODE);
+    double x = 0.0, y = 0.0;
+    for (int n = 1; n <= PlateControl.NNODE; ++n) {
+      const int node = m.element_nodes(element, n);
+      x += PlateElementWork.shape(n) * m.node_coordinates(node, 1);
+      y += PlateElementWork.shape(n) * m.node_coordinates(node, 2);
+    }
+    pile_arms[static_cast<std::size_t>(k - 1)] = std::hypot(x, y);
+  }
+}
+
 // The plate's lever: the largest distance of a node from the first node,
 // at least 1.
 double plate_lever() {
@@ -272,15 +293,14 @@ bool balanced_at_noise(double size, double first_size, double last_size) {
 // share of the sizes of the piles' head forces, every unbalanced moment
 // within its share of the sizes of their head moments and of the moments
 // of their forces about the plate's origin (each force times its point's
-// distance), or within the floors.
+// distance, find_pile_arms), or within the floors.
 bool balances_as_an_answer() {
   double force_scale = 0.0, moment_scale = 0.0;
   for (std::size_t p = 0; p < PlatePileCoupling.piles.size(); ++p) {
     const PlatePileResponse& r = PlatePileCoupling.piles[p];
     double f = 0.0, m = 0.0;
     for (int k = 1; k <= PLATE_NODE_DOFS; ++k) (k <= PLATE_UZ ? f : m) += r.head_forces(k) * r.head_forces(k);
-    const int pile = static_cast<int>(p) + 1;
-    const double arm = std::hypot(PlateModel.pile_points(pile, 1), PlateModel.pile_points(pile, 2));
+    const double arm = p < pile_arms.size() ? pile_arms[p] : 0.0;
     force_scale += std::sqrt(f);
     moment_scale += std::sqrt(m) + arm * std::sqrt(f);
   }
@@ -447,6 +467,7 @@ void step_loads(int& status) {
   converged_time = c.TINI;
   residual_lever = plate_lever();
   find_prescribed();
+  find_pile_arms();
   // The first runaway, kept as the error of a plate that converges at no step.
   std::string runaway;
   // One attempt at the step; an attempt that ran away is one that did not

@@ -63,6 +63,14 @@ struct RayEnd {
   std::string line;
 };
 
+// A run that carried `carried` (of its capacity, its torque, or its own
+// load) ends at most one step of `step` below the `end` its branch reaches,
+// and not beyond it.
+void expect_within_a_step_below(double carried, double end, double step, const std::string& line) {
+  EXPECT_LE(carried, end + 1e-4) << line;
+  EXPECT_GE(carried, end - step - 1e-4) << line;
+}
+
 // The text `from` of the deck replaced by `to` (a failure where the deck
 // does not hold it).
 void replace_in_deck(std::string& deck, const std::string& from, const std::string& to) {
@@ -328,8 +336,7 @@ TEST_F(LoadPathFamilies, PinnedGroupPushedHarderSidewaysNamesItsStabilityOnEvery
     ASSERT_EQ(e.outcome.code, 2) << e.line;
     EXPECT_NE(e.line.find("the foundation loses its stability beyond it"), std::string::npos) << e.line;
     const double carried = e.outcome.percent / 100.0 * r.level;
-    EXPECT_LE(carried, PUSHED_GROUP_BRANCH_END + 1e-4) << e.line;
-    EXPECT_GE(carried, PUSHED_GROUP_BRANCH_END - r.road.smallest_step * r.level - 1e-4) << e.line;
+    expect_within_a_step_below(carried, PUSHED_GROUP_BRANCH_END, r.road.smallest_step * r.level, e.line);
   }
 }
 
@@ -490,8 +497,7 @@ TEST_F(LoadPathFamilies, PinnedGroupEndsWhereItsBranchEndsOnEveryRoad) {
     ASSERT_EQ(e.outcome.code, 2) << e.line;
     EXPECT_NE(e.line.find("the foundation loses its stability beyond it"), std::string::npos) << e.line;
     const double carried = e.outcome.percent / 100.0;
-    EXPECT_LE(carried, end + 1e-4) << e.line;
-    EXPECT_GE(carried, end - AS_GIVEN.smallest_step - 1e-4) << e.line;
+    expect_within_a_step_below(carried, end, AS_GIVEN.smallest_step, e.line);
   }
 }
 
@@ -511,8 +517,7 @@ TEST_F(LoadPathFamilies, FixedGroupPushedByAFifthEndsAtItsPilesBearing) {
   ASSERT_EQ(e.outcome.code, 2) << e.line;
   EXPECT_NE(e.line.find(bearing), std::string::npos) << e.line;
   const double end = fine.outcome.percent / 100.0, carried = e.outcome.percent / 100.0;
-  EXPECT_LE(carried, end + 1e-4) << e.line;
-  EXPECT_GE(carried, end - AS_GIVEN.smallest_step - 1e-4) << e.line;
+  expect_within_a_step_below(carried, end, AS_GIVEN.smallest_step, e.line);
 }
 
 std::string pushed_bent_deck(double level, double sideways, const char* control) {
@@ -546,8 +551,7 @@ TEST_F(LoadPathFamilies, BatteredBentNamesOneCausePerPhysicsOnEveryRoad) {
     EXPECT_NE(e.line.find(r.cause), std::string::npos) << e.line;
     if (r.sideways > 0.1) {
       const double carried = e.outcome.percent / 100.0 * r.level;
-      EXPECT_LE(carried, BENT_PUSHED_BRANCH_END + 1e-4) << e.line;
-      EXPECT_GE(carried, BENT_PUSHED_BRANCH_END - r.road.smallest_step * r.level - 1e-4) << e.line;
+      expect_within_a_step_below(carried, BENT_PUSHED_BRANCH_END, r.road.smallest_step * r.level, e.line);
     }
   }
 }
@@ -605,8 +609,7 @@ TEST_F(LoadPathFamilies, PinnedGroupInTorsionTurnsBeyondTheRangeOnEveryRoad) {
     ASSERT_EQ(e.outcome.code, 2) << e.line;
     EXPECT_NE(e.line.find("the cap turns beyond the range past it"), std::string::npos) << e.line;
     const double carried = e.outcome.percent / 100.0 * m.factor;
-    EXPECT_LE(carried, TORSION_GROUP_RANGE_END + 1e-4) << e.line;
-    EXPECT_GE(carried, TORSION_GROUP_RANGE_END - m.road.smallest_step * m.factor - 1e-4) << e.line;
+    expect_within_a_step_below(carried, TORSION_GROUP_RANGE_END, m.road.smallest_step * m.factor, e.line);
   }
 }
 

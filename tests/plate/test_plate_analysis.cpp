@@ -705,14 +705,12 @@ std::pair<double, double> displacement_difference(const WanderingRun& exact, con
 // times the pile's spring) still converges, to the answer of the exact
 // tangent, and the whole load is carried.
 TEST_F(PlateAnalysisTest, AttemptWhoseResidualStopsSinkingEndsBeforeTheIterationLimit) {
-  auto run = run_wandering;
-  using Run = WanderingRun;
-  const Run exact = run(1.0, 0.0);
+  const WanderingRun exact = run_wandering(1.0, 0.0);
   ASSERT_EQ(exact.converged_time, 1.0);
   EXPECT_EQ(exact.attempts.size(), 2u);
   ASSERT_FALSE(exact.displacements.empty());
 
-  const Run slow = run(3.0, 0.0);
+  const WanderingRun slow = run_wandering(3.0, 0.0);
   EXPECT_EQ(slow.converged_time, 1.0) << "a slow but steady attempt converges";
   EXPECT_EQ(slow.attempts.size(), 2u) << "each of the two steps in one attempt";
   EXPECT_EQ(slow.debug.find("NO PROGRESS"), std::string::npos);
@@ -723,7 +721,7 @@ TEST_F(PlateAnalysisTest, AttemptWhoseResidualStopsSinkingEndsBeforeTheIteration
   // A swing of a fifth of the first step's load (NODE_LOAD on every node,
   // half of it at the first step): no attempt settles.
   const double step_load = 0.5 * NODE_LOAD * static_cast<double>(exact.displacements.size());
-  const Run stalled = run(1.0, 0.2 * step_load);
+  const WanderingRun stalled = run_wandering(1.0, 0.2 * step_load);
   EXPECT_EQ(stalled.converged_time, 0.0);
   ASSERT_FALSE(stalled.attempts.empty());
   for (int iterations : stalled.attempts) EXPECT_LT(iterations, GENEROUS_LIMIT / 4);
