@@ -749,9 +749,11 @@ bool CAP_PATH_SUSPECT(const typename D::State& s, typename D::State::Vector& alo
 // beyond the range of the model's kinematics by that end or within the
 // failed share, the path may meet the range first, and its stiffness does
 // not end it.
+//   out: *end_share (where given)  the nearest end the steps extrapolate
+//        to, as a share of the load beyond the last converged state
 //   Reads: the path (CAP_PATH_KEEP)
 template <class D>
-bool CAP_PATH_LOSES_STIFFNESS(const typename D::State& s, double failed_share) {
+bool CAP_PATH_LOSES_STIFFNESS(const typename D::State& s, double failed_share, double* end_share = nullptr) {
   // The loaded steps kept: two at least, a third where the path has one.
   int steps_kept = 0;
   double steps[D::State::PATH_KEPT - 1];  // the shares of the last steps, newest first
@@ -834,6 +836,7 @@ bool CAP_PATH_LOSES_STIFFNESS(const typename D::State& s, double failed_share) {
   // the smallest reach (CAP_WALK_BELOW_SMALLEST).
   typename D::State::Vector at_end = s.path_state[0];
   for (int k = 1; k <= D::DOFS; ++k) at_end(k) += rate(0, k) * std::max(end, failed_share);
+  if (end_share != nullptr) *end_share = end;
   return CAP_RANGE_OF_KINEMATICS<D>(at_end) == CapRange::INSIDE;
 }
 

@@ -903,6 +903,32 @@ bool CAP_CONVERGED_HEADS_TOWARD(const typename D::State& s, int end) {
   return false;
 }
 
+// CAP_PATH_MEETS_CURVE_END
+// Which end of their load-settlement curves piles reach on the last
+// step's secant of the path (CAP_PATH_PREDICTED) by `share` of the load
+// beyond the last converged state: bearing where a head stands at or past
+// its curve's greatest force there, else pull-out at its least, else 0.
+// A path that softens moves its heads farther than its secant does, so
+// piles the secant brings to their ends by a share reach them no later.
+//   Reads: the path (CAP_PATH_KEEP)
+template <class D>
+int CAP_PATH_MEETS_CURVE_END(const typename D::State& s, double share) {
+  typename D::State::Vector moved;
+  if (!CAP_PATH_PREDICTED<D>(s, share, moved)) return 0;
+  typename D::State::Vector at = s.path_state[0];
+  for (int k = 1; k <= D::DOFS; ++k) at(k) += moved(k);
+  int found = 0;
+  for (int p = 1; p <= PileTable.n_piles; ++p) {
+    double t[3], axes[3][3];
+    D::head_translation(p, at, t);
+    D::pile_axes(p, axes);
+    const int end = AXIAL_CURVE_END(p, CAP_ALONG_PILE(t, axes));
+    if (end == PILE_CURVE_END_BEARING) return static_cast<int>(CapRange::BEARING);
+    if (end == PILE_CURVE_END_PULL_OUT) found = static_cast<int>(CapRange::PULL_OUT);
+  }
+  return found;
+}
+
 // CAP_WALK_BELOW_SMALLEST
 // Where a share failed at the smallest step, the probes beyond it failed
 // too and no state the run reached shows why (CAP_NOTE_NOT_CONVERGED), the
@@ -962,8 +988,20 @@ CapRunOutcome FINISH_FAILED_STEP(typename D::State& s, CapAttemptEnd end) {
     // met, not what the probes far beyond it met.
     if (!probing) {
       if (!CAP_CONVERGED_HEADS_TOWARD<D>(s, s.failed_curve_end)) s.failed_curve_end = 0;
-      const bool path_ends = s.refused_unstable || CAP_PATH_LOSES_STIFFNESS<D>(s, failed_step);
-      s.probe_note = CAP_RANGE_NOTE_KIND(s, s.step != 1, path_ends);
+      double stiffness_end = 0.0;
+      const bool stiffness_ends = !s.refused_unstable && CAP_PATH_LOSES_STIFFNESS<D>(s, failed_step, &stiffness_end);
+      s.probe_note = CAP_RANGE_NOTE_KIND(s, s.step != 1, s.refused_unstable || stiffness_ends);
+      // Piles whose heads the path's secant brings to their curves' ends
+      // before its stiffness extrapolates to zero (where a balance beyond
+      // was refused as unstable, within the failed share) end the branch
+      // there: the physics is their bearing (pull-out), which the stiffness
+      // falls with (a fixed 2 x 2 battered both ways in liquefied sand, its
+      // piles within 1 % of their capacity, named the stability as given
+      // and bearing in fine steps).
+      if (s.probe_note == static_cast<int>(CapRange::UNSTABLE)) {
+        const int first = CAP_PATH_MEETS_CURVE_END<D>(s, stiffness_ends ? stiffness_end : failed_step);
+        if (first != 0) s.probe_note = first;
+      }
     }
     if (s.walk_from_step == 0.0 && CAP_PROBE_BEYOND<D>(s, probing ? 0.0 : failed_step)) {
       --s.step;
@@ -972,6 +1010,14 @@ CapRunOutcome FINISH_FAILED_STEP(typename D::State& s, CapAttemptEnd end) {
     if (CAP_WALK_BELOW_SMALLEST<D>(s, probing ? s.dtcur : failed_step)) {
       --s.step;
       return CapRunOutcome::STEPPING;
+    }
+    // Where no state showed a cause and no walk is left, piles that the
+    // path's secant brings to their curves' ends within the share that
+    // failed end the branch within it: their bearing (pull-out) is the
+    // cause the path shows.
+    if (s.probe_note == CAP_NOTE_NOT_CONVERGED) {
+      const int first = CAP_PATH_MEETS_CURVE_END<D>(s, failed_step);
+      if (first != 0) s.probe_note = first;
     }
     WRITE_CAP_ABANDON_WARNING(end == CapAttemptEnd::ITERATION_LIMIT, CAP_ATTEMPT_END_NAME(end), s.iteration);
     WRITE_CAP_RANGE_NOTE(s.probe_note, 100.0 * s.converged_fraction);

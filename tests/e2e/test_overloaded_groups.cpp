@@ -133,10 +133,20 @@ struct Result {
   std::string log, results;
 };
 
-Result run(const Member& m) {
+// The control line deck_of writes: tolerances, initial and smallest step.
+constexpr const char* AS_GIVEN_CONTROL = "1e-06 1e-07 0.25 0.01";
+
+// A member's run, its control line replaced by `control` where one is given.
+Result run(const Member& m, const std::string& control = "") {
   RunFolder folder("overloaded");
   folder.write_names();
-  folder.put(RunFolder::INPUT_LINE, deck_of(m));
+  std::string deck = deck_of(m);
+  if (!control.empty()) {
+    const std::size_t at = deck.find(AS_GIVEN_CONTROL);
+    EXPECT_NE(at, std::string::npos);
+    if (at != std::string::npos) deck.replace(at, std::string(AS_GIVEN_CONTROL).size(), control);
+  }
+  folder.put(RunFolder::INPUT_LINE, deck);
   folder.run();
   return {read_run_outcome(folder, m.plane), folder.read(RunFolder::RUN_LOG_LINE),
           folder.read(RunFolder::RESULTS_LINE)};
@@ -212,6 +222,33 @@ TEST_F(OverloadedGroups, NoAnswerBeyondWhatTheModelDescribes) {
       EXPECT_GE(r.outcome.percent / 100.0 * m.share, 0.6);
     }
     expect_printed_state_inside(r);
+  }
+}
+
+// A fixed 2 x 2 battered both ways in liquefied sand over sand at its
+// capacity: its heads lean on the soft sand, and its path softens toward
+// where its two more loaded piles reach the ends of their curves, which
+// fine steps (0.05, down to 0.0005) carry to and name: 95.94 % of its
+// load. Every road ends within its smallest step below that end naming the
+// piles' bearing (as given and with the whole load at once the softened
+// path was named the stability).
+TEST_F(OverloadedGroups, BatteredGroupOnSoftSandNamesItsPilesBearingOnEveryRoad) {
+  constexpr double FINE_STEPS_END = 0.9594;
+  const Member m{false, Group::battered_2x2, CONN_FIXED_HEAD, &STACKS[0], 1.0};
+  struct Road {
+    const char* control;
+    double smallest_step;
+  };
+  const std::vector<Road> roads = {
+      {AS_GIVEN_CONTROL, 0.25 / 16.0}, {"1e-06 1e-07 1 0.01", 1.0 / 64.0}, {"1e-06 1e-3 0.25 0.01", 0.25 / 16.0}};
+  const double end = FINE_STEPS_END;
+  for (const Road& road : FAMILY_MEMBERS(roads, [](const Road&) { return "rigid space"; })) {
+    SCOPED_TRACE(road.control);
+    const Result r = run(m, road.control);
+    expect_partial_for_bearing(r);
+    const double carried = r.outcome.percent / 100.0;
+    EXPECT_LE(carried, end + 1e-4);
+    EXPECT_GE(carried, end - road.smallest_step - 1e-4);
   }
 }
 
