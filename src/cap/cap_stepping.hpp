@@ -910,11 +910,13 @@ bool CAP_CONVERGED_HEADS_TOWARD(const typename D::State& s, int end) {
 // its curve's greatest force there, else pull-out at its least, else 0.
 // A path that softens moves its heads farther than its secant does, so
 // piles the secant brings to their ends by a share reach them no later.
+// 0 in a run the path does not judge (CAP_PATH_JUDGED): where the soil
+// moves, the heads' movement is not what their curves are read at.
 //   Reads: the path (CAP_PATH_KEEP)
 template <class D>
 int CAP_PATH_MEETS_CURVE_END(const typename D::State& s, double share) {
   typename D::State::Vector moved;
-  if (!CAP_PATH_PREDICTED<D>(s, share, moved)) return 0;
+  if (!CAP_PATH_JUDGED<D>(s) || !CAP_PATH_PREDICTED<D>(s, share, moved)) return 0;
   typename D::State::Vector at = s.path_state[0];
   for (int k = 1; k <= D::DOFS; ++k) at(k) += moved(k);
   int found = 0;

@@ -7,12 +7,12 @@
 # program holds (the flock utility, when there is one) is refused without a
 # pid: the holder is no run, and the pid an earlier run left in the lock
 # file (here this script's) is not the holder's.
-#   check_shared_folder.sh PILECAP_RUN EXAMPLES_DIR WORKDIR
+#   check_shared_folder.sh PILECAP_RUN EXAMPLES_DIR WORKDIR [PAIRS]
 set -u
 run=$1 examples=$2 workdir=$3
 source "$(cd "$(dirname "$0")" && pwd)/../reference/reference_files.sh"
 decks=(group_3x3_layered bent_2d)
-pairs=10
+pairs=${4:-10}
 rm -rf "$workdir" && mkdir -p "$workdir" && cd "$workdir" || exit 1
 export OMP_WAIT_POLICY=PASSIVE
 failures=0

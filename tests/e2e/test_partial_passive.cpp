@@ -18,6 +18,7 @@
 #include "tests/e2e/cap_results.hpp"
 #include "tests/e2e/deck_2d.hpp"
 #include "tests/e2e/run_folder.hpp"
+#include "tests/support/family_members.hpp"
 
 namespace pilecap::testing {
 namespace {
@@ -54,8 +55,10 @@ std::vector<double> partial_percents(const RunFolder& folder) {
 class PartialPassive : public EngineTest {};
 
 TEST_F(PartialPassive, PartialRunPrintsThePassiveResistanceOfItsConvergedState) {
-  // No sideways load, one of 1e-3 and one of 2e-2 of the vertical one.
-  for (double fy : {0.0, 1000.0, 20000.0}) {
+  // No sideways load, one of 1e-3 and one of 2e-2 of the vertical one: two
+  // roads, centred and sideways.
+  const std::vector<double> sideways_loads = {0.0, 1000.0, 20000.0};
+  for (double fy : FAMILY_MEMBERS(sideways_loads, [](double f) { return f == 0.0 ? "centred" : "sideways"; })) {
     for (int space = 0; space < 2; ++space) {
       SCOPED_TRACE((space == 1 ? "planar twin, sideways load " : "bent, sideways load ") + std::to_string(fy));
       const Deck2D bent = overloaded_bent(fy);

@@ -17,6 +17,7 @@
 #include "tests/e2e/deck_2d.hpp"
 #include "tests/e2e/deck_3d.hpp"
 #include "tests/e2e/run_folder.hpp"
+#include "tests/support/family_members.hpp"
 
 namespace pilecap::testing {
 namespace {
@@ -138,7 +139,17 @@ int iterations(const RunFolder& folder) { return count_text(folder.read(RunFolde
 class SymmetricCaps : public PileForceRecordingTest {};
 
 TEST_F(SymmetricCaps, CentredVerticalLoadGivesTheSymmetricAnswerAndASidewaysOneCompletes) {
-  for (const Row& r : table()) {
+  // A road: the plane or space, the soil's cusp, stepped or whole; the
+  // smaller shapes first, whose member stands for its road under the
+  // sanitizers (the rows are independent runs, so their order is free).
+  std::vector<Row> rows = table();
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const Row& a, const Row& b) { return a.shape->heads.size() < b.shape->heads.size(); });
+  auto road = [](const Row& r) {
+    return std::string(r.shape->heads.empty() ? "plane " : "space ") + r.soil->name +
+           (r.initial_step < 1.0 ? " stepped" : " whole");
+  };
+  for (const Row& r : FAMILY_MEMBERS(rows, road)) {
     SCOPED_TRACE(r.name());
     const bool plane = r.shape->heads.empty();
     const int n = plane ? 3 : static_cast<int>(r.shape->heads.size());
