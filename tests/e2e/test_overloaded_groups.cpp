@@ -225,30 +225,37 @@ TEST_F(OverloadedGroups, NoAnswerBeyondWhatTheModelDescribes) {
   }
 }
 
-// A fixed 2 x 2 battered both ways in liquefied sand over sand at its
-// capacity: its heads lean on the soft sand, and its path softens toward
-// where its two more loaded piles reach the ends of their curves, which
-// fine steps (0.05, down to 0.0005) carry to and name: 95.94 % of its
-// load. Every road ends within its smallest step below that end naming the
-// piles' bearing (as given and with the whole load at once the softened
-// path was named the stability).
-TEST_F(OverloadedGroups, BatteredGroupOnSoftSandNamesItsPilesBearingOnEveryRoad) {
-  constexpr double FINE_STEPS_END = 0.9594;
-  const Member m{false, Group::battered_2x2, CONN_FIXED_HEAD, &STACKS[0], 1.0};
+// Groups whose paths soften toward where their more loaded piles reach the
+// ends of their curves, which fine steps (0.05, down to 0.0005) carry to
+// and name: each road ends within its smallest step below that end naming
+// the piles' bearing. A fixed 2 x 2 battered both ways in liquefied sand
+// over sand at its capacity (95.94 % in fine steps): its heads lean on the
+// soft sand, and as given and with the whole load at once a balance beyond
+// was refused and the softened path named the stability. A plane pair
+// battered outward, pinned in dry stiff clay, at 1.3 x its capacity
+// (81.91 %): the whole load's last attempts showed no state at an end, and
+// it named the iteration.
+TEST_F(OverloadedGroups, GroupsNearTheirPilesCapacityNameTheirBearingOnEveryRoad) {
   struct Road {
+    Member member;
+    double fine_steps_end;  // of the load
     const char* control;
     double smallest_step;
   };
-  const std::vector<Road> roads = {
-      {AS_GIVEN_CONTROL, 0.25 / 16.0}, {"1e-06 1e-07 1 0.01", 1.0 / 64.0}, {"1e-06 1e-3 0.25 0.01", 0.25 / 16.0}};
-  const double end = FINE_STEPS_END;
-  for (const Road& road : FAMILY_MEMBERS(roads, [](const Road&) { return "rigid space"; })) {
-    SCOPED_TRACE(road.control);
-    const Result r = run(m, road.control);
+  const Member battered{false, Group::battered_2x2, CONN_FIXED_HEAD, &STACKS[0], 1.0};
+  const Member pair{true, Group::outward_pair, CONN_PINNED_HEAD, &STACKS[2], 1.3};
+  const std::vector<Road> roads = {{pair, 0.8191, "1e-06 1e-07 1 0.01", 1.0 / 64.0},
+                                   {battered, 0.9594, AS_GIVEN_CONTROL, 0.25 / 16.0},
+                                   {battered, 0.9594, "1e-06 1e-07 1 0.01", 1.0 / 64.0},
+                                   {battered, 0.9594, "1e-06 1e-3 0.25 0.01", 0.25 / 16.0}};
+  auto road_of = [](const Road& r) { return r.member.plane ? "rigid plane" : "rigid space"; };
+  for (const Road& road : FAMILY_MEMBERS(roads, road_of)) {
+    SCOPED_TRACE(road.member.name() + ", " + road.control);
+    const Result r = run(road.member, road.control);
     expect_partial_for_bearing(r);
     const double carried = r.outcome.percent / 100.0;
-    EXPECT_LE(carried, end + 1e-4);
-    EXPECT_GE(carried, end - road.smallest_step - 1e-4);
+    EXPECT_LE(carried, road.fine_steps_end + 1e-4);
+    EXPECT_GE(carried, road.fine_steps_end - road.smallest_step - 1e-4);
   }
 }
 
