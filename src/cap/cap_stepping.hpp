@@ -999,10 +999,22 @@ CapRunOutcome FINISH_FAILED_STEP(typename D::State& s, CapAttemptEnd end) {
       // there: the physics is their bearing (pull-out), which the stiffness
       // falls with (a fixed 2 x 2 battered both ways in liquefied sand, its
       // piles within 1 % of their capacity, named the stability as given
-      // and bearing in fine steps).
+      // and bearing in fine steps). Where the secant brings them there
+      // within the failed share but beyond the stiffness's end, the two
+      // ends stand within one step and the path's last steps do not tell
+      // which comes first: the steps below the smallest walk toward the
+      // failed share (CAP_WALK_BELOW_SMALLEST), whose states show it (a
+      // plane bent of three pinned in dry stiff clay at 1.3 x its capacity
+      // named the stability at a pile tolerance of 1e-3 in, its stiffness
+      // extrapolated to zero 0.58 % beyond, where its fine steps carry
+      // 1.2 % more and name bearing).
       if (s.probe_note == static_cast<int>(CapRange::UNSTABLE)) {
         const int first = CAP_PATH_MEETS_CURVE_END<D>(s, stiffness_ends ? stiffness_end : failed_step);
-        if (first != 0) s.probe_note = first;
+        if (first != 0) {
+          s.probe_note = first;
+        } else if (stiffness_ends && CAP_PATH_MEETS_CURVE_END<D>(s, failed_step) != 0) {
+          s.probe_note = CAP_NOTE_NOT_CONVERGED;
+        }
       }
     }
     if (s.walk_from_step == 0.0 && CAP_PROBE_BEYOND<D>(s, probing ? 0.0 : failed_step)) {

@@ -234,7 +234,10 @@ TEST_F(OverloadedGroups, NoAnswerBeyondWhatTheModelDescribes) {
 // was refused and the softened path named the stability. A plane pair
 // battered outward, pinned in dry stiff clay, at 1.3 x its capacity
 // (81.91 %): the whole load's last attempts showed no state at an end, and
-// it named the iteration.
+// it named the iteration. A plane bent of three pinned in dry stiff clay at
+// 1.3 x its capacity (79.30 %), at a pile tolerance of 1e-3 in: its path's
+// stiffness extrapolated to zero before its secant reached the piles' ends,
+// both within the failed share, and it named the stability.
 TEST_F(OverloadedGroups, GroupsNearTheirPilesCapacityNameTheirBearingOnEveryRoad) {
   struct Road {
     Member member;
@@ -244,7 +247,9 @@ TEST_F(OverloadedGroups, GroupsNearTheirPilesCapacityNameTheirBearingOnEveryRoad
   };
   const Member battered{false, Group::battered_2x2, CONN_FIXED_HEAD, &STACKS[0], 1.0};
   const Member pair{true, Group::outward_pair, CONN_PINNED_HEAD, &STACKS[2], 1.3};
+  const Member bent{true, Group::bent_of_three, CONN_PINNED_HEAD, &STACKS[2], 1.3};
   const std::vector<Road> roads = {{pair, 0.8191, "1e-06 1e-07 1 0.01", 1.0 / 64.0},
+                                   {bent, 0.7930, "1e-06 1e-3 0.25 0.01", 0.25 / 16.0},
                                    {battered, 0.9594, AS_GIVEN_CONTROL, 0.25 / 16.0},
                                    {battered, 0.9594, "1e-06 1e-07 1 0.01", 1.0 / 64.0},
                                    {battered, 0.9594, "1e-06 1e-3 0.25 0.01", 0.25 / 16.0}};
