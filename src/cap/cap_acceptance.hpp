@@ -464,6 +464,17 @@ inline double CAP_ALONG_PILE(const double t[3], const double axes[3][3]) {
   return t[0] * axes[0][0] + t[1] * axes[0][1] + t[2] * axes[0][2];
 }
 
+// CAP_HEAD_ALONG_PILE
+// Pile p's head movement along its pile (CAP_ALONG_PILE) when the cap is
+// displaced by u: into the ground when positive.
+template <class D>
+double CAP_HEAD_ALONG_PILE(int p, const typename D::State::Vector& u) {
+  double t[3], axes[3][3];
+  D::head_translation(p, u, t);
+  D::pile_axes(p, axes);
+  return CAP_ALONG_PILE(t, axes);
+}
+
 // CAP_PILE_CHORD_MOVEMENT
 // The movement across pile p's axis of its head (translated by t, in the
 // cap's axes) against the soil at its tip, which holds the pile: the size

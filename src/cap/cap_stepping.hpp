@@ -894,10 +894,7 @@ bool CAP_CONVERGED_HEADS_TOWARD(const typename D::State& s, int end) {
   const bool bearing = end == static_cast<int>(CapRange::BEARING);
   if (!bearing && end != static_cast<int>(CapRange::PULL_OUT)) return true;
   for (int p = 1; p <= PileTable.n_piles; ++p) {
-    double t[3], axes[3][3];
-    D::head_translation(p, s.step_start_displacement, t);
-    D::pile_axes(p, axes);
-    const double along = CAP_ALONG_PILE(t, axes);
+    const double along = CAP_HEAD_ALONG_PILE<D>(p, s.step_start_displacement);
     if (bearing ? along > 0.0 : along < 0.0) return true;
   }
   return false;
@@ -921,14 +918,40 @@ int CAP_PATH_MEETS_CURVE_END(const typename D::State& s, double share) {
   for (int k = 1; k <= D::DOFS; ++k) at(k) += moved(k);
   int found = 0;
   for (int p = 1; p <= PileTable.n_piles; ++p) {
-    double t[3], axes[3][3];
-    D::head_translation(p, at, t);
-    D::pile_axes(p, axes);
-    const int end = AXIAL_CURVE_END(p, CAP_ALONG_PILE(t, axes));
+    const int end = AXIAL_CURVE_END(p, CAP_HEAD_ALONG_PILE<D>(p, at));
     if (end == PILE_CURVE_END_BEARING) return static_cast<int>(CapRange::BEARING);
     if (end == PILE_CURVE_END_PULL_OUT) found = static_cast<int>(CapRange::PULL_OUT);
   }
   return found;
+}
+
+// CAP_PILES_FIRST_NOTE
+// The note of a run whose end the path names the stability (`note`
+// UNSTABLE), where piles end the branch first: piles whose heads the
+// path's secant brings to their curves' ends (CAP_PATH_MEETS_CURVE_END)
+// before its stiffness extrapolates to zero (`stiffness_end`, where
+// `stiffness_ends`; within the failed share where a balance beyond was
+// refused as unstable)
+// end it there, and their bearing (pull-out) is named: the stiffness falls
+// with them (a fixed 2 x 2 battered both ways in liquefied sand, its piles
+// within 1 % of their capacity, named the stability as given and bearing
+// in fine steps). Where the secant brings them there within the failed
+// share but beyond the stiffness's end, the two ends stand within one step
+// and the path's last steps do not tell which comes first: the note is the
+// iteration's, so that the steps below the smallest walk toward the failed
+// share (CAP_WALK_BELOW_SMALLEST), whose states show it (a plane bent of
+// three pinned in dry stiff clay at 1.3 x its capacity named the stability
+// at a pile tolerance of 1e-3 in, its stiffness extrapolated to zero
+// 0.58 % beyond, where its fine steps carry 1.2 % more and name bearing).
+// Any other note stands.
+template <class D>
+int CAP_PILES_FIRST_NOTE(const typename D::State& s, int note, bool stiffness_ends, double stiffness_end,
+                         double failed_step) {
+  if (note != static_cast<int>(CapRange::UNSTABLE)) return note;
+  const int first = CAP_PATH_MEETS_CURVE_END<D>(s, stiffness_ends ? stiffness_end : failed_step);
+  if (first != 0) return first;
+  if (stiffness_ends && CAP_PATH_MEETS_CURVE_END<D>(s, failed_step) != 0) return CAP_NOTE_NOT_CONVERGED;
+  return note;
 }
 
 // CAP_WALK_BELOW_SMALLEST
@@ -993,29 +1016,7 @@ CapRunOutcome FINISH_FAILED_STEP(typename D::State& s, CapAttemptEnd end) {
       double stiffness_end = 0.0;
       const bool stiffness_ends = !s.refused_unstable && CAP_PATH_LOSES_STIFFNESS<D>(s, failed_step, &stiffness_end);
       s.probe_note = CAP_RANGE_NOTE_KIND(s, s.step != 1, s.refused_unstable || stiffness_ends);
-      // Piles whose heads the path's secant brings to their curves' ends
-      // before its stiffness extrapolates to zero (where a balance beyond
-      // was refused as unstable, within the failed share) end the branch
-      // there: the physics is their bearing (pull-out), which the stiffness
-      // falls with (a fixed 2 x 2 battered both ways in liquefied sand, its
-      // piles within 1 % of their capacity, named the stability as given
-      // and bearing in fine steps). Where the secant brings them there
-      // within the failed share but beyond the stiffness's end, the two
-      // ends stand within one step and the path's last steps do not tell
-      // which comes first: the steps below the smallest walk toward the
-      // failed share (CAP_WALK_BELOW_SMALLEST), whose states show it (a
-      // plane bent of three pinned in dry stiff clay at 1.3 x its capacity
-      // named the stability at a pile tolerance of 1e-3 in, its stiffness
-      // extrapolated to zero 0.58 % beyond, where its fine steps carry
-      // 1.2 % more and name bearing).
-      if (s.probe_note == static_cast<int>(CapRange::UNSTABLE)) {
-        const int first = CAP_PATH_MEETS_CURVE_END<D>(s, stiffness_ends ? stiffness_end : failed_step);
-        if (first != 0) {
-          s.probe_note = first;
-        } else if (stiffness_ends && CAP_PATH_MEETS_CURVE_END<D>(s, failed_step) != 0) {
-          s.probe_note = CAP_NOTE_NOT_CONVERGED;
-        }
-      }
+      s.probe_note = CAP_PILES_FIRST_NOTE<D>(s, s.probe_note, stiffness_ends, stiffness_end, failed_step);
     }
     if (s.walk_from_step == 0.0 && CAP_PROBE_BEYOND<D>(s, probing ? 0.0 : failed_step)) {
       --s.step;
