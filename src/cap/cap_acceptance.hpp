@@ -23,6 +23,7 @@
 #include "model/balance_limits.hpp"
 #include "model/conversions.hpp"
 #include "model/input_records.hpp"
+#include "model/load_path.hpp"
 #include "model/model_store.hpp"
 #include "model/run_state.hpp"
 #include "model/sections.hpp"
@@ -603,33 +604,9 @@ CapRange CAP_STATE_RANGE(const typename D::State& s) {
 // as the probe of its movement is (CAP_PATH_CLOSURE_TOO_COARSE): piles
 // closed to a loose tolerance balance loads past the end that finely
 // closed piles do not carry.
-constexpr double CAP_PATH_NOISE_SHARE = 1e-3;
-constexpr double CAP_PATH_GROWTH_SLACK = 1.25;
-constexpr double CAP_PATH_SOFTEST_POWER = 4.0;
 
-// Where the path's stiffness falls toward zero, its branch ends: near the
-// end (a limit point) the square of the stiffness along a degree (the
-// share over the movement of a step) falls linearly with the load, so the
-// last two steps tell where it reaches zero (CAP_PATH_LOSES_STIFFNESS). A
-// run whose halving ended where that end lies within CAP_PATH_END_STEPS of
-// its smallest failed step, and closer than CAP_PATH_END_SHARE of the load
-// carried, lost its stability there. A soil curve that rises as a power m
-// of the share softens the path too, but its stiffness reaches zero only
-// at infinite load: extrapolated the same way from steps of a tenth of the
-// share carried or less, its end lies at least 1 / 18 of that share beyond
-// (1 / (2 (m - 1)) for small steps; m = 4 for the stiffest cusp), and no
-// run ends for it. Its estimates recede as the load grows (the power has no
-// scale of its own), where a limit point's close in on an end that stands
-// still: a branch that ends more abruptly than the square root of a limit
-// point extrapolates farther than its end from coarse steps (a plane bent
-// of three short battered piles pushed sideways: 5 % of the load beyond
-// its last converged share from its last two steps, 11 % from the two
-// before, the end 1.5 % beyond), so an end whose newest estimate is nearer
-// than the one before stands within CAP_PATH_CLOSING_SHARE of the load
-// carried.
-constexpr double CAP_PATH_END_STEPS = 4.0;
-constexpr double CAP_PATH_END_SHARE = 1.0 / 32.0;
-constexpr double CAP_PATH_CLOSING_SHARE = 1.0 / 16.0;
+// Where the path's stiffness falls toward zero its branch ends
+// (PATH_STIFFNESS_END, PATH_END_NEAR: model/load_path.hpp).
 
 // CAP_NOTE_OUTSIDE_RANGE
 // Keeps in s.outside_range the kind of range (CapRange) a balance on the
@@ -695,14 +672,7 @@ bool CAP_PATH_PREDICTED(const typename D::State& s, double share, typename D::St
 template <class D>
 double CAP_PATH_GROWTH(const typename D::State& s, double share) {
   if (s.path_states < 2 || !(s.path_share[0] > s.path_share[1])) return 0.0;
-  const double last = s.path_share[0] - s.path_share[1];
-  const double root = std::sqrt(1.0 + last / share) + 1.0;
-  // A path rising as the CAP_PATH_SOFTEST_POWER of the share grows as fast.
-  auto rise = [](double from, double to) {
-    return (std::pow(to, CAP_PATH_SOFTEST_POWER) - std::pow(from, CAP_PATH_SOFTEST_POWER)) / (to - from);
-  };
-  const double carried = s.path_share[0], before = s.path_share[1];
-  return CAP_PATH_GROWTH_SLACK * std::max(root, rise(carried, carried + share) / rise(before, carried));
+  return PATH_GROWTH(s.path_share[0], s.path_share[1], share);
 }
 
 // CAP_PATH_SUSPECT
@@ -777,67 +747,10 @@ bool CAP_PATH_LOSES_STIFFNESS(const typename D::State& s, double failed_share, d
   if (!CAP_PATH_JUDGED<D>(s) || steps_kept < 2 || !(failed_share > 0.0)) return false;
   const double carried = s.path_share[0];
   auto rate = [&s, &steps](int i, int k) { return (s.path_state[i](k) - s.path_state[i + 1](k)) / steps[i]; };
-  // The largest rate of a kind (translations, turns) over step i.
-  auto scale = [&rate](int i, int k) {
-    const bool translation = k <= D::TRANSLATIONS;
-    double largest = 0.0;
-    for (int m = 1; m <= D::DOFS; ++m) {
-      if ((m <= D::TRANSLATIONS) == translation) largest = std::max(largest, std::fabs(rate(i, m)));
-    }
-    return largest;
-  };
-  // The end that steps i and i + 1 of a degree whose stiffness squared
-  // fell by `softening` (relative) extrapolate to, beyond the last
-  // converged state.
-  auto end_beyond = [&steps](int i, double softening) {
-    double beyond = 0.5 * (steps[i] + steps[i + 1]) / softening - 0.5 * steps[i];
-    for (int j = 0; j < i; ++j) beyond -= steps[j];
-    return beyond;
-  };
-  double end = std::numeric_limits<double>::infinity();
-  // The nearest end whose estimate is nearer than the steps before put it.
-  double closing_end = std::numeric_limits<double>::infinity();
-  for (int k = 1; k <= D::DOFS; ++k) {
-    // A newest step whose movement reverses the step before's stands where
-    // the path is flattest, within what its states resolve (a step of a
-    // thousandth of the load beside the end moved the cap back by a hundredth
-    // of an inch after the step before moved it a quarter inch ahead): its
-    // rate tells nothing of the trend, which the steps before it tell. So
-    // does a newest step that did not soften after three that did, one after
-    // the other: a curve's kink stiffens the path for a step (a bent of three
-    // short battered piles, its rates 36, 63, 117 and then 114 in per share
-    // beside its end, named the iteration in fine steps).
-    // Step i moved the way step i + 1 did, and faster per share.
-    auto softened = [&rate, k](int i) {
-      return rate(i, k) * rate(i + 1, k) > 0.0 && std::fabs(rate(i, k)) > std::fabs(rate(i + 1, k));
-    };
-    const bool reversed = steps_kept >= 3 && rate(0, k) * rate(1, k) < 0.0;
-    const bool paused = steps_kept >= 4 && rate(0, k) * rate(1, k) > 0.0 && !softened(0) && softened(1) && softened(2);
-    const int newest = reversed || paused ? 1 : 0;
-    const double now = rate(newest, k), then = rate(newest + 1, k);
-    if (!(std::fabs(now) > CAP_PATH_NOISE_SHARE * scale(newest, k))) continue;
-    if (!(now * then > 0.0)) continue;
-    // The estimate of the steps before, where the path holds them: only
-    // two estimates tell whether they close in.
-    bool earlier_known = false;
-    double earlier_end = 0.0;
-    if (steps_kept >= newest + 3) {
-      const double first = rate(newest + 2, k);
-      if (!(then * first > 0.0) || !(std::fabs(then) > (1.0 + CAP_PATH_NOISE_SHARE) * std::fabs(first))) continue;
-      earlier_known = true;
-      earlier_end = end_beyond(newest + 1, (then / first) * (then / first) - 1.0);
-    }
-    const double softening = (now / then) * (now / then) - 1.0;  // of the stiffness squared, relative
-    if (!(softening > 0.0)) continue;
-    // The end beyond the newest state the estimate stands on, and so
-    // beyond the last converged one.
-    const double beyond = end_beyond(newest, softening);
-    end = std::min(end, beyond);
-    if (earlier_known && beyond < earlier_end) closing_end = std::min(closing_end, beyond);
-  }
-  const bool near = end <= CAP_PATH_END_SHARE * carried;
-  const bool closing = closing_end <= CAP_PATH_CLOSING_SHARE * carried;
-  if (!(end <= CAP_PATH_END_STEPS * failed_share && (near || closing))) return false;
+  const PathStiffnessEnd found =
+      PATH_STIFFNESS_END(steps_kept, steps, D::DOFS, rate, [](int k) { return k <= D::TRANSLATIONS; });
+  if (!PATH_END_NEAR(found, carried, failed_share)) return false;
+  const double end = found.end;
   // A path that leaves the range before its stiffness ends, or within the
   // share that failed, may meet the range first: the last step's secant,
   // which a softening path outruns, already carries the cap beyond it

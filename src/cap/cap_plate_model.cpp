@@ -248,7 +248,9 @@ void RUN_CAP_PLATE_MODEL(int run_kind, const double* cap_load, int& status) {
     SET_PLATE_PILE_RESPONDER(PLATE_PILE_HEAD_RESPONSES);
     SET_PLATE_PROGRESS_HOOK(follow_plate_progress);
     SET_PLATE_CARRIER(carry_plate_with_soil);
+    SET_PLATE_PATH_JUDGED(plate_movements_present == 0);
     RUN_PLATE_ANALYSIS(status);
+    SET_PLATE_PATH_JUDGED(false);
     SET_PLATE_CARRIER(nullptr);
     SET_PLATE_PROGRESS_HOOK(nullptr);
     SET_PLATE_PILE_RESPONDER(nullptr);
@@ -266,15 +268,18 @@ void RUN_CAP_PLATE_MODEL(int run_kind, const double* cap_load, int& status) {
   // A plate that carried part of its load names why from the state it
   // prints, its print pass at the last converged step: piles at the ends of
   // their curves there (bearing first), as the printed piles show it, else
-  // the iteration that did not converge at the next share. The iterates of
+  // the stability where its path shows its branch ending
+  // (PlateControl.branch_ended), else the iteration that did not converge
+  // at the next share. The iterates of
   // its failed attempts are trials: what they reached (far beyond every
   // curve, where the plate's iteration ran away) is no state of the run, and
   // where it lies follows the last bits of the iteration, so a cause read
   // from them differed between the unit systems of one model.
   const PlateControlRecord& c = PlateControl;
   if (status == STATUS_OK && c.STEP > 1 && c.converged_time < c.TEND) {
-    const int kind = static_cast<int>(CAP_PILES_AT_CURVE_END());
-    WRITE_CAP_RANGE_NOTE(kind != 0 ? kind : CAP_NOTE_NOT_CONVERGED, PERCENT * load_fraction(c.converged_time));
+    int kind = static_cast<int>(CAP_PILES_AT_CURVE_END());
+    if (kind == 0) kind = c.branch_ended ? static_cast<int>(CapRange::UNSTABLE) : CAP_NOTE_NOT_CONVERGED;
+    WRITE_CAP_RANGE_NOTE(kind, PERCENT * load_fraction(c.converged_time));
   }
   LateralClosure.finer = 0.0;
 }

@@ -9,6 +9,7 @@
 // together in memory; element matrices are indexed (element, row, column).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -59,6 +60,7 @@ constexpr double PLATE_LOCATE_BOUNDARY = 1e-9;
 constexpr int PLATE_TANGENT_FINE = 0;
 constexpr int PLATE_TANGENT_BY_MOVEMENT = 1;
 
+constexpr int PLATE_PATH_KEPT = 5;            // converged states of the load path kept (PlateControl)
 constexpr int PLATE_NODE_DOFS = 6;            // UX UY UZ ROTX ROTY ROTZ
 constexpr int PLATE_DIMENSIONS = 2;           // x, y
 constexpr int PLATE_STRESS_COMPONENTS = 8;    // 3 membrane stresses, 3 moments, 2 shear forces
@@ -189,6 +191,25 @@ struct PlateControlRecord {
   // node: at the last converged step (in ASDIS) and now (in ASDIS + TSDIS).
   Array1<double, PLATE_UZ> carried_converged;
   Array1<double, PLATE_UZ> carried_now;
+  // The load path where the plate's steps are judged by it
+  // (SET_PLATE_PATH_JUDGED): its last PLATE_PATH_KEPT converged states,
+  // newest first, each its share of the load and its nodal displacements
+  // (ASDIS), from the unloaded start.
+  int path_states = 0;
+  std::array<double, PLATE_PATH_KEPT> path_share{};
+  std::array<std::vector<double>, PLATE_PATH_KEPT> path_state;
+  // Whether each kept state was taken at the balance floors after its
+  // iteration stopped progressing, and whether the attempt under way was.
+  std::array<bool, PLATE_PATH_KEPT> path_at_floor{};
+  bool taken_at_floor = false;
+  // Whether an attempt since the last converged step balanced where the
+  // path does not reach: its piles and plate gave way along the movement
+  // the path questions.
+  bool refused_unstable = false;
+  // Whether a plate that ended short ended where its branch ends: a
+  // balance beyond was refused so, or the path's stiffness extrapolates to
+  // zero within the steps that failed.
+  bool branch_ended = false;
 };
 extern PlateControlRecord PlateControl;
 
@@ -459,6 +480,17 @@ using PlateCarrier = void (*)(double translation[PLATE_CARRIED_TRANSLATIONS]);
 
 // SET_PLATE_CARRIER: installs the carrier; nullptr removes it.
 void SET_PLATE_CARRIER(PlateCarrier carrier);
+
+// SET_PLATE_PATH_JUDGED: whether the plate's steps are judged by their load
+// path, as the rigid cap's are where its load alone moves it (the engine's
+// cap floor says so for each run; soil that moves moves the balance as much
+// as the load does). A step's balance that the path questions (its
+// movement reverses the last step's or outgrows it, or at a first step the
+// piles' sideways movement stands against the sideways load they carry) is
+// taken only where the piles and the plate resist the questioned movement;
+// a plate that ends short names the stability where its branch ends
+// (PlateControl.branch_ended).
+void SET_PLATE_PATH_JUDGED(bool judged);
 
 // PLATE_CARRY_WITH_SOIL
 // Wherever a carrier is installed, every node's translations take the change

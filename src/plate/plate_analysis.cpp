@@ -26,6 +26,7 @@
 #include "model/balance_limits.hpp"
 #include "model/conversions.hpp"
 #include "model/input_records.hpp"
+#include "model/load_path.hpp"
 #include "model/run_state.hpp"
 #include "plate/plate.hpp"
 
@@ -317,6 +318,227 @@ bool balances_as_an_answer() {
   return true;
 }
 
+// ----------------------------------------------------------- the load path
+// An answer is a balance the load path reaches from the last converged
+// state, on the plate as on the rigid cap. Piles under heavy axial load lose
+// their sideways stiffness; past the share where that happens the stable
+// branch ends, and the piles balance the load only on branches the path
+// never reaches (leaning against the sideways load), where the plate's
+// iteration lands from across the end: one fixed 10 ft pile in soft clay
+// under a stiff plate, loaded at once with 1.0 x its bearing capacity and
+// 1.2 % of it sideways, completed leaning 1.6 in against the sideways load,
+// where its rigid twin ends at 87.50 % (the branch's end, its fine steps
+// 88.83 %). So, where the run's load alone moves the plate
+// (SET_PLATE_PATH_JUDGED), a converged step's movement is questioned as the
+// rigid cap's is (path_suspect), over the plate's nodal degrees: a degree
+// that reverses the last step's movement or outgrows it (PATH_GROWTH), or,
+// at a first step, the piles' sideways movement standing against the
+// sideways load they carry. A questioned balance stands only where the
+// piles and the plate resist the questioned movement (path_resists): the
+// work of the change of the plate's residual over a probe along it, the
+// vertical translation left out (the piles' load-settlement curves keep
+// their stiffness along them positive). Else the step is halved as one that
+// did not converge, and a run that ends short there ends where its branch
+// ends. So does one whose path's stiffness extrapolates to zero within the
+// steps that failed (PATH_STIFFNESS_END).
+constexpr double PLATE_PATH_PROBE_SHARE = 1e-2;   // of the questioned movement
+constexpr double PLATE_PATH_PROBE_MARGIN = 1e-3;  // of the sum of the work's parts' sizes
+
+bool path_judged = false;
+
+// The share of the load at a pseudo-time.
+double load_share(double time) {
+  const double span = PlateControl.TEND - PlateControl.TINI;
+  return span > 0.0 ? (time - PlateControl.TINI) / span : 1.0;
+}
+
+bool translation_equation(int q) { return (q - 1) % PLATE_NODE_DOFS + 1 <= PLATE_UZ; }
+
+// The path starts unloaded, at the plate's first step's start.
+void start_path() {
+  PlateControlRecord& c = PlateControl;
+  const int equations = PLATE_NODE_DOFS * c.NPOIN;
+  c.path_states = 1;
+  c.path_share[0] = 0.0;
+  c.path_state[0].assign(static_cast<std::size_t>(equations), 0.0);
+}
+
+// A converged step joins the path (ASDIS holds its displacements).
+void keep_path_state() {
+  PlateControlRecord& c = PlateControl;
+  const int equations = PLATE_NODE_DOFS * c.NPOIN;
+  for (int i = PLATE_PATH_KEPT - 1; i >= 1; --i) {
+    c.path_share[static_cast<std::size_t>(i)] = c.path_share[static_cast<std::size_t>(i - 1)];
+    c.path_state[static_cast<std::size_t>(i)].swap(c.path_state[static_cast<std::size_t>(i - 1)]);
+    c.path_at_floor[static_cast<std::size_t>(i)] = c.path_at_floor[static_cast<std::size_t>(i - 1)];
+  }
+  c.path_at_floor[0] = c.taken_at_floor;
+  c.path_share[0] = load_share(c.converged_time);
+  c.path_state[0].assign(&PlateModel.ASDIS(1), &PlateModel.ASDIS(1) + equations);
+  c.path_states = std::min(c.path_states + 1, PLATE_PATH_KEPT);
+}
+
+// Whether the piles' sideways movement at a first step stands against the
+// sideways load they carry (the sum of their head forces, which balances
+// the plate's load): for some sideways axis, beyond the noise share of the
+// largest translation of the piles' sum.
+bool first_step_leans() {
+  std::array<double, PLATE_UZ + 1> moved{}, carried{};
+  for (const PlatePileResponse& r : PlatePileCoupling.piles) {
+    for (int k = 1; k <= PLATE_UZ; ++k) {
+      moved[static_cast<std::size_t>(k)] += r.head_displacement(k);
+      carried[static_cast<std::size_t>(k)] += r.head_forces(k);
+    }
+  }
+  const double scale = std::max({std::fabs(moved[1]), std::fabs(moved[2]), std::fabs(moved[3])});
+  for (int k = 2; k <= PLATE_UZ; ++k) {  // the cap's sideways axes
+    const double m = moved[static_cast<std::size_t>(k)];
+    if (std::fabs(m) > std::max(CAP_PATH_NOISE_SHARE * scale, PLATE_NEGLIGIBLE) &&
+        m * carried[static_cast<std::size_t>(k)] < 0.0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Whether the path questions the balance of the attempt that converged
+// (see above); `along` is then the questioned movement: the step's less
+// what the last step predicts for its share (the whole step's at a first
+// step).
+bool path_suspect(std::vector<double>& along) {
+  const PlateControlRecord& c = PlateControl;
+  const PlateModelRecord& m = PlateModel;
+  const int equations = PLATE_NODE_DOFS * c.NPOIN;
+  const double share = load_share(c.TCUR) - load_share(c.converged_time);
+  if (!path_judged || c.path_states < 1 || !(share > 0.0)) return false;
+  along.assign(&m.TSDIS(1), &m.TSDIS(1) + equations);
+  if (c.path_states < 2 || !(c.path_share[0] > c.path_share[1])) return first_step_leans();
+  const double last = c.path_share[0] - c.path_share[1];
+  const double growth = PATH_GROWTH(c.path_share[0], c.path_share[1], share);
+  std::vector<double> expected(static_cast<std::size_t>(equations));
+  double scale[2] = {0.0, 0.0};  // the largest movement of a translation, of a turn
+  for (int q = 1; q <= equations; ++q) {
+    const std::size_t i = static_cast<std::size_t>(q - 1);
+    expected[i] = share * (c.path_state[0][i] - c.path_state[1][i]) / last;
+    double& own = scale[translation_equation(q) ? 0 : 1];
+    own = std::max({own, std::fabs(m.TSDIS(q)), std::fabs(expected[i])});
+  }
+  bool suspect = false;
+  for (int q = 1; q <= equations; ++q) {
+    const std::size_t i = static_cast<std::size_t>(q - 1);
+    const double noise = std::max(CAP_PATH_NOISE_SHARE * scale[translation_equation(q) ? 0 : 1], PLATE_NEGLIGIBLE);
+    const double moved = m.TSDIS(q);
+    along[i] = moved - expected[i];
+    if (prescribed[i] || !(std::fabs(moved) > noise)) continue;
+    const bool reversed = moved * expected[i] < 0.0 && std::fabs(expected[i]) > noise;
+    if (reversed || std::fabs(moved) > growth * std::fabs(expected[i]) + noise) suspect = true;
+  }
+  return suspect;
+}
+
+// Whether the piles and the plate at ASDIS + TSDIS resist a movement
+// `along` (see above): the work of the change of the residual over probes
+// of PLATE_PATH_PROBE_SHARE of it either side is not negative; true where a
+// probe cannot be evaluated (it says nothing). What the evaluations touch
+// is put back, so the converged state stands as it converged.
+bool path_resists(std::vector<double> along) {
+  PlateModelRecord& m = PlateModel;
+  const int equations = PLATE_NODE_DOFS * PlateControl.NPOIN;
+  // The plate's vertical translation as a whole (its nodes' mean) is left
+  // out; its tilt and bending stay, as the rigid cap's turns do.
+  double vertical = 0.0;
+  for (int node = 1; node <= PlateControl.NPOIN; ++node)
+    vertical += along[static_cast<std::size_t>(PLATE_EQUATION(node, PLATE_UZ) - 1)];
+  vertical /= PlateControl.NPOIN;
+  for (int node = 1; node <= PlateControl.NPOIN; ++node)
+    along[static_cast<std::size_t>(PLATE_EQUATION(node, PLATE_UZ) - 1)] -= vertical;
+  const std::vector<double> at(&m.TSDIS(1), &m.TSDIS(1) + equations),
+      kept_correction(&m.DSDIS(1), &m.DSDIS(1) + equations),
+      kept_residual(&m.nodal_reactions(1), &m.nodal_reactions(1) + equations);
+  const PlatePileCouplingRecord kept_coupling = PlatePileCoupling;
+  std::vector<double> residual[2];
+  bool evaluated = true;
+  for (int side = 0; side < 2 && evaluated; ++side) {
+    const double sign = side == 0 ? 1.0 : -1.0;
+    for (int q = 1; q <= equations; ++q) {
+      m.TSDIS(q) =
+          at[static_cast<std::size_t>(q - 1)] + sign * PLATE_PATH_PROBE_SHARE * along[static_cast<std::size_t>(q - 1)];
+    }
+    IterationNorms norms;
+    int probe_status = 0;
+    evaluate_residual(norms, PLATE_RESIDUAL_ONLY, probe_status);
+    if (probe_status != 0) {
+      PlateFailure = PlateFailureRecord{};
+      evaluated = false;
+      break;
+    }
+    residual[side].assign(&m.nodal_reactions(1), &m.nodal_reactions(1) + equations);
+  }
+  for (int q = 1; q <= equations; ++q) {
+    const std::size_t i = static_cast<std::size_t>(q - 1);
+    m.TSDIS(q) = at[i];
+    m.DSDIS(q) = kept_correction[i];
+    m.nodal_reactions(q) = kept_residual[i];
+  }
+  PlatePileCoupling = kept_coupling;
+  if (!evaluated) return true;
+  double work = 0.0, parts = 0.0;
+  for (int q = 1; q <= equations; ++q) {
+    const std::size_t i = static_cast<std::size_t>(q - 1);
+    if (prescribed[i]) continue;
+    const double part = along[i] * (residual[1][i] - residual[0][i]);
+    work += part;
+    parts += std::fabs(part);
+  }
+  fio::write_list(UNIT_PLATE_DEBUG, "PATH PROBE WORK ", work, parts);
+  return !(work < -PLATE_PATH_PROBE_MARGIN * parts);
+}
+
+// Whether the balance of the attempt that converged continues the path.
+bool on_path() {
+  std::vector<double> along;
+  if (!path_suspect(along)) return true;
+  if (path_resists(along)) return true;
+  fio::write_list(UNIT_PLATE_DEBUG, "A BALANCE THE LOAD PATH DOES NOT REACH");
+  PlateControl.refused_unstable = true;
+  return false;
+}
+
+// Whether the path's stiffness extrapolates to zero within the steps that
+// failed (`failed_share` of the load beyond the last converged state). A
+// newest state taken at the balance floors after its iteration stopped
+// progressing (take_balanced) stands within the floors' force over the
+// stiffness left of its balance along the path, and beside the end of a
+// branch that stiffness is small: its movement tells nothing of the trend
+// (one pile under a stiff plate, its steps of 1/512 ending at 74.02 % of
+// its load, moved 1 % faster per share over its last step where its steps
+// before had grown 70 %), so the end is read from the states before it and
+// taken beyond the newest.
+bool path_loses_stiffness(double failed_share) {
+  const PlateControlRecord& c = PlateControl;
+  int steps_kept = 0;
+  double steps[PLATE_PATH_KEPT - 1];
+  for (int i = 0; i + 1 < c.path_states; ++i) {
+    if (!(c.path_share[static_cast<std::size_t>(i + 1)] > 0.0)) break;
+    steps[i] = c.path_share[static_cast<std::size_t>(i)] - c.path_share[static_cast<std::size_t>(i + 1)];
+    if (!(steps[i] > 0.0)) return false;
+    ++steps_kept;
+  }
+  const int skipped = c.path_at_floor[0] ? 1 : 0;
+  if (!path_judged || steps_kept - skipped < 2 || !(failed_share > 0.0)) return false;
+  auto rate = [&c, &steps, skipped](int i, int q) {
+    const std::size_t e = static_cast<std::size_t>(q - 1), from = static_cast<std::size_t>(i + skipped);
+    return (c.path_state[from][e] - c.path_state[from + 1][e]) / steps[i + skipped];
+  };
+  PathStiffnessEnd found =
+      PATH_STIFFNESS_END(steps_kept - skipped, steps + skipped, PLATE_NODE_DOFS * c.NPOIN, rate, translation_equation);
+  if (skipped == 1) {
+    found.end -= steps[0];
+    found.closing -= steps[0];
+  }
+  return PATH_END_NEAR(found, c.path_share[0], failed_share);
+}
+
 bool converged(const IterationNorms& n) {
   const double tolerance = PlateControl.tolerance;
   const bool translations =
@@ -348,6 +570,7 @@ bool solve_step(int& status) {
   PlateModelRecord& m = PlateModel;
   const int equations = PLATE_NODE_DOFS * c.NPOIN;
   c.ITER = 0;
+  c.taken_at_floor = false;
   write_step_line();
   report_progress(PLATE_STEP_STARTED);
   FILL_VECTOR(m.TSDIS, equations, 0.0);
@@ -382,6 +605,7 @@ bool solve_step(int& status) {
     evaluate_residual(again, PLATE_WITH_PILE_TANGENTS, why);
     if (why != 0 || !balances_as_an_answer()) return false;
     fio::write_list(UNIT_PLATE_DEBUG, "BALANCED AS AN ANSWER MUST AFTER ", c.ITER, balanced_size);
+    c.taken_at_floor = true;
     return true;
   };
   while (true) {
@@ -468,13 +692,20 @@ void step_loads(int& status) {
   residual_lever = plate_lever();
   find_prescribed();
   find_pile_arms();
+  start_path();
   // The first runaway, kept as the error of a plate that converges at no step.
   std::string runaway;
   // One attempt at the step; an attempt that ran away is one that did not
   // converge.
   bool ran_away = false;
+  // Whether the attempt's balance was one the load path does not reach.
+  bool off_path = false;
   auto attempt = [&]() {
     const bool attempt_converged = solve_step(status);
+    if (status == 0 && attempt_converged && !on_path()) {
+      off_path = true;
+      return false;
+    }
     if (status != STATUS_PLATE_ERROR || !PlateFailure.diverged) return attempt_converged;
     // A step too long for the piles (a load past what they carry) makes
     // the iteration run away, its tangent singular or a pile's lateral
@@ -489,8 +720,11 @@ void step_loads(int& status) {
   };
   while (c.TCUR <= c.TEND) {
     ran_away = false;
+    off_path = false;
     bool step_converged = attempt();
-    if (status == 0 && !step_converged) {
+    // A balance off the path says the path turns within the step: the step
+    // is halved without the second attempt.
+    if (status == 0 && !step_converged && !off_path) {
       // The fine tangents difference the piles over 1e-11 in, below what
       // their solutions resolve far from their start: a 2 x 2 plate pushed
       // sideways toward its piles' pull out wandered there and ended
@@ -514,6 +748,8 @@ void step_loads(int& status) {
       WRITE_PLATE_REACTIONS();
       WRITE_PLATE_STRESSES();
       converged_time = c.TCUR;
+      c.refused_unstable = false;
+      if (path_judged) keep_path_state();
       report_progress(PLATE_STEP_ENDED);
       NEXT_PLATE_STEP();
       c.TCUR = NEXT_PLATE_TIME(c.TCUR, c.dt_current);
@@ -526,9 +762,15 @@ void step_loads(int& status) {
       continue;
     }
     bool below_minimum = false;
+    const double failed_share = load_share(c.TCUR) - load_share(converged_time);
+    // The step that failed at DTMIN, before the walk below it.
+    const double walked_from = c.walk_from_step;
     HALVE_PLATE_STEP(converged_time, below_minimum);
     report_progress(PLATE_STEP_ENDED);
     if (below_minimum) {
+      const double span = c.TEND - c.TINI;
+      const double failed = std::max(failed_share, span > 0.0 ? walked_from / span : 0.0);
+      c.branch_ended = path_judged && (c.refused_unstable || path_loses_stiffness(failed));
       for (int unit : {UNIT_PLATE_CONSOLE, UNIT_PLATE_CONVERGENCE_LOG}) fio::write(unit, BELOW_MINIMUM_LAYOUT);
       // A plate that converged at no step did not converge: its status
       // stays 0 and the engine says so, naming the first failure.
@@ -560,6 +802,8 @@ void check_element_kind(int& status) {
 void SET_PLATE_PROGRESS_HOOK(PlateProgressHook hook) { progress_hook = hook; }
 
 void SET_PLATE_CARRIER(PlateCarrier new_carrier) { carrier = new_carrier; }
+
+void SET_PLATE_PATH_JUDGED(bool judged) { path_judged = judged; }
 
 void PLATE_CARRY_WITH_SOIL() {
   if (carrier == nullptr) return;

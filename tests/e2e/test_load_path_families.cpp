@@ -142,6 +142,54 @@ TEST_F(LoadPathFamilies, PastTheEndOfItsBranchEveryRoadEndsThereNamingItsStabili
   }
 }
 
+// The same pile under a stiff plate (30 x 30 x 4 ft of concrete, one
+// element) in place of the rigid cap: the plate holds the head as the
+// rigid cap does, and its branch ends where the rigid cap's does (its fine
+// steps 74.06 % of the deck's load, the rigid cap's 73.98 %). At its
+// bearing capacity (300 kips, 0.8333 of the deck) the whole load at once
+// completed leaning 1.6 in against its sideways load, and every plate past
+// the end named the iteration. Every road ends within one of its smallest
+// steps below the end, names the stability and prints its head on the
+// branch, short of the end's.
+std::string plate_ray_deck(double level, const Road& road) {
+  std::string deck = SHORT_PILE_OVERLOADED_DECK;
+  replace_in_deck(deck, "1 3 0 0 0 1 1 0", "1 3 0 1 0 1 1 0");
+  replace_in_deck(deck, "PILE CAP\n12 12 3 0 0 0\n", "PILE CAP\n30 30 4 0 0 0\n0 0 1 1 3e6 0.2\n");
+  const double side = SIDEWAYS * level;
+  replace_in_deck(deck, "360000 4242.6 0 4242.6",
+                  deck_number(DOWN * level) + " " + deck_number(side) + " 0 " + deck_number(side));
+  replace_in_deck(deck, "1E-05 1E-05 0.25 0.01", road.control);
+  return deck;
+}
+
+void expect_plate_ends_at_its_branch_end(double level) {
+  const std::vector<Road> roads = ROAD_REPEATS({WHOLE_LOAD, AS_GIVEN, TOLERANCE_3});
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    const RayEnd e = run_to_end(plate_ray_deck(level, road));
+    ASSERT_EQ(e.outcome.code, 2) << e.line;
+    EXPECT_NE(e.line.find("the foundation loses its stability beyond it"), std::string::npos) << e.line;
+    const double carried = e.outcome.percent / 100.0 * level;
+    EXPECT_LE(carried, BRANCH_END + BRANCH_END_KNOWN) << e.line;
+    EXPECT_GE(carried, BRANCH_END - road.smallest_step * level - 1e-4) << e.line;
+    // The plate prints its pile's head (no cap table).
+    ASSERT_EQ(e.outcome.head_displacements.size(), 1u) << e.line;
+    const Vector6& head = e.outcome.head_displacements[0];
+    EXPECT_GT(head[1], 0.0) << e.line;
+    EXPECT_LT(head[1], END_HEAD + 0.005) << e.line;
+    EXPECT_NEAR(head[2], head[1], 1e-3 * head[1]) << e.line;
+  }
+}
+
+TEST_F(LoadPathFamilies, UnderAStiffPlateAtItsBearingCapacityEveryRoadEndsWhereItsBranchEnds) {
+  expect_plate_ends_at_its_branch_end(300000.0 / DOWN);
+}
+
+TEST_F(LoadPathFamilies, UnderAStiffPlatePastItsEndEveryRoadEndsWhereItsBranchEnds) {
+  if (SANITIZED_BUILD) GTEST_SKIP() << "the road repeats of the plate's family run in the plain build";
+  expect_plate_ends_at_its_branch_end(1.0);
+}
+
 // A 20 ft pipe of the same kind, fixed to a cap free to turn, under 100
 // kip sideways and a third of its capacity down (the curves' end load held
 // to a tenth of the pile's length, option 19): its head moves 5 in over the

@@ -1,0 +1,159 @@
+// The load path of a cap, rigid or plate: how a step's movement may grow
+// over the path's last step (PATH_GROWTH), and where the path's stiffness
+// extrapolates to zero (PATH_STIFFNESS_END, PATH_END_NEAR). The rigid cap
+// judges its balances and names the end of its branch by them
+// (cap_acceptance.hpp), the plate its own, each over its own degrees: the
+// rigid cap's six (three in the plane), the plate's nodal ones.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace pilecap {
+
+// A movement within CAP_PATH_NOISE_SHARE of the largest of its kind
+// (translations, turns) is noise.
+constexpr double CAP_PATH_NOISE_SHARE = 1e-3;
+// A step of share h after one of share H moves at most sqrt(1 + H / h) + 1
+// times the last step's movement per share on the branch; a path that rises
+// as the CAP_PATH_SOFTEST_POWER of the share (a soil curve rising as the
+// fourth root of its deflection) may grow as fast; CAP_PATH_GROWTH_SLACK
+// over the larger.
+constexpr double CAP_PATH_GROWTH_SLACK = 1.25;
+constexpr double CAP_PATH_SOFTEST_POWER = 4.0;
+
+// Where the path's stiffness falls toward zero, its branch ends: near the
+// end (a limit point) the square of the stiffness along a degree (the
+// share over the movement of a step) falls linearly with the load, so the
+// last two steps tell where it reaches zero (PATH_STIFFNESS_END). A
+// run whose halving ended where that end lies within CAP_PATH_END_STEPS of
+// its smallest failed step, and closer than CAP_PATH_END_SHARE of the load
+// carried, lost its stability there. A soil curve that rises as a power m
+// of the share softens the path too, but its stiffness reaches zero only
+// at infinite load: extrapolated the same way from steps of a tenth of the
+// share carried or less, its end lies at least 1 / 18 of that share beyond
+// (1 / (2 (m - 1)) for small steps; m = 4 for the stiffest cusp), and no
+// run ends for it. Its estimates recede as the load grows (the power has no
+// scale of its own), where a limit point's close in on an end that stands
+// still: a branch that ends more abruptly than the square root of a limit
+// point extrapolates farther than its end from coarse steps (a plane bent
+// of three short battered piles pushed sideways: 5 % of the load beyond
+// its last converged share from its last two steps, 11 % from the two
+// before, the end 1.5 % beyond), so an end whose newest estimate is nearer
+// than the one before stands within CAP_PATH_CLOSING_SHARE of the load
+// carried.
+constexpr double CAP_PATH_END_STEPS = 4.0;
+constexpr double CAP_PATH_END_SHARE = 1.0 / 32.0;
+constexpr double CAP_PATH_CLOSING_SHARE = 1.0 / 16.0;
+
+// PATH_GROWTH
+// How many times the movement the path's last step (from share `before` to
+// `carried`) predicts for `share` a step of that share may move on the
+// branch (see above).
+inline double PATH_GROWTH(double carried, double before, double share) {
+  const double last = carried - before;
+  const double root = std::sqrt(1.0 + last / share) + 1.0;
+  // A path rising as the CAP_PATH_SOFTEST_POWER of the share grows as fast.
+  auto rise = [](double from, double to) {
+    return (std::pow(to, CAP_PATH_SOFTEST_POWER) - std::pow(from, CAP_PATH_SOFTEST_POWER)) / (to - from);
+  };
+  return CAP_PATH_GROWTH_SLACK * std::max(root, rise(carried, carried + share) / rise(before, carried));
+}
+
+// Where the path's stiffness extrapolates to zero (PATH_STIFFNESS_END), as
+// shares of the load beyond the last converged state: the nearest end of
+// any degree, and the nearest whose estimate is nearer than the one of the
+// steps before (infinite where none).
+struct PathStiffnessEnd {
+  double end = std::numeric_limits<double>::infinity();
+  double closing = std::numeric_limits<double>::infinity();
+};
+
+// PATH_STIFFNESS_END
+// For the `steps_kept` loaded steps of a path (their shares `steps`, newest
+// first; two at least) and its `degrees` degrees, rate(i, k) the movement
+// per share of degree k over step i and translation(k) whether degree k is
+// a translation: for each degree whose square of stiffness over the last
+// step fell from the step before, where it reaches zero extrapolated
+// linearly in the load (each step's stiffness taken at its middle); where
+// the path holds a third loaded step, the stiffness must have fallen over
+// the step before that too (a corner of a curve softens the path once, a
+// limit point steadily).
+template <class Rate, class Translation>
+PathStiffnessEnd PATH_STIFFNESS_END(int steps_kept, const double* steps, int degrees, Rate rate,
+                                    Translation translation) {
+  PathStiffnessEnd found;
+  if (steps_kept < 2) return found;
+  // The largest rate of each kind (translations, turns) over each step.
+  std::vector<double> largest(static_cast<std::size_t>(2 * steps_kept), 0.0);
+  for (int i = 0; i < steps_kept; ++i) {
+    for (int k = 1; k <= degrees; ++k) {
+      double& own = largest[static_cast<std::size_t>(2 * i + (translation(k) ? 0 : 1))];
+      own = std::max(own, std::fabs(rate(i, k)));
+    }
+  }
+  // The end that steps i and i + 1 of a degree whose stiffness squared
+  // fell by `softening` (relative) extrapolate to, beyond the last
+  // converged state.
+  auto end_beyond = [steps](int i, double softening) {
+    double beyond = 0.5 * (steps[i] + steps[i + 1]) / softening - 0.5 * steps[i];
+    for (int j = 0; j < i; ++j) beyond -= steps[j];
+    return beyond;
+  };
+  for (int k = 1; k <= degrees; ++k) {
+    // A newest step whose movement reverses the step before's stands where
+    // the path is flattest, within what its states resolve (a step of a
+    // thousandth of the load beside the end moved the cap back by a hundredth
+    // of an inch after the step before moved it a quarter inch ahead): its
+    // rate tells nothing of the trend, which the steps before it tell. So
+    // does a newest step that did not soften after three that did, one after
+    // the other: a curve's kink stiffens the path for a step (a bent of three
+    // short battered piles, its rates 36, 63, 117 and then 114 in per share
+    // beside its end, named the iteration in fine steps).
+    // Step i moved the way step i + 1 did, and faster per share.
+    auto softened = [&rate, k](int i) {
+      return rate(i, k) * rate(i + 1, k) > 0.0 && std::fabs(rate(i, k)) > std::fabs(rate(i + 1, k));
+    };
+    const bool reversed = steps_kept >= 3 && rate(0, k) * rate(1, k) < 0.0;
+    const bool paused = steps_kept >= 4 && rate(0, k) * rate(1, k) > 0.0 && !softened(0) && softened(1) && softened(2);
+    const int newest = reversed || paused ? 1 : 0;
+    const double now = rate(newest, k), then = rate(newest + 1, k);
+    const double scale = largest[static_cast<std::size_t>(2 * newest + (translation(k) ? 0 : 1))];
+    if (!(std::fabs(now) > CAP_PATH_NOISE_SHARE * scale)) continue;
+    if (!(now * then > 0.0)) continue;
+    // The estimate of the steps before, where the path holds them: only
+    // two estimates tell whether they close in.
+    bool earlier_known = false;
+    double earlier_end = 0.0;
+    if (steps_kept >= newest + 3) {
+      const double first = rate(newest + 2, k);
+      if (!(then * first > 0.0) || !(std::fabs(then) > (1.0 + CAP_PATH_NOISE_SHARE) * std::fabs(first))) continue;
+      earlier_known = true;
+      earlier_end = end_beyond(newest + 1, (then / first) * (then / first) - 1.0);
+    }
+    const double softening = (now / then) * (now / then) - 1.0;  // of the stiffness squared, relative
+    if (!(softening > 0.0)) continue;
+    // The end beyond the newest state the estimate stands on, and so
+    // beyond the last converged one.
+    const double beyond = end_beyond(newest, softening);
+    found.end = std::min(found.end, beyond);
+    if (earlier_known && beyond < earlier_end) found.closing = std::min(found.closing, beyond);
+  }
+  return found;
+}
+
+// PATH_END_NEAR
+// Whether an end the path's stiffness extrapolates to (PATH_STIFFNESS_END)
+// ends the branch of a run that carried `carried` and failed a share
+// `failed_share` beyond it: within CAP_PATH_END_STEPS of that share, and
+// within CAP_PATH_END_SHARE of the load carried, or within
+// CAP_PATH_CLOSING_SHARE where its estimate closes in.
+inline bool PATH_END_NEAR(const PathStiffnessEnd& found, double carried, double failed_share) {
+  const bool near = found.end <= CAP_PATH_END_SHARE * carried;
+  const bool closing = found.closing <= CAP_PATH_CLOSING_SHARE * carried;
+  return found.end <= CAP_PATH_END_STEPS * failed_share && (near || closing);
+}
+
+}  // namespace pilecap
