@@ -10,6 +10,7 @@
 // carried with it by the rigid cap's own carrying translation. Cap vectors
 // are in the cap order X, Y, Z, rotations about X, Y, Z.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -122,6 +123,87 @@ double load_fraction(double time) {
   return span > 0.0 ? (time - c.TINI) / span : 1.0;
 }
 
+// The piles' head translations (cap axes) at the plate's last two converged
+// steps, newest first, and their shares of the load, from the unloaded
+// start, where the plate's path is judged: the last step's secant tells
+// which piles the path brings to their curves' ends (plate_path_meets_curve_end).
+struct PlateHeadsPath {
+  int states = 0;
+  double share[2] = {0.0, 0.0};
+  std::vector<std::array<double, 3>> heads[2];
+  double recorded_time = 0.0;  // the pseudo-time of the newest state
+};
+PlateHeadsPath plate_heads_path;
+
+void start_plate_heads_path() {
+  plate_heads_path = PlateHeadsPath{};
+  plate_heads_path.states = 1;
+  plate_heads_path.heads[0].assign(static_cast<std::size_t>(PileTable.n_piles), {0.0, 0.0, 0.0});
+  plate_heads_path.recorded_time = PlateControl.TINI;
+}
+
+// A converged step of the plate joins the heads' path: the piles' heads of
+// its last evaluation.
+void keep_plate_heads() {
+  PlateHeadsPath& h = plate_heads_path;
+  const PlateControlRecord& c = PlateControl;
+  if (!(c.converged_time > h.recorded_time) || PlatePileCoupling.piles.size() != h.heads[0].size()) return;
+  h.heads[1].swap(h.heads[0]);
+  h.share[1] = h.share[0];
+  h.heads[0].resize(h.heads[1].size());
+  for (std::size_t p = 0; p < h.heads[0].size(); ++p) {
+    for (int k = 1; k <= 3; ++k)
+      h.heads[0][p][static_cast<std::size_t>(k - 1)] = PlatePileCoupling.piles[p].head_displacement(k);
+  }
+  h.share[0] = load_fraction(c.converged_time);
+  h.recorded_time = c.converged_time;
+  h.states = std::min(h.states + 1, 2);
+}
+
+// Which end of their load-settlement curves the plate's piles reach on the
+// last step's secant of its heads' path by `share` of the load beyond the
+// last converged state: bearing where a head stands at or past its curve's
+// greatest force there, else pull-out at its least, else 0 (as the rigid
+// cap's CAP_PATH_MEETS_CURVE_END). A path that softens moves its heads
+// farther than its secant does.
+int plate_path_meets_curve_end(double share) {
+  const PlateHeadsPath& h = plate_heads_path;
+  if (h.states < 2 || !(h.share[0] > h.share[1]) || !(share > 0.0)) return 0;
+  const double rate = share / (h.share[0] - h.share[1]);
+  int found = 0;
+  for (int p = 1; p <= static_cast<int>(h.heads[0].size()); ++p) {
+    const auto& now = h.heads[0][static_cast<std::size_t>(p - 1)];
+    const auto& then = h.heads[1][static_cast<std::size_t>(p - 1)];
+    double t[3], axes[3][3];
+    for (int k = 0; k < 3; ++k)
+      t[k] = now[static_cast<std::size_t>(k)] +
+             rate * (now[static_cast<std::size_t>(k)] - then[static_cast<std::size_t>(k)]);
+    CapDimension3D::pile_axes(p, axes);
+    const int end = AXIAL_CURVE_END(p, CAP_ALONG_PILE(t, axes));
+    if (end == PILE_CURVE_END_BEARING) return static_cast<int>(CapRange::BEARING);
+    if (end == PILE_CURVE_END_PULL_OUT) found = static_cast<int>(CapRange::PULL_OUT);
+  }
+  return found;
+}
+
+// The cause a plate that ended short names where its printed piles stand
+// at no curve's end: piles the path's last secant brings to their curves'
+// ends before the path's stiffness ends (within the failed share where no
+// stiffness end is known) end the branch with them, as on the rigid cap;
+// else the stability where the branch ended (PlateControl.branch_ended);
+// else the piles beyond their curves' ends in a state the plate converged
+// to and did not take (PlateControl.refused_beyond_curve); else the
+// iteration that did not converge at the next share.
+int plate_path_note() {
+  const PlateControlRecord& c = PlateControl;
+  const bool stiffness_ends = c.stiffness_end_share > 0.0;
+  const int first =
+      plate_path_meets_curve_end(stiffness_ends ? std::min(c.stiffness_end_share, c.failed_share) : c.failed_share);
+  if (first != 0) return first;
+  if (c.branch_ended) return static_cast<int>(CapRange::UNSTABLE);
+  return c.refused_beyond_curve != 0 ? c.refused_beyond_curve : CAP_NOTE_NOT_CONVERGED;
+}
+
 // The plate's stepping as the rigid cap follows its own: the loads and
 // movements along the piles at each step attempt's fraction, a line per load
 // step on the run log (so the run log, and a host reading it, tell how far
@@ -143,6 +225,7 @@ void follow_plate_progress(int event) {
       WRITE_SOLVER_STATUS(plate_run_kind, SOLVER_EVENT_ITERATION, c.STEP, load_fraction(c.TCUR), c.ITER + 1, MODEL_3D);
       break;
     case PLATE_STEP_ENDED:
+      if (plate_movements_present == 0) keep_plate_heads();
       WRITE_SOLVER_STATUS(plate_run_kind, SOLVER_EVENT_STEP_COMPLETED, c.STEP, load_fraction(c.converged_time), c.ITER,
                           MODEL_3D);
       break;
@@ -194,8 +277,15 @@ void PLATE_PILE_HEAD_RESPONSES(std::vector<PlatePileResponse>& piles, int with_s
   // Whether each pile's lateral solution closed at W itself (the tangent's
   // perturbed evaluations do not count), each pile writing its own entry.
   std::vector<int> closed(static_cast<std::size_t>(n_piles), 1);
+  // Each pile's head beyond its curve's end in bearing (1) or pull-out (2).
+  std::vector<int> beyond(static_cast<std::size_t>(n_piles), 0);
   // The print pass keeps the closure of the state the plate converged to.
   if (AnalysisControl.pass_mode != PLATE_PRINT_PASS) LateralClosure.finer = plate_pile_closure();
+  // Every evaluation tells whether its heads stand beyond their curves'
+  // ends (the warnings of a base evaluation); those of the iterations are
+  // the trial's, dropped with it.
+  const int base_evaluation = WarningCounters.base_evaluation;
+  WarningCounters.base_evaluation = 1;
   RUN_PILE_LOOP(n_piles, status, [&](int p, PileEvaluation& evaluation, PileHeadWork& work) {
     PlatePileResponse& r = piles[static_cast<std::size_t>(p - 1)];
     int own_status = STATUS_OK;
@@ -209,14 +299,33 @@ void PLATE_PILE_HEAD_RESPONSES(std::vector<PlatePileResponse>& piles, int with_s
     // The reaction last, so that the pile's state is that of W itself.
     const int tangent_error = evaluation.error;
     evaluation.error = PILE_ERR_NONE;
+    const int bearing_before = evaluation.bearing, pull_out_before = evaluation.pull_out;
     PILE_HEAD_FORCES(p, r.head_forces.data(), r.head_displacement.data(), own_status, evaluation, work);
     const int lateral = evaluation.error & ~PILE_ERR_AXIAL_VARIATION;
     if (lateral == PILE_ERR_NO_CLOSURE) closed[static_cast<std::size_t>(p - 1)] = 0;
+    if (evaluation.bearing > bearing_before) {
+      beyond[static_cast<std::size_t>(p - 1)] = static_cast<int>(CapRange::BEARING);
+    } else if (evaluation.pull_out > pull_out_before) {
+      beyond[static_cast<std::size_t>(p - 1)] = static_cast<int>(CapRange::PULL_OUT);
+    }
     evaluation.error = MERGE_PILE_ERROR_WORDS(tangent_error, evaluation.error);
     return own_status;
   });
+  WarningCounters.base_evaluation = base_evaluation;
   for (int p = n_piles; p >= 1; --p) {
     if (closed[static_cast<std::size_t>(p - 1)] == 0) PlatePileCoupling.unclosed = p;
+  }
+  // A state beyond the curves' ends is no answer unless the run extends
+  // the curves (as CAP_STATE_RANGE says of the rigid cap's).
+  PlatePileCoupling.beyond_curve_end = 0;
+  if (RunOptions.extend_curve_interpolation != 1) {
+    for (const int kind : beyond) {
+      if (kind == static_cast<int>(CapRange::BEARING)) {
+        PlatePileCoupling.beyond_curve_end = kind;
+        break;
+      }
+      if (kind != 0) PlatePileCoupling.beyond_curve_end = kind;
+    }
   }
 }
 
@@ -249,6 +358,7 @@ void RUN_CAP_PLATE_MODEL(int run_kind, const double* cap_load, int& status) {
     SET_PLATE_PROGRESS_HOOK(follow_plate_progress);
     SET_PLATE_CARRIER(carry_plate_with_soil);
     SET_PLATE_PATH_JUDGED(plate_movements_present == 0);
+    start_plate_heads_path();
     RUN_PLATE_ANALYSIS(status);
     SET_PLATE_PATH_JUDGED(false);
     SET_PLATE_CARRIER(nullptr);
@@ -268,9 +378,8 @@ void RUN_CAP_PLATE_MODEL(int run_kind, const double* cap_load, int& status) {
   // A plate that carried part of its load names why from the state it
   // prints, its print pass at the last converged step: piles at the ends of
   // their curves there (bearing first), as the printed piles show it, else
-  // the stability where its path shows its branch ending
-  // (PlateControl.branch_ended), else the iteration that did not converge
-  // at the next share. The iterates of
+  // what its path shows where its load alone moves it (plate_path_note),
+  // else the iteration that did not converge at the next share. The iterates of
   // its failed attempts are trials: what they reached (far beyond every
   // curve, where the plate's iteration ran away) is no state of the run, and
   // where it lies follows the last bits of the iteration, so a cause read
@@ -278,7 +387,7 @@ void RUN_CAP_PLATE_MODEL(int run_kind, const double* cap_load, int& status) {
   const PlateControlRecord& c = PlateControl;
   if (status == STATUS_OK && c.STEP > 1 && c.converged_time < c.TEND) {
     int kind = static_cast<int>(CAP_PILES_AT_CURVE_END());
-    if (kind == 0) kind = c.branch_ended ? static_cast<int>(CapRange::UNSTABLE) : CAP_NOTE_NOT_CONVERGED;
+    if (kind == 0) kind = plate_path_note();
     WRITE_CAP_RANGE_NOTE(kind, PERCENT * load_fraction(c.converged_time));
   }
   LateralClosure.finer = 0.0;

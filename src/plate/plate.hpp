@@ -210,6 +210,17 @@ struct PlateControlRecord {
   // balance beyond was refused so, or the path's stiffness extrapolates to
   // zero within the steps that failed.
   bool branch_ended = false;
+  // Where the stepping ended short: the share of the load beyond the last
+  // converged state that failed (the larger of the last attempt's and the
+  // one that failed at DTMIN before the walk below it), and where the
+  // path's stiffness extrapolates to zero beyond that state when it ended
+  // the branch there (0 where it did not).
+  double failed_share = 0.0;
+  double stiffness_end_share = 0.0;
+  // The kind of curve end (PlatePileCoupling.beyond_curve_end) of a state
+  // an attempt since the last converged step converged to and did not take
+  // for it, 0 where none.
+  int refused_beyond_curve = 0;
 };
 extern PlateControlRecord PlateControl;
 
@@ -434,6 +445,11 @@ struct PlatePileCouplingRecord {
   // state of such a pile carries nothing that can be trusted: the step
   // attempt fails.
   int unclosed = 0;
+  // Whether a pile's head stood beyond the end of its load-settlement curve
+  // at the last evaluation, where the run does not extend the curves: 1 in
+  // bearing (first), 2 in pull-out, 0 none; set by the responder. Such a
+  // state is no answer, as on the rigid cap.
+  int beyond_curve_end = 0;
   // The step attempt's last whole correction by equation (before any of it
   // is taken back), empty before the attempt's first: the increment that
   // sizes the difference steps of tangents formed by the piles' movement.

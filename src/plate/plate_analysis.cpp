@@ -379,15 +379,15 @@ void keep_path_state() {
 }
 
 // Whether the piles' sideways movement at a first step stands against the
-// sideways load they carry (the sum of their head forces, which balances
-// the plate's load): for some sideways axis, beyond the noise share of the
-// largest translation of the piles' sum.
+// sideways load they carry (against the sum of the reactions their heads
+// exert, which balances the plate's load): for some sideways axis, beyond
+// the noise share of the largest translation of the piles' sum.
 bool first_step_leans() {
   std::array<double, PLATE_UZ + 1> moved{}, carried{};
   for (const PlatePileResponse& r : PlatePileCoupling.piles) {
     for (int k = 1; k <= PLATE_UZ; ++k) {
       moved[static_cast<std::size_t>(k)] += r.head_displacement(k);
-      carried[static_cast<std::size_t>(k)] += r.head_forces(k);
+      carried[static_cast<std::size_t>(k)] -= r.head_forces(k);  // the reaction a head exerts opposes its load
     }
   }
   const double scale = std::max({std::fabs(moved[1]), std::fabs(moved[2]), std::fabs(moved[3])});
@@ -436,13 +436,57 @@ bool path_suspect(std::vector<double>& along) {
   return suspect;
 }
 
+// An evaluation of the residual beside the iteration (a probe of the path,
+// the balance of a converged state): what it touches (the step's
+// displacement, the correction, the residual, the piles' responses) is put
+// back when it goes out of scope, so the iterate stands as it stood, and a
+// failed evaluation says nothing (its failure is cleared).
+class EvaluationBeside {
+ public:
+  EvaluationBeside()
+      : at_(&PlateModel.TSDIS(1), &PlateModel.TSDIS(1) + equations()),
+        correction_(&PlateModel.DSDIS(1), &PlateModel.DSDIS(1) + equations()),
+        residual_(&PlateModel.nodal_reactions(1), &PlateModel.nodal_reactions(1) + equations()),
+        coupling_(PlatePileCoupling) {}
+  ~EvaluationBeside() {
+    for (int q = 1; q <= equations(); ++q) {
+      const std::size_t i = static_cast<std::size_t>(q - 1);
+      PlateModel.TSDIS(q) = at_[i];
+      PlateModel.DSDIS(q) = correction_[i];
+      PlateModel.nodal_reactions(q) = residual_[i];
+    }
+    PlatePileCoupling = coupling_;
+  }
+  EvaluationBeside(const EvaluationBeside&) = delete;
+  EvaluationBeside& operator=(const EvaluationBeside&) = delete;
+  // The step's displacement of equation q where the evaluation started.
+  double at(int q) const { return at_[static_cast<std::size_t>(q - 1)]; }
+  // The residual (in nodal_reactions) at the step's displacement
+  // displacement(q), without the piles' tangents; false where it cannot be
+  // evaluated.
+  template <class Displacement>
+  bool evaluate(Displacement displacement) const {
+    for (int q = 1; q <= equations(); ++q) PlateModel.TSDIS(q) = displacement(q);
+    IterationNorms norms;
+    int status = 0;
+    evaluate_residual(norms, PLATE_RESIDUAL_ONLY, status);
+    if (status == 0) return true;
+    PlateFailure = PlateFailureRecord{};
+    return false;
+  }
+
+ private:
+  static int equations() { return PLATE_NODE_DOFS * PlateControl.NPOIN; }
+  std::vector<double> at_, correction_, residual_;
+  PlatePileCouplingRecord coupling_;
+};
+
 // Whether the piles and the plate at ASDIS + TSDIS resist a movement
 // `along` (see above): the work of the change of the residual over probes
 // of PLATE_PATH_PROBE_SHARE of it either side is not negative; true where a
 // probe cannot be evaluated (it says nothing). What the evaluations touch
 // is put back, so the converged state stands as it converged.
 bool path_resists(std::vector<double> along) {
-  PlateModelRecord& m = PlateModel;
   const int equations = PLATE_NODE_DOFS * PlateControl.NPOIN;
   // The plate's vertical translation as a whole (its nodes' mean) is left
   // out; its tilt and bending stay, as the rigid cap's turns do.
@@ -452,36 +496,19 @@ bool path_resists(std::vector<double> along) {
   vertical /= PlateControl.NPOIN;
   for (int node = 1; node <= PlateControl.NPOIN; ++node)
     along[static_cast<std::size_t>(PLATE_EQUATION(node, PLATE_UZ) - 1)] -= vertical;
-  const std::vector<double> at(&m.TSDIS(1), &m.TSDIS(1) + equations),
-      kept_correction(&m.DSDIS(1), &m.DSDIS(1) + equations),
-      kept_residual(&m.nodal_reactions(1), &m.nodal_reactions(1) + equations);
-  const PlatePileCouplingRecord kept_coupling = PlatePileCoupling;
   std::vector<double> residual[2];
-  bool evaluated = true;
-  for (int side = 0; side < 2 && evaluated; ++side) {
-    const double sign = side == 0 ? 1.0 : -1.0;
-    for (int q = 1; q <= equations; ++q) {
-      m.TSDIS(q) =
-          at[static_cast<std::size_t>(q - 1)] + sign * PLATE_PATH_PROBE_SHARE * along[static_cast<std::size_t>(q - 1)];
+  {
+    const EvaluationBeside beside;
+    for (int side = 0; side < 2; ++side) {
+      const double sign = side == 0 ? 1.0 : -1.0;
+      if (!beside.evaluate([&](int q) {
+            return beside.at(q) + sign * PLATE_PATH_PROBE_SHARE * along[static_cast<std::size_t>(q - 1)];
+          })) {
+        return true;
+      }
+      residual[side].assign(&PlateModel.nodal_reactions(1), &PlateModel.nodal_reactions(1) + equations);
     }
-    IterationNorms norms;
-    int probe_status = 0;
-    evaluate_residual(norms, PLATE_RESIDUAL_ONLY, probe_status);
-    if (probe_status != 0) {
-      PlateFailure = PlateFailureRecord{};
-      evaluated = false;
-      break;
-    }
-    residual[side].assign(&m.nodal_reactions(1), &m.nodal_reactions(1) + equations);
   }
-  for (int q = 1; q <= equations; ++q) {
-    const std::size_t i = static_cast<std::size_t>(q - 1);
-    m.TSDIS(q) = at[i];
-    m.DSDIS(q) = kept_correction[i];
-    m.nodal_reactions(q) = kept_residual[i];
-  }
-  PlatePileCoupling = kept_coupling;
-  if (!evaluated) return true;
   double work = 0.0, parts = 0.0;
   for (int q = 1; q <= equations; ++q) {
     const std::size_t i = static_cast<std::size_t>(q - 1);
@@ -514,7 +541,7 @@ bool on_path() {
 // its load, moved 1 % faster per share over its last step where its steps
 // before had grown 70 %), so the end is read from the states before it and
 // taken beyond the newest.
-bool path_loses_stiffness(double failed_share) {
+bool path_loses_stiffness(double failed_share, double& end_share) {
   const PlateControlRecord& c = PlateControl;
   int steps_kept = 0;
   double steps[PLATE_PATH_KEPT - 1];
@@ -536,7 +563,48 @@ bool path_loses_stiffness(double failed_share) {
     found.end -= steps[0];
     found.closing -= steps[0];
   }
-  return PATH_END_NEAR(found, c.path_share[0], failed_share);
+  if (!PATH_END_NEAR(found, c.path_share[0], failed_share)) return false;
+  end_share = found.end;
+  return true;
+}
+
+// Whether the state just evaluated (its residual in nodal_reactions, the
+// piles' responses in PlatePileCoupling) is an answer (ANSWER), and else
+// why not: it balances as an
+// answer must (balances_as_an_answer), and no pile's head stands beyond
+// the end of its load-settlement curve where the run does not extend the
+// curves (as on the rigid cap: one kept there by its neighbours' sideways
+// forces, a pair battered outward under a plate at its capacity, stood
+// 65 in down its pile, the plate turned on the pair's opposed shears of
+// 390 kips, and completed where its rigid twin ends at 95.31 % naming
+// bearing). Such a state's kind is kept (PlateControl.refused_beyond_curve)
+// for the note of a plate that ends short.
+enum class StateVerdict { ANSWER, UNBALANCED, BEYOND_CURVE, NOT_EVALUATED };
+StateVerdict evaluated_state_verdict() {
+  if (!balances_as_an_answer()) {
+    fio::write_list(UNIT_PLATE_DEBUG, "NOT BALANCED AS AN ANSWER MUST");
+    return StateVerdict::UNBALANCED;
+  }
+  if (PlatePileCoupling.beyond_curve_end != 0) {
+    PlateControl.refused_beyond_curve = PlatePileCoupling.beyond_curve_end;
+    fio::write_list(UNIT_PLATE_DEBUG, "PILES BEYOND THEIR CURVES' ENDS ", PlatePileCoupling.beyond_curve_end);
+    return StateVerdict::BEYOND_CURVE;
+  }
+  return StateVerdict::ANSWER;
+}
+
+// Whether the step's displacement the iteration converged to is an answer
+// at itself (evaluated_state_verdict). The relative tests compare the
+// correction with the step's movement, and a plate whose piles were carried
+// far beyond their curves' reach (a pinned 2 x 2 battered both ways at
+// twice its capacity: its heads 74,000 in along the piles, one carrying
+// nothing, the others a tenth of the load) moved so far that a correction
+// of tons stands small beside it; its reports printed that state as the
+// share it carried.
+StateVerdict converged_state_verdict() {
+  const EvaluationBeside beside;
+  if (!beside.evaluate([&beside](int q) { return beside.at(q); })) return StateVerdict::NOT_EVALUATED;
+  return evaluated_state_verdict();
 }
 
 bool converged(const IterationNorms& n) {
@@ -603,7 +671,7 @@ bool solve_step(int& status) {
     for (int q = 1; q <= equations; ++q) m.TSDIS(q) = balanced_at[static_cast<std::size_t>(q - 1)];
     IterationNorms again;
     evaluate_residual(again, PLATE_WITH_PILE_TANGENTS, why);
-    if (why != 0 || !balances_as_an_answer()) return false;
+    if (why != 0 || evaluated_state_verdict() != StateVerdict::ANSWER) return false;
     fio::write_list(UNIT_PLATE_DEBUG, "BALANCED AS AN ANSWER MUST AFTER ", c.ITER, balanced_size);
     c.taken_at_floor = true;
     return true;
@@ -642,13 +710,14 @@ bool solve_step(int& status) {
       continue;
     }
     if (failed) return false;
-    if (c.ITER > 0 && size <= PLATE_SUNK_SHARE * first_size && balances_as_an_answer() &&
-        (balanced_size < 0.0 || size < balanced_size)) {
+    if (c.ITER > 0 && size <= PLATE_SUNK_SHARE * first_size && PlatePileCoupling.beyond_curve_end == 0 &&
+        balances_as_an_answer() && (balanced_size < 0.0 || size < balanced_size)) {
       balanced_size = size;
       balanced_at.assign(&m.TSDIS(1), &m.TSDIS(1) + equations);
     }
     if (c.ITER == 0) first_size = size;
-    if (c.ITER >= LEAST_ITERATIONS && balanced_at_noise(size, first_size, corrected_size)) {
+    if (c.ITER >= LEAST_ITERATIONS && balanced_at_noise(size, first_size, corrected_size) &&
+        PlatePileCoupling.beyond_curve_end == 0) {
       fio::write_list(UNIT_PLATE_DEBUG, "BALANCED AT THE PILES' NOISE ", size, first_size);
       return true;
     }
@@ -662,7 +731,14 @@ bool solve_step(int& status) {
     correction.resize(static_cast<std::size_t>(equations));
     for (int q = 1; q <= equations; ++q) correction[static_cast<std::size_t>(q - 1)] = m.DSDIS(q);
     if (c.ITER < LEAST_ITERATIONS) continue;
-    if (converged(norms)) return true;
+    if (converged(norms)) {
+      const StateVerdict verdict = converged_state_verdict();
+      if (verdict == StateVerdict::ANSWER) return true;
+      // Newton's iteration does not leave a state it converged to: one
+      // beyond the curves' ends ends the attempt (an unbalanced one may
+      // still be corrected, the relative tests having passed early).
+      if (verdict == StateVerdict::BEYOND_CURVE) return take_balanced(status);
+    }
     if (c.ITER > c.MAXITER) return take_balanced(status);
     if (least_size < 0.0 || corrected_size < PLATE_PROGRESS_SHARE * least_size) {
       least_size = corrected_size;
@@ -749,6 +825,7 @@ void step_loads(int& status) {
       WRITE_PLATE_STRESSES();
       converged_time = c.TCUR;
       c.refused_unstable = false;
+      c.refused_beyond_curve = 0;
       if (path_judged) keep_path_state();
       report_progress(PLATE_STEP_ENDED);
       NEXT_PLATE_STEP();
@@ -770,7 +847,10 @@ void step_loads(int& status) {
     if (below_minimum) {
       const double span = c.TEND - c.TINI;
       const double failed = std::max(failed_share, span > 0.0 ? walked_from / span : 0.0);
-      c.branch_ended = path_judged && (c.refused_unstable || path_loses_stiffness(failed));
+      c.failed_share = failed;
+      c.stiffness_end_share = 0.0;
+      const bool stiffness_ends = path_judged && path_loses_stiffness(failed, c.stiffness_end_share);
+      c.branch_ended = path_judged && (c.refused_unstable || stiffness_ends);
       for (int unit : {UNIT_PLATE_CONSOLE, UNIT_PLATE_CONVERGENCE_LOG}) fio::write(unit, BELOW_MINIMUM_LAYOUT);
       // A plate that converged at no step did not converge: its status
       // stays 0 and the engine says so, naming the first failure.

@@ -101,7 +101,21 @@ double vertical_capacity(const Member& m) {
   return AXIAL_CAPACITY * sum;
 }
 
-std::string deck_of(const Member& m) {
+// The plate twin of a member in space (deck_of): its cap a plate 4 ft
+// thick of 2 x 2 elements (3e6 psi) over the group's plan and 3 ft beyond
+// it each way.
+PlateCap plate_twin_cap(const Member& m) {
+  const double half_y = m.group == Group::bent_of_three ? 6.0 : 3.0;
+  const double half_z = m.group == Group::bent_of_three || m.group == Group::outward_pair ? 0.0 : 3.0;
+  return {.length = 2.0 * half_y + 6.0,
+          .width = 2.0 * half_z + 6.0,
+          .thickness = 4.0,
+          .divisions_1 = 2,
+          .divisions_2 = 2,
+          .young = 3e6};
+}
+
+std::string deck_of(const Member& m, bool under_plate = false) {
   Deck2D d;
   d.rows = rows_of(m.group);
   for (DeckRow2D& r : d.rows) r.conn = m.head;
@@ -120,6 +134,10 @@ std::string deck_of(const Member& m) {
   t.connection = m.head;
   t.torsion_stiffness = 1e9;
   t.cases[0].threads = 1;
+  if (under_plate) {
+    t.cap_model = 1;
+    t.plate = plate_twin_cap(m);
+  }
   if (m.group == Group::battered_2x2) {
     // Each pile leans outward along its own diagonal.
     t.piles = {{-3, -3, 0, 90 - BATTER}, {-3, 3, 0, 90 - BATTER}, {3, -3, 0, 90 - BATTER}, {3, 3, 0, 90 - BATTER}};
@@ -136,11 +154,12 @@ struct Result {
 // The control line deck_of writes: tolerances, initial and smallest step.
 constexpr const char* AS_GIVEN_CONTROL = "1e-06 1e-07 0.25 0.01";
 
-// A member's run, its control line replaced by `control` where one is given.
-Result run(const Member& m, const std::string& control = "") {
+// A member's run (its plate twin's where `under_plate`), its control line
+// replaced by `control` where one is given.
+Result run(const Member& m, const std::string& control = "", bool under_plate = false) {
   RunFolder folder("overloaded");
   folder.write_names();
-  std::string deck = deck_of(m);
+  std::string deck = deck_of(m, under_plate);
   if (!control.empty()) {
     const std::size_t at = deck.find(AS_GIVEN_CONTROL);
     EXPECT_NE(at, std::string::npos);
@@ -261,6 +280,29 @@ TEST_F(OverloadedGroups, GroupsNearTheirPilesCapacityNameTheirBearingOnEveryRoad
     const double carried = r.outcome.percent / 100.0;
     EXPECT_LE(carried, road.fine_steps_end + 1e-4);
     EXPECT_GE(carried, road.fine_steps_end - road.smallest_step - 1e-4);
+  }
+}
+
+// Under a plate (plate_twin_cap) the members end as their rigid twins do.
+// A pair battered outward at its capacity completed with its heads 65 in
+// down their piles, beyond their curves' ends; a 2 x 2 battered both ways
+// at twice its capacity named pull out at 63.28 % (its rigid twin: 50 %),
+// its piles printed 74,000 in along their axes; a vertical 2 x 2 named the
+// iteration where its piles' curves end the branch. Each ends short,
+// names bearing, within 1.6 points of its rigid twin's share, its printed
+// piles within their curves.
+TEST_F(OverloadedGroups, PlateTwinsEndAsTheirRigidTwinsDo) {
+  const std::vector<Member> members = {{false, Group::outward_pair, CONN_FIXED_HEAD, &STACKS[0], 1.0},
+                                       {false, Group::battered_2x2, CONN_PINNED_HEAD, &STACKS[1], 2.0},
+                                       {false, Group::vertical_2x2, CONN_FIXED_HEAD, &STACKS[1], 1.3}};
+  for (const Member& m : ROAD_REPEATS(members)) {
+    SCOPED_TRACE(m.name());
+    const Result rigid = run(m);
+    const Result plate = run(m, "", true);
+    expect_partial_for_bearing(rigid);
+    expect_partial_for_bearing(plate);
+    EXPECT_NEAR(plate.outcome.percent, rigid.outcome.percent, 1.6);
+    EXPECT_EQ(plate.results.find("APPARENT FAILURE"), std::string::npos);
   }
 }
 

@@ -410,8 +410,9 @@ TEST_F(RangeNotes, RowAtTheCornerOfItsCurvesGivesOneVerdictSteppedAndWhole) {
 // One model in two unit systems says one thing: rigid and plate caps past
 // their piles' capacities end at the same share with the same note and the
 // same warnings in English and in SI, and the note names bearing (pull-out)
-// only where the printed piles show it; a plate's, read from the piles it
-// prints alone, only where a printed pile stands at the end of its curve.
+// only where the printed piles show it, near their capacity, the rigid
+// cap's and the plate's alike (each names piles its path's last secant
+// brings to their curves' ends within the failed share).
 // (A plate under torsion alone completed in English and stopped at 62.5 %
 // in SI naming bearing with every printed axial force 0; plates pushed
 // sideways named pull-out in one unit system and bearing in the other.)
@@ -439,7 +440,7 @@ TEST_F(RangeNotes, TwinsInBothUnitsSayOneThingTheirPrintedPilesShow) {
         for (Vector6& f : shares.head_reactions) f[0] /= deck_unit_factors(DECK_SI).lb;
       }
       printed_shares(shares, bearing, pull_out);
-      const double shown = m.cap == Cap::plate ? AT_END : NEAR_CAPACITY;
+      const double shown = NEAR_CAPACITY;
       if (noted[0].starts_with("NOTE: PILES FAIL IN BEARING")) {
         EXPECT_GE(bearing, shown) << noted[0];
       }

@@ -490,18 +490,19 @@ TEST_F(PlateAnalysisTest, StopRequestAndSpoiledPileResponsesEndTheIterationAtOnc
     reset_plate_records();
     PlateRunFolder folder;
     RunFiles.stop_request_file = "stop.txt";
-    scripted_pile = ScriptedPile{.spoiled_call = 3, .stop = stop};
+    scripted_pile = ScriptedPile{.spoiled_call = 4, .stop = stop};
     const int status = run_with_one_pile(scripted_response, 0.5);
     RunFiles.stop_request_file.clear();
-    // Step 1 converges in two iterations; the third call is step 2's first,
-    // which a stop request lets finish and a spoiled response ends.
+    // Step 1 converges in two iterations and its state is evaluated once
+    // more as an answer; the fourth call is step 2's first, which a stop
+    // request lets finish and a spoiled response ends.
     const std::vector<std::string> log = lines_of(PlateRunFolder::log());
     const auto iterations =
         std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("ITER =", 0) == 0; });
     if (stop) {
       EXPECT_EQ(iterations, 3);
       EXPECT_EQ(status, STATUS_STOPPED_BY_USER);
-      EXPECT_EQ(scripted_pile.calls, 3);
+      EXPECT_EQ(scripted_pile.calls, 4);
     } else {
       // Step 1, then step 2 at 1.0 again, two iterations each.
       EXPECT_EQ(iterations, 4);
@@ -545,7 +546,7 @@ TEST_F(PlateAnalysisTest, PileThatDidNotCloseFailsTheStepAttempt) {
   reset_plate_records();
   {
     PlateRunFolder folder;
-    scripted_pile = ScriptedPile{.spoiled_call = 3, .unclosed = true};
+    scripted_pile = ScriptedPile{.spoiled_call = 4, .unclosed = true};
     EXPECT_EQ(run_with_one_pile(scripted_response, 0.5), 0);
     EXPECT_EQ(PlateControl.converged_time, 1.0);
     // Step 1 at 0.5, then step 2 tried at 1.0 and again at 1.0.
@@ -757,8 +758,8 @@ TEST_F(PlateAnalysisTest, AttemptThatSwingsWithinTheBalanceOfAnAnswerTakesItsBal
 
 // A linear pile whose fine tangent has the wrong sign (as a difference
 // tangent buried in the pile solutions' noise can read) and whose tangent
-// formed by its movement is exact; records, for every call with tangents
-// formed by the movement, the iteration, the head's displacement and the
+// formed by its movement is exact; records, for every call that forms
+// tangents by the movement, the iteration, the head's displacement and the
 // increment the plate gave it.
 struct MovementCall {
   int iteration;
@@ -766,10 +767,12 @@ struct MovementCall {
 };
 std::vector<MovementCall> movement_calls;
 
-void fine_tangent_wrong_response(std::vector<PlatePileResponse>& piles, int /*with_stiffness*/, int& /*status*/) {
+void fine_tangent_wrong_response(std::vector<PlatePileResponse>& piles, int with_stiffness, int& /*status*/) {
   const bool by_movement = PlateControl.tangent_steps == PLATE_TANGENT_BY_MOVEMENT;
   for (PlatePileResponse& r : piles) {
-    if (by_movement) movement_calls.push_back({PlateControl.ITER, r.head_displacement, r.head_increment});
+    // The increments size the tangents: the calls that form them.
+    if (by_movement && with_stiffness == 1)
+      movement_calls.push_back({PlateControl.ITER, r.head_displacement, r.head_increment});
     for (int i = 1; i <= PLATE_NODE_DOFS; ++i) {
       r.head_forces(i) = -PILE_SPRING * r.head_displacement(i);
       for (int j = 1; j <= PLATE_NODE_DOFS; ++j) {
