@@ -336,8 +336,9 @@ bool balances_as_an_answer() {
 // sideways load they carry. A questioned balance stands only where the
 // piles and the plate resist the questioned movement (path_resists): the
 // work of the change of the plate's residual over a probe along it, the
-// vertical translation left out (the piles' load-settlement curves keep
-// their stiffness along them positive). Else the step is halved as one that
+// plate's vertical translation as a whole left out (the piles'
+// load-settlement curves keep their stiffness along them positive, and
+// would hide the sideways softening). Else the step is halved as one that
 // did not converge, and a run that ends short there ends where its branch
 // ends. So does one whose path's stiffness extrapolates to zero within the
 // steps that failed (PATH_STIFFNESS_END).
