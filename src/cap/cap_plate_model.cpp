@@ -115,14 +115,6 @@ bool displacement_prescribed(int run_kind, const int* dof_flags) {
   return false;
 }
 
-// A pseudo-time of the plate as a fraction of the load (the engine's plate
-// data run it from 0 to 1; a plate without a span carries its whole load).
-double load_fraction(double time) {
-  const PlateControlRecord& c = PlateControl;
-  const double span = c.TEND - c.TINI;
-  return span > 0.0 ? (time - c.TINI) / span : 1.0;
-}
-
 // The piles' head translations (cap axes) at the plate's last two converged
 // steps, newest first, and their shares of the load, from the unloaded
 // start, where the plate's path is judged: the last step's secant tells
@@ -155,7 +147,7 @@ void keep_plate_heads() {
     for (int k = 1; k <= 3; ++k)
       h.heads[0][p][static_cast<std::size_t>(k - 1)] = PlatePileCoupling.piles[p].head_displacement(k);
   }
-  h.share[0] = load_fraction(c.converged_time);
+  h.share[0] = PLATE_LOAD_SHARE(c.converged_time);
   h.recorded_time = c.converged_time;
   h.states = std::min(h.states + 1, 2);
 }
@@ -215,19 +207,20 @@ void follow_plate_progress(int event) {
     case PLATE_STEP_STARTED: {
       // The loads and soil movements along the piles follow the plate's
       // load: every attempt of a step takes them at its own fraction.
-      APPLY_CONVERGED_FRACTION(load_fraction(c.TCUR));
+      APPLY_CONVERGED_FRACTION(PLATE_LOAD_SHARE(c.TCUR));
       const double span = c.TEND - c.TINI;
       fio::write_list(UNIT_RUN_LOG);
-      WRITE_CAP_TRACE_STEP(c.STEP, load_fraction(c.TCUR), span > 0.0 ? c.dt_current / span : 1.0);
+      WRITE_CAP_TRACE_STEP(c.STEP, PLATE_LOAD_SHARE(c.TCUR), span > 0.0 ? c.dt_current / span : 1.0);
       break;
     }
     case PLATE_ITERATION_STARTED:
-      WRITE_SOLVER_STATUS(plate_run_kind, SOLVER_EVENT_ITERATION, c.STEP, load_fraction(c.TCUR), c.ITER + 1, MODEL_3D);
+      WRITE_SOLVER_STATUS(plate_run_kind, SOLVER_EVENT_ITERATION, c.STEP, PLATE_LOAD_SHARE(c.TCUR), c.ITER + 1,
+                          MODEL_3D);
       break;
     case PLATE_STEP_ENDED:
       if (plate_movements_present == 0) keep_plate_heads();
-      WRITE_SOLVER_STATUS(plate_run_kind, SOLVER_EVENT_STEP_COMPLETED, c.STEP, load_fraction(c.converged_time), c.ITER,
-                          MODEL_3D);
+      WRITE_SOLVER_STATUS(plate_run_kind, SOLVER_EVENT_STEP_COMPLETED, c.STEP, PLATE_LOAD_SHARE(c.converged_time),
+                          c.ITER, MODEL_3D);
       break;
     case PLATE_STEPPING_ENDED:
       WRITE_SOLVER_STATUS(plate_run_kind, SOLVER_EVENT_ENDED, c.STEP, 0.0, c.ITER, MODEL_3D);
@@ -373,7 +366,7 @@ void RUN_CAP_PLATE_MODEL(int run_kind, const double* cap_load, int& status) {
   write_plate_result_code();
   // The piles' results are those of the load the plate carried, with the
   // loads and movements along the piles at the same fraction.
-  APPLY_CONVERGED_FRACTION(load_fraction(PlateControl.converged_time));
+  APPLY_CONVERGED_FRACTION(PLATE_LOAD_SHARE(PlateControl.converged_time));
   WRITE_PLATE_CAP_PILE_RESULTS(status);
   // A plate that carried part of its load names why from the state it
   // prints, its print pass at the last converged step: piles at the ends of
@@ -388,7 +381,7 @@ void RUN_CAP_PLATE_MODEL(int run_kind, const double* cap_load, int& status) {
   if (status == STATUS_OK && c.STEP > 1 && c.converged_time < c.TEND) {
     int kind = static_cast<int>(CAP_PILES_AT_CURVE_END());
     if (kind == 0) kind = plate_path_note();
-    WRITE_CAP_RANGE_NOTE(kind, PERCENT * load_fraction(c.converged_time));
+    WRITE_CAP_RANGE_NOTE(kind, PERCENT * PLATE_LOAD_SHARE(c.converged_time));
   }
   LateralClosure.finer = 0.0;
 }

@@ -508,6 +508,11 @@ void SET_PLATE_CARRIER(PlateCarrier carrier);
 // (PlateControl.branch_ended).
 void SET_PLATE_PATH_JUDGED(bool judged);
 
+// PLATE_LOAD_SHARE: a pseudo-time of the plate as its share of the load (the
+// engine's plate data run it from 0 to 1; a plate without a span carries
+// its whole load).
+double PLATE_LOAD_SHARE(double time);
+
 // PLATE_CARRY_WITH_SOIL
 // Wherever a carrier is installed, every node's translations take the change
 // since the last of the carrier's translation (turned to the plate's DOFs by

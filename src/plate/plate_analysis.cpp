@@ -347,12 +347,6 @@ constexpr double PLATE_PATH_PROBE_MARGIN = 1e-3;  // of the sum of the work's pa
 
 bool path_judged = false;
 
-// The share of the load at a pseudo-time.
-double load_share(double time) {
-  const double span = PlateControl.TEND - PlateControl.TINI;
-  return span > 0.0 ? (time - PlateControl.TINI) / span : 1.0;
-}
-
 bool translation_equation(int q) { return (q - 1) % PLATE_NODE_DOFS + 1 <= PLATE_UZ; }
 
 // The path starts unloaded, at the plate's first step's start.
@@ -374,7 +368,7 @@ void keep_path_state() {
     c.path_at_floor[static_cast<std::size_t>(i)] = c.path_at_floor[static_cast<std::size_t>(i - 1)];
   }
   c.path_at_floor[0] = c.taken_at_floor;
-  c.path_share[0] = load_share(c.converged_time);
+  c.path_share[0] = PLATE_LOAD_SHARE(c.converged_time);
   c.path_state[0].assign(&PlateModel.ASDIS(1), &PlateModel.ASDIS(1) + equations);
   c.path_states = std::min(c.path_states + 1, PLATE_PATH_KEPT);
 }
@@ -410,7 +404,7 @@ bool path_suspect(std::vector<double>& along) {
   const PlateControlRecord& c = PlateControl;
   const PlateModelRecord& m = PlateModel;
   const int equations = PLATE_NODE_DOFS * c.NPOIN;
-  const double share = load_share(c.TCUR) - load_share(c.converged_time);
+  const double share = PLATE_LOAD_SHARE(c.TCUR) - PLATE_LOAD_SHARE(c.converged_time);
   if (!path_judged || c.path_states < 1 || !(share > 0.0)) return false;
   along.assign(&m.TSDIS(1), &m.TSDIS(1) + equations);
   if (c.path_states < 2 || !(c.path_share[0] > c.path_share[1])) return first_step_leans();
@@ -840,7 +834,7 @@ void step_loads(int& status) {
       continue;
     }
     bool below_minimum = false;
-    const double failed_share = load_share(c.TCUR) - load_share(converged_time);
+    const double failed_share = PLATE_LOAD_SHARE(c.TCUR) - PLATE_LOAD_SHARE(converged_time);
     // The step that failed at DTMIN, before the walk below it.
     const double walked_from = c.walk_from_step;
     HALVE_PLATE_STEP(converged_time, below_minimum);
@@ -885,6 +879,11 @@ void SET_PLATE_PROGRESS_HOOK(PlateProgressHook hook) { progress_hook = hook; }
 void SET_PLATE_CARRIER(PlateCarrier new_carrier) { carrier = new_carrier; }
 
 void SET_PLATE_PATH_JUDGED(bool judged) { path_judged = judged; }
+
+double PLATE_LOAD_SHARE(double time) {
+  const double span = PlateControl.TEND - PlateControl.TINI;
+  return span > 0.0 ? (time - PlateControl.TINI) / span : 1.0;
+}
 
 void PLATE_CARRY_WITH_SOIL() {
   if (carrier == nullptr) return;
