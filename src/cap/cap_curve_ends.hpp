@@ -62,8 +62,15 @@ void CAP_NOTE_FAILED_CURVE_END(typename D::State& s) {
 // takes on its diagonal CAP_CURVE_END_STIFFNESS_SHARE of the largest
 // diagonal term of its kind (translation, rotation): the increment then
 // moves the cap where the curves give nothing only as far as the residual
-// asks, nowhere where the iterate balances, and far (beyond the range) where
-// the load exceeds what the ends carry, which the attempt then meets.
+// asks, and far (beyond the range) where the load exceeds what the ends
+// carry, which the attempt then meets. A degree the tangent gives no
+// stiffness at all (its row and column nil) whose residual is within the
+// balance floors stands still: the iterate balances in it, at the corner
+// where its piles reach their ends (a vertical 2 x 2 loaded with exactly its
+// four piles' capacities, the load a rounding hair above them in SI), and
+// the share of the diagonal would move it across the corner and back by
+// the residual over that share (2.7e-8 m at every iteration, 0.13 per mill
+// of the step), the attempt never converging where its English twin does.
 // False where no pile stands at an end, in a point run, or where it does
 // not help: the tangent has no stiffness at all, or none of a kind whose
 // residual is not nil (below); the increment
@@ -97,19 +104,29 @@ bool CAP_SOLVE_ON_CURVE_ENDS(typename D::State& s) {
   const bool stiffless[2] = {!(largest[0] > 0.0), !(largest[1] > 0.0)};
   if (stiffless[0] && stiffless[1]) return false;
   const int units = RunOptions.units == UNITS_SI ? 1 : 0;
+  // The degrees that stand still: without any stiffness, balanced within
+  // the floors.
+  bool still[D::DOFS + 1] = {};
   for (int k = 1; k <= D::DOFS; ++k) {
     const int kind = k <= D::TRANSLATIONS ? 0 : 1;
-    if (!stiffless[kind]) continue;
-    const double floor = kind == 0 ? CAP_BALANCE_FORCE_FLOOR[units] : CAP_BALANCE_MOMENT_FLOOR[units];
-    if (!(std::fabs(s.residual(k)) <= floor)) return false;
+    bool free = true;
     for (int j = 1; j <= D::DOFS; ++j) {
-      if (s.assembled_tangent(k, j) != 0.0 || s.assembled_tangent(j, k) != 0.0) return false;
+      if (s.assembled_tangent(k, j) != 0.0 || s.assembled_tangent(j, k) != 0.0) free = false;
     }
+    const double floor = kind == 0 ? CAP_BALANCE_FORCE_FLOOR[units] : CAP_BALANCE_MOMENT_FLOOR[units];
+    const bool balanced = free && std::fabs(s.residual(k)) <= floor;
+    if (stiffless[kind] && !balanced) return false;
+    // Beside stiffness of its kind a degree stands still only where its
+    // residual (the resistance less the load) asks it on the way the step
+    // moved it, onto the ends that give no more: a load a hair below what
+    // the ends carry balances a hair inside the curves, where the steps
+    // and Newton's increment from within reach it.
+    still[k] = balanced && (stiffless[kind] || -s.residual(k) * s.step_displacement(k) >= 0.0);
   }
   s.tangent = s.assembled_tangent;
   for (int k = 1; k <= D::DOFS; ++k) {
     const int kind = k <= D::TRANSLATIONS ? 0 : 1;
-    if (stiffless[kind]) {
+    if (still[k]) {
       s.tangent(k, k) = 1.0;  // uncoupled: its increment is set to 0 below
       continue;
     }
@@ -119,7 +136,7 @@ bool CAP_SOLVE_ON_CURVE_ENDS(typename D::State& s) {
   s.singular = 0;
   if (!D::solve_plain(s)) return false;
   for (int k = 1; k <= D::DOFS; ++k) {
-    if (stiffless[k <= D::TRANSLATIONS ? 0 : 1]) s.increment(k) = 0.0;
+    if (still[k]) s.increment(k) = 0.0;
   }
   if (!D::increment_finite(s)) return false;
   typename D::State::Vector reached = s.displacement;
