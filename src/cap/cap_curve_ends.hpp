@@ -64,13 +64,14 @@ void CAP_NOTE_FAILED_CURVE_END(typename D::State& s) {
 // moves the cap where the curves give nothing only as far as the residual
 // asks, and far (beyond the range) where the load exceeds what the ends
 // carry, which the attempt then meets. A degree the tangent gives no
-// stiffness at all (its row and column nil) whose residual is within the
-// balance floors stands still: the iterate balances in it, at the corner
-// where its piles reach their ends (a vertical 2 x 2 loaded with exactly its
-// four piles' capacities, the load a rounding hair above them in SI), and
-// the share of the diagonal would move it across the corner and back by
-// the residual over that share (2.7e-8 m at every iteration, 0.13 per mill
-// of the step), the attempt never converging where its English twin does.
+// stiffness at all (its column nil) whose residual is within the balance
+// floors, and stays there as the increment leaves it, stands still: the
+// iterate balances in it, at the corner where its piles reach their ends (a
+// vertical 2 x 2 loaded with exactly its four piles' capacities, the load a
+// rounding hair above them in SI), and the share of the diagonal would move
+// it across the corner and back by the residual over that share (2.7e-8 m
+// at every iteration, 0.13 per mill of the step), the attempt never
+// converging where its English twin does.
 // False where no pile stands at an end, in a point run, or where it does
 // not help: the tangent has no stiffness at all, or none of a kind whose
 // residual is not nil (below); the increment
@@ -103,25 +104,40 @@ bool CAP_SOLVE_ON_CURVE_ENDS(typename D::State& s) {
   // it as it stands; elsewhere the attempt ends on its singular tangent.
   const bool stiffless[2] = {!(largest[0] > 0.0), !(largest[1] > 0.0)};
   if (stiffless[0] && stiffless[1]) return false;
+  // The sign the tangent gives stiffness (the plane's model assembles the
+  // stiffness against the load less the resistance, the space model its
+  // negative against the resistance less the load): the increment a
+  // stiffness of that sign gives a degree has its residual's sign times it.
+  double orientation = 0.0;
+  for (int k = 1, most = 0; k <= D::DOFS; ++k) {
+    if (most == 0 || std::fabs(s.assembled_tangent(k, k)) > std::fabs(s.assembled_tangent(most, most))) most = k;
+    orientation = s.assembled_tangent(most, most) < 0.0 ? -1.0 : 1.0;
+  }
   const int units = RunOptions.units == UNITS_SI ? 1 : 0;
-  // The degrees that stand still: without any stiffness, balanced within
-  // the floors.
+  // The degrees that stand still: without any stiffness (their column
+  // empty: nothing resists their movement), balanced within the floors. A
+  // row may keep entries of the differences' noise (a pinned plane pair on
+  // its ends turned by 1.9 kN a metre of sideways movement, against 49,000
+  // kN/m sideways): the degree's residual as the increment leaves it must
+  // stay within the floors too (below).
   bool still[D::DOFS + 1] = {};
+  double floors[D::DOFS + 1] = {};
   for (int k = 1; k <= D::DOFS; ++k) {
     const int kind = k <= D::TRANSLATIONS ? 0 : 1;
     bool free = true;
     for (int j = 1; j <= D::DOFS; ++j) {
-      if (s.assembled_tangent(k, j) != 0.0 || s.assembled_tangent(j, k) != 0.0) free = false;
+      if (s.assembled_tangent(j, k) != 0.0) free = false;
     }
     const double floor = kind == 0 ? CAP_BALANCE_FORCE_FLOOR[units] : CAP_BALANCE_MOMENT_FLOOR[units];
+    floors[k] = floor;
     const bool balanced = free && std::fabs(s.residual(k)) <= floor;
     if (stiffless[kind] && !balanced) return false;
     // Beside stiffness of its kind a degree stands still only where its
-    // residual (the resistance less the load) asks it on the way the step
-    // moved it, onto the ends that give no more: a load a hair below what
-    // the ends carry balances a hair inside the curves, where the steps
-    // and Newton's increment from within reach it.
-    still[k] = balanced && (stiffless[kind] || -s.residual(k) * s.step_displacement(k) >= 0.0);
+    // residual asks it on the way the step moved it, onto the ends that
+    // give no more: a load a hair below what the ends carry balances a hair
+    // inside the curves, where the steps and Newton's increment from within
+    // reach it.
+    still[k] = balanced && (stiffless[kind] || orientation * s.residual(k) * s.step_displacement(k) >= 0.0);
   }
   s.tangent = s.assembled_tangent;
   for (int k = 1; k <= D::DOFS; ++k) {
@@ -136,7 +152,11 @@ bool CAP_SOLVE_ON_CURVE_ENDS(typename D::State& s) {
   s.singular = 0;
   if (!D::solve_plain(s)) return false;
   for (int k = 1; k <= D::DOFS; ++k) {
-    if (still[k]) s.increment(k) = 0.0;
+    if (!still[k]) continue;
+    s.increment(k) = 0.0;
+    double left = s.residual(k);
+    for (int j = 1; j <= D::DOFS; ++j) left -= s.assembled_tangent(k, j) * s.increment(j);
+    if (!(std::fabs(left) <= floors[k])) return false;
   }
   if (!D::increment_finite(s)) return false;
   typename D::State::Vector reached = s.displacement;

@@ -491,41 +491,60 @@ TEST_F(RangeNotes, PilesLoadedOntoTheCornerGiveOneVerdict) {
 }
 
 // Curves that end where the piles reach their capacity (straight lines to
-// 0.5 in; beyond it a pile carries nothing): a pinned vertical 2 x 2 loaded
-// down with exactly its four piles' capacities and 5 % of it sideways
-// stands with every head at the end of its curve, and a load a millionth
-// below it a hair short of the ends (5e-7 in, beyond the 1e-7 in the piles
-// close to). Each verdict is one in English and SI, stepped and in one
-// step. (In SI, where the load lands a rounding hair above the four
-// capacities, the vertical degree met no stiffness at the ends and was
-// moved across them by its residual over a share of the tangent at every
-// iteration: the run ended partial at 98.44 % naming bearing, where its
-// English twin completed with the four warnings.)
+// 0.5 in; beyond it a pile carries nothing): a pinned vertical 2 x 2, and
+// its plane twin of two rows, loaded down with exactly their piles'
+// capacities and 5 % of it sideways stand with every head at the end of its
+// curve, and a load a millionth below it a hair short of the ends (5e-7 in,
+// beyond the 1e-7 in the piles close to). Each verdict is one in English
+// and SI, stepped and in one step. (In SI, where the load lands a rounding
+// hair above the capacities, the vertical degree met no stiffness at the
+// ends and was moved across them by its residual over a share of the
+// tangent at every iteration, and in the plane the turn, whose row kept
+// the differences' noise: the runs ended partial at 98.44 % naming bearing
+// where their English twins completed with a warning a pile.)
 TEST_F(RangeNotes, PilesLoadedOntoTheEndsOfTheirCurvesGiveOneVerdict) {
   constexpr double STIFFNESS = 2e5;  // lb/in, to the curve's end at REACH
-  const double square_capacity = 4.0 * STIFFNESS * REACH;
+  const double capacity = 4.0 * STIFFNESS * REACH;
   struct Load {
     const char* name;
+    bool plane;
     double share;  // of the four piles' capacities
-    int at_end;    // piles at the ends of their curves
+    int at_end;    // piles at the ends of their curves (a plane row of two counts once)
   };
-  const Load loads[] = {{"exactly the capacity", 1.0, 4}, {"a millionth below it", 1.0 - 1e-6, 0}};
-  for (const Load& l : FAMILY_MEMBERS(loads, [](const Load& k) { return std::to_string(k.at_end); })) {
+  const Load loads[] = {{"space, exactly the capacity", false, 1.0, 4},
+                        {"space, a millionth below it", false, 1.0 - 1e-6, 0},
+                        {"plane, exactly the capacity", true, 1.0, 2}};
+  auto road = [](const Load& k) { return std::string(k.plane ? "plane " : "space ") + std::to_string(k.at_end); };
+  for (const Load& l : FAMILY_MEMBERS(loads, road)) {
     SCOPED_TRACE(l.name);
     for (int units : ROAD_REPEATS({DECK_ENGLISH, DECK_SI})) {
       for (double initial_step : {0.25, 1.0}) {
         SCOPED_TRACE((units == DECK_SI ? "SI, step " : "English, step ") + std::to_string(initial_step));
-        Deck3D d;
-        small_piles(d, 20.0);
-        d.connection = CONN_PINNED_HEAD;
-        d.torsion_stiffness = 1e9;
-        d.piles = {{-3.0, -3.0}, {-3.0, 3.0}, {3.0, -3.0}, {3.0, 3.0}};
-        const double fx = l.share * square_capacity;
-        d.cases = {{.fx = fx, .fy = 0.05 * fx, .threads = 1, .initial_step = initial_step}};
-        to_units(d, units);
-        d.axial_stiffness = STIFFNESS * deck_unit_factors(units).lb_per_in;
-        d.axial_reach = REACH * (units == DECK_SI ? 0.0254 : 1.0);
-        const RunSeen r = run_member(deck_3d(d), false);
+        const double fx = l.share * capacity;
+        std::string deck;
+        if (l.plane) {
+          Deck2D d;
+          small_piles(d, 20.0);
+          d.rows = {{.y = -3.0, .identical = 2, .conn = CONN_PINNED_HEAD, .spacing = 6.0},
+                    {.y = 3.0, .identical = 2, .conn = CONN_PINNED_HEAD, .spacing = 6.0}};
+          d.cases = {{.fx = fx, .fy = 0.05 * fx, .threads = 1, .initial_step = initial_step}};
+          to_units(d, units);
+          d.axial_stiffness = STIFFNESS * deck_unit_factors(units).lb_per_in;
+          d.axial_reach = REACH * (units == DECK_SI ? 0.0254 : 1.0);
+          deck = deck_2d(d);
+        } else {
+          Deck3D d;
+          small_piles(d, 20.0);
+          d.connection = CONN_PINNED_HEAD;
+          d.torsion_stiffness = 1e9;
+          d.piles = {{-3.0, -3.0}, {-3.0, 3.0}, {3.0, -3.0}, {3.0, 3.0}};
+          d.cases = {{.fx = fx, .fy = 0.05 * fx, .threads = 1, .initial_step = initial_step}};
+          to_units(d, units);
+          d.axial_stiffness = STIFFNESS * deck_unit_factors(units).lb_per_in;
+          d.axial_reach = REACH * (units == DECK_SI ? 0.0254 : 1.0);
+          deck = deck_3d(d);
+        }
+        const RunSeen r = run_member(deck, l.plane);
         SCOPED_TRACE(r.line);
         ASSERT_EQ(r.outcome.code, 1) << r.log.substr(r.log.size() > 3000 ? r.log.size() - 3000 : 0);
         EXPECT_EQ(r.pile_warnings, l.at_end);
