@@ -91,11 +91,20 @@ bool CAP_SOLVE_ON_CURVE_ENDS(typename D::State& s) {
   const double size = CAP_STATE_RESIDUAL_SIZE<D>(s, s.residual, CAP_RESIDUAL_LEVER<D>());
   if (!(size < s.curve_end_residual)) return false;
   s.curve_end_residual = size;
+  // The largest diagonal term of each kind, and the strongest of all with
+  // its sign: the plane's model assembles the stiffness against the load
+  // less the resistance, the space model its negative against the
+  // resistance less the load, so the increment a stiffness of the
+  // tangent's sign gives a degree has its residual's sign times that sign.
   double largest[2] = {0.0, 0.0};
+  double strongest = 0.0;
   for (int k = 1; k <= D::DOFS; ++k) {
+    const double diagonal = s.assembled_tangent(k, k);
     double& l = largest[k <= D::TRANSLATIONS ? 0 : 1];
-    l = std::max(l, std::fabs(s.assembled_tangent(k, k)));
+    l = std::max(l, std::fabs(diagonal));
+    if (std::fabs(diagonal) > std::fabs(strongest)) strongest = diagonal;
   }
+  const double orientation = strongest < 0.0 ? -1.0 : 1.0;
   // A kind without any stiffness: every pile stands on a flat end and
   // nothing else resists it (a pinned pair pulled out whole has none against
   // turning). Where the residual of that kind is within the balance floors
@@ -104,16 +113,10 @@ bool CAP_SOLVE_ON_CURVE_ENDS(typename D::State& s) {
   // it as it stands; elsewhere the attempt ends on its singular tangent.
   const bool stiffless[2] = {!(largest[0] > 0.0), !(largest[1] > 0.0)};
   if (stiffless[0] && stiffless[1]) return false;
-  // The sign the tangent gives stiffness (the plane's model assembles the
-  // stiffness against the load less the resistance, the space model its
-  // negative against the resistance less the load): the increment a
-  // stiffness of that sign gives a degree has its residual's sign times it.
-  double orientation = 0.0;
-  for (int k = 1, most = 0; k <= D::DOFS; ++k) {
-    if (most == 0 || std::fabs(s.assembled_tangent(k, k)) > std::fabs(s.assembled_tangent(most, most))) most = k;
-    orientation = s.assembled_tangent(most, most) < 0.0 ? -1.0 : 1.0;
-  }
   const int units = RunOptions.units == UNITS_SI ? 1 : 0;
+  auto floor_of = [units](int k) {
+    return k <= D::TRANSLATIONS ? CAP_BALANCE_FORCE_FLOOR[units] : CAP_BALANCE_MOMENT_FLOOR[units];
+  };
   // The degrees that stand still: without any stiffness (their column
   // empty: nothing resists their movement), balanced within the floors. A
   // row may keep entries of the differences' noise (a pinned plane pair on
@@ -121,16 +124,11 @@ bool CAP_SOLVE_ON_CURVE_ENDS(typename D::State& s) {
   // kN/m sideways): the degree's residual as the increment leaves it must
   // stay within the floors too (below).
   bool still[D::DOFS + 1] = {};
-  double floors[D::DOFS + 1] = {};
   for (int k = 1; k <= D::DOFS; ++k) {
     const int kind = k <= D::TRANSLATIONS ? 0 : 1;
     bool free = true;
-    for (int j = 1; j <= D::DOFS; ++j) {
-      if (s.assembled_tangent(j, k) != 0.0) free = false;
-    }
-    const double floor = kind == 0 ? CAP_BALANCE_FORCE_FLOOR[units] : CAP_BALANCE_MOMENT_FLOOR[units];
-    floors[k] = floor;
-    const bool balanced = free && std::fabs(s.residual(k)) <= floor;
+    for (int j = 1; j <= D::DOFS; ++j) free = free && s.assembled_tangent(j, k) == 0.0;
+    const bool balanced = free && std::fabs(s.residual(k)) <= floor_of(k);
     if (stiffless[kind] && !balanced) return false;
     // Beside stiffness of its kind a degree stands still only where its
     // residual asks it on the way the step moved it, onto the ends that
@@ -156,7 +154,7 @@ bool CAP_SOLVE_ON_CURVE_ENDS(typename D::State& s) {
     s.increment(k) = 0.0;
     double left = s.residual(k);
     for (int j = 1; j <= D::DOFS; ++j) left -= s.assembled_tangent(k, j) * s.increment(j);
-    if (!(std::fabs(left) <= floors[k])) return false;
+    if (!(std::fabs(left) <= floor_of(k))) return false;
   }
   if (!D::increment_finite(s)) return false;
   typename D::State::Vector reached = s.displacement;

@@ -521,16 +521,20 @@ TEST_F(RangeNotes, PilesLoadedOntoTheEndsOfTheirCurvesGiveOneVerdict) {
       for (double initial_step : {0.25, 1.0}) {
         SCOPED_TRACE((units == DECK_SI ? "SI, step " : "English, step ") + std::to_string(initial_step));
         const double fx = l.share * capacity;
+        // The case, the units and the straight curves of either deck.
+        auto finish = [&](auto& d) {
+          d.cases = {{.fx = fx, .fy = 0.05 * fx, .threads = 1, .initial_step = initial_step}};
+          to_units(d, units);
+          d.axial_stiffness = STIFFNESS * deck_unit_factors(units).lb_per_in;
+          d.axial_reach = REACH * (units == DECK_SI ? 0.0254 : 1.0);
+        };
         std::string deck;
         if (l.plane) {
           Deck2D d;
           small_piles(d, 20.0);
           d.rows = {{.y = -3.0, .identical = 2, .conn = CONN_PINNED_HEAD, .spacing = 6.0},
                     {.y = 3.0, .identical = 2, .conn = CONN_PINNED_HEAD, .spacing = 6.0}};
-          d.cases = {{.fx = fx, .fy = 0.05 * fx, .threads = 1, .initial_step = initial_step}};
-          to_units(d, units);
-          d.axial_stiffness = STIFFNESS * deck_unit_factors(units).lb_per_in;
-          d.axial_reach = REACH * (units == DECK_SI ? 0.0254 : 1.0);
+          finish(d);
           deck = deck_2d(d);
         } else {
           Deck3D d;
@@ -538,10 +542,7 @@ TEST_F(RangeNotes, PilesLoadedOntoTheEndsOfTheirCurvesGiveOneVerdict) {
           d.connection = CONN_PINNED_HEAD;
           d.torsion_stiffness = 1e9;
           d.piles = {{-3.0, -3.0}, {-3.0, 3.0}, {3.0, -3.0}, {3.0, 3.0}};
-          d.cases = {{.fx = fx, .fy = 0.05 * fx, .threads = 1, .initial_step = initial_step}};
-          to_units(d, units);
-          d.axial_stiffness = STIFFNESS * deck_unit_factors(units).lb_per_in;
-          d.axial_reach = REACH * (units == DECK_SI ? 0.0254 : 1.0);
+          finish(d);
           deck = deck_3d(d);
         }
         const RunSeen r = run_member(deck, l.plane);
