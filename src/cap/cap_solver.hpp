@@ -273,6 +273,12 @@ struct CapSolverState : CapRunArguments {
   // The step of the smallest size that failed where the stepping walks on
   // below the smallest step (CAP_WALK_BELOW_SMALLEST; 0 while it does not).
   double walk_from_step = 0.0;
+  // Whether the run stepped its path's last coarse step again in parts
+  // (CAP_REFINE_COARSE_END), and how its abandonment is to be warned of:
+  // the last attempt's end and whether it met the iteration limit.
+  bool path_refined = false;
+  std::string abandon_end;
+  bool abandon_at_limit = false;
   // The step and the share of a balance the path questioned, while the
   // stepping reaches that share again in halves (CAP_JUDGE_CANDIDATE); 0
   // while it does not.

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "base/arrays.hpp"
@@ -651,6 +652,20 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
   }
 }
 
+// CAP_CLEAR_STEP_FINDINGS
+// What the attempts since the last converged step found (ranges left,
+// balances refused, curve ends met, the probes' offset), cleared where the
+// stepping goes on from a converged state.
+template <class D>
+void CAP_CLEAR_STEP_FINDINGS(typename D::State& s) {
+  s.outside_range = 0;
+  s.attempt_range = 0;
+  s.refused_unstable = false;
+  s.failed_curve_end = 0;
+  s.failed_curve_end_off_path = false;
+  s.probe_offset = 0.0;
+}
+
 // FINISH_CONVERGED_STEP
 // A converged step: U and the converged state move on, TCUR advances (the
 // last step lands on the full load). The stepping goes on while TCUR is at
@@ -671,12 +686,7 @@ CapRunOutcome FINISH_CONVERGED_STEP(typename D::State& s) {
   }
   D::on_converged_step(s);
   s.moved_at_step_start = s.moved;
-  s.outside_range = 0;
-  s.attempt_range = 0;
-  s.refused_unstable = false;
-  s.failed_curve_end = 0;
-  s.failed_curve_end_off_path = false;
-  s.probe_offset = 0.0;
+  CAP_CLEAR_STEP_FINDINGS<D>(s);
   s.converged_fraction = s.tcur;
   // A walk below the smallest step doubles its step until it is back at
   // the step it walked from (CAP_WALK_BELOW_SMALLEST).
@@ -1034,8 +1044,11 @@ CapRunOutcome FINISH_FAILED_STEP(typename D::State& s, CapAttemptEnd end) {
       const int first = CAP_PATH_MEETS_CURVE_END<D>(s, failed_step);
       if (first != 0) s.probe_note = first;
     }
-    WRITE_CAP_ABANDON_WARNING(end == CapAttemptEnd::ITERATION_LIMIT, CAP_ATTEMPT_END_NAME(end), s.iteration);
-    WRITE_CAP_RANGE_NOTE(s.probe_note, 100.0 * s.converged_fraction);
+    // The warning and the note are written where the stepping ends
+    // (RUN_CAP_LOAD_STEPS): the path's last coarse step may be stepped
+    // again first (CAP_REFINE_COARSE_END).
+    s.abandon_at_limit = end == CapAttemptEnd::ITERATION_LIMIT;
+    s.abandon_end = CAP_ATTEMPT_END_NAME(end);
     return s.step == 1 ? CapRunOutcome::NO_CONVERGENCE : CapRunOutcome::PARTIAL_LOAD;
   }
   s.tcur = std::min(retry, 1.0);
@@ -1058,6 +1071,73 @@ void CAP_TAKE_RUN_LOADS(typename D::State& s, const double* cap_load, const doub
   CAP_PASSIVE_AGAINST_STILL_SOIL();
 }
 
+// CAP_REFINE_COARSE_END
+// A run abandoned where no state shows why (CAP_NOTE_NOT_CONVERGED) after a
+// last converged step many times the smallest: its path holds no state near
+// its end, so it cannot tell a branch that ends within the failed share
+// from an iteration that stalled there (a pinned 2 x 2 battered both ways
+// in soft clay, pushed sideways, carried half its load in two steps of a
+// quarter, a hair below the end its other loads find near their branch's
+// end, and named the iteration where every other load of its ray named the
+// stability). The path is then stepped again from the state before that
+// step, in CAP_REFINE_PARTS parts of it (never below the smallest step):
+// the states it reaches are the same branch's (the curves hold no
+// history), and the steps end where the path's own states show. Once a
+// run, in runs the path judges. The state of the abandonment is kept
+// (`kept`) for CAP_KEEP_HIGHER_END.
+//   returns true when the stepping goes on from the earlier state
+constexpr double CAP_REFINE_PARTS = 4.0;
+template <class D>
+bool CAP_REFINE_COARSE_END(typename D::State& s, typename D::State& kept) {
+  if (s.path_refined || s.outcome != CapRunOutcome::PARTIAL_LOAD || s.probe_note != CAP_NOTE_NOT_CONVERGED) {
+    return false;
+  }
+  if (!CAP_PATH_JUDGED<D>(s) || s.path_states < 2) return false;
+  const double newest = s.path_share[0] - s.path_share[1];
+  if (!(newest > CAP_PATH_END_STEPS * AnalysisControl.min_step)) return false;
+  kept = s;
+  s.path_refined = true;
+  for (int i = 0; i + 1 < s.path_states; ++i) {
+    s.path_share[i] = s.path_share[i + 1];
+    s.path_state[i] = s.path_state[i + 1];
+  }
+  --s.path_states;
+  s.converged_fraction = s.path_share[0];
+  s.step_start_displacement = s.path_state[0];
+  s.displacement = s.path_state[0];
+  s.step_displacement.fill(0.0);
+  s.converged_curve_end = 0;
+  CAP_CLEAR_STEP_FINDINGS<D>(s);
+  s.walk_from_step = 0.0;
+  s.probe_note = 0;
+  s.questioned_step = 0.0;
+  s.dtcur = std::max(newest / CAP_REFINE_PARTS, AnalysisControl.min_step);
+  s.tcur = s.converged_fraction + s.dtcur;
+  s.outcome = CapRunOutcome::STEPPING;
+  return true;
+}
+
+// CAP_KEEP_HIGHER_END
+// After the path's last coarse step was stepped again (CAP_REFINE_COARSE_END):
+// where the new steps ended below the share the coarse step carried, the
+// run reports that higher state, which its path reached, with the cause the
+// finer path's states show where they show one (its steps counted on).
+template <class D>
+void CAP_KEEP_HIGHER_END(typename D::State& s, const typename D::State& kept) {
+  const bool ended = s.outcome == CapRunOutcome::PARTIAL_LOAD || s.outcome == CapRunOutcome::NO_CONVERGENCE;
+  if (!ended || !(s.converged_fraction < kept.converged_fraction)) return;
+  const int note = s.probe_note, step = s.step, iteration = s.iteration;
+  const std::string abandon_end = s.abandon_end;
+  const bool abandon_at_limit = s.abandon_at_limit;
+  s = kept;
+  s.path_refined = true;
+  s.step = step;
+  s.iteration = iteration;
+  s.abandon_end = abandon_end;
+  s.abandon_at_limit = abandon_at_limit;
+  if (note != CAP_NOTE_NOT_CONVERGED) s.probe_note = note;
+}
+
 // RUN_CAP_LOAD_STEPS
 // The stepping of one run from TCUR = DTCUR = the initial step until it
 // ends, and the one place that sets how it ended (s.outcome, see
@@ -1070,6 +1150,7 @@ template <class D>
 bool RUN_CAP_LOAD_STEPS(typename D::State& s, int& status) {
   const bool stepping = AnalysisControl.initial_step > 0.0 && AnalysisControl.initial_step <= 1.0;
   s.outcome = stepping ? CapRunOutcome::STEPPING : CapRunOutcome::NO_STEP;
+  std::unique_ptr<typename D::State> refined;  // the abandoned state a refinement keeps
   while (s.outcome == CapRunOutcome::STEPPING) {
     if (s.step >= CAP_LOAD_STEP_LIMIT) {
       WRITE_CAP_STEP_LIMIT_WARNING();
@@ -1091,6 +1172,15 @@ bool RUN_CAP_LOAD_STEPS(typename D::State& s, int& status) {
     if (D::STEP_STATUS_LINES) {
       WRITE_SOLVER_STATUS(s.run_kind, SOLVER_EVENT_STEP_COMPLETED, s.step, s.converged_fraction, s.iteration, D::MODEL);
     }
+    if (s.outcome != CapRunOutcome::STEPPING && refined == nullptr) {
+      auto kept = std::make_unique<typename D::State>();
+      if (CAP_REFINE_COARSE_END<D>(s, *kept)) refined = std::move(kept);
+    }
+  }
+  if (refined != nullptr) CAP_KEEP_HIGHER_END<D>(s, *refined);
+  if (s.outcome == CapRunOutcome::PARTIAL_LOAD || s.outcome == CapRunOutcome::NO_CONVERGENCE) {
+    WRITE_CAP_ABANDON_WARNING(s.abandon_at_limit, s.abandon_end, s.iteration);
+    WRITE_CAP_RANGE_NOTE(s.probe_note, 100.0 * s.converged_fraction);
   }
   if (D::STEP_STATUS_LINES) WRITE_SOLVER_STATUS(s.run_kind, SOLVER_EVENT_ENDED, s.step, 0.0, s.iteration, D::MODEL);
   return true;

@@ -6,6 +6,8 @@
 // the stop request, the point system and the trace and dump records.
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -571,6 +573,49 @@ TEST_F(CapSolver3D, SafeguardedIterationCarriesACusp) {
     SoilMovementProfile.count = 0;
     SoilMovementProfile.scaled_move_y(1) = 0.0;
   }
+}
+
+// A sideways response soft across a gap, then stiff up to a peak beyond
+// which it falls: a branch that ends abruptly, its path stiffening before
+// it softens to its end (the force a stand-in pile gives along Y, in lb,
+// well above the balance floors).
+constexpr double GAP = 1.0, SOFT = 1e4, STIFF = 1e5, REACH = 0.4;
+constexpr double PEAK = SOFT * GAP + STIFF * REACH / 2.0;  // at GAP + REACH
+void gap_then_peak_response(int pile, double* forces, const double* u, int& status) {
+  testing::spring_head_response(pile, forces, u, status);
+  const double d = std::fabs(u[1]);
+  const double x = std::clamp(d - GAP, 0.0, 2.0 * REACH);
+  forces[1] = -std::copysign(SOFT * std::min(d, GAP) + STIFF * x * (1.0 - x / (2.0 * REACH)), u[1]);
+}
+
+TEST_F(CapSolver3D, ACoarseLastStepJustBelowTheEndOfItsBranchNamesTheStability) {
+  // Steps of an eighth (the first quarter halved) carry half the load to
+  // within a ten-thousandth of the peak: the path's states (soft across the
+  // gap, then stiff) say nothing of the end just beyond, and every share
+  // past half fails. The path's last step is stepped again in quarters,
+  // whose states soften toward the peak: the run ends at half its load, as
+  // before, naming the stability, where it named the iteration.
+  place_pile(1, 0, 0);
+  SET_HEAD_RESPONSE_PROVIDER(gap_then_peak_response);
+  AnalysisControl.initial_step = 0.25;
+  AnalysisControl.min_step = 0.01;
+  constexpr double BELOW_PEAK = 1e-4;
+  const double load[6] = {0, 2.0 * PEAK * (1.0 - BELOW_PEAK), 0, 0, 0, 0};
+  const auto out = solve(load);
+  EXPECT_EQ(out.status, 0);
+  EXPECT_EQ(result_codes(), "    2 SOLUTION AT    50.00 % OF THE TOTAL LOAD\n");
+  const std::string log = run_log();
+  EXPECT_NE(log.find("NOTE: THE FOUNDATION LOSES ITS STABILITY BEYOND  50.00 % OF THE LOAD"), std::string::npos);
+  EXPECT_EQ(count(log, "NOTE: "), 1) << "one note, at the run's end";
+  EXPECT_EQ(count(log, "DOES NOT CONVERGE"), 1) << "one abandonment";
+  EXPECT_NE(log.find("TCUR     0.4062, DTCUR     0.0312"), std::string::npos) << "the last step stepped again";
+  // The state reported carries half the load on the rising side of the
+  // peak (within the balance floor of 10 lb).
+  double forces[6]{};
+  int status = 0;
+  gap_then_peak_response(1, forces, out.u, status);
+  EXPECT_NEAR(-forces[1], 0.5 * load[1], 10.0);
+  EXPECT_LT(out.u[1], GAP + REACH);
 }
 
 }  // namespace
