@@ -660,9 +660,23 @@ bool solve_step(int& status) {
   // moving 3 in) answers a residual of a pound or two with corrections that
   // swing and never shrink below the relative tolerance of its small steps,
   // where its rigid twin, whose answers balance to these limits, goes on.
-  // The state is evaluated again, so its piles' forces are its own.
+  // The state is evaluated again, so its piles' forces are its own. Where
+  // the load alone moves the plate (its path judged), only a state balanced
+  // to PLATE_BALANCED_SHARE of the residual the attempt started from is
+  // taken: beside the end of a branch the plate's stiffness along its path
+  // is a small share of its tangent's, and a state merely within the
+  // balance limits stands far from the answer (a stiff plate over one fixed
+  // 10 ft pile, pushed toward the end of its stable branch, printed its
+  // head 13 % short of its rigid twin's at 0.78 of its load in fine steps,
+  // and carried 0.79 as given, beyond the 0.7865 where its rigid twin's
+  // branch ends); such a step is halved as any that does not converge. A
+  // plate whose load lands its piles exactly on the flat ends of their
+  // curves balances to the last bits there while its corrections along
+  // those ends swing without bound: that state is its answer.
   auto take_balanced = [&](int& why) {
-    if (balanced_size < 0.0) return false;
+    if (balanced_size < 0.0 || (path_judged && !(balanced_size <= PLATE_BALANCED_SHARE * first_size))) {
+      return false;
+    }
     for (int q = 1; q <= equations; ++q) m.TSDIS(q) = balanced_at[static_cast<std::size_t>(q - 1)];
     IterationNorms again;
     evaluate_residual(again, PLATE_WITH_PILE_TANGENTS, why);

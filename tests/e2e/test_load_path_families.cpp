@@ -190,6 +190,33 @@ TEST_F(LoadPathFamilies, UnderAStiffPlatePastItsEndEveryRoadEndsWhereItsBranchEn
   expect_plate_ends_at_its_branch_end(1.0);
 }
 
+// The pile under a stiff plate of 2 x 2 elements over 12 x 12 ft, 3 ft
+// thick, loaded to 0.735 of the deck's load, just beside the end of its
+// branch: the plate's attempts there stop converging, and where it took a
+// state within the balance limits of an answer instead, it printed its head
+// 1.6 % short of its rigid twin's as given and 16 % short in fine steps
+// (the stiffness left along the path is a small share of its tangent's).
+// Every road answers as the rigid twin does.
+TEST_F(LoadPathFamilies, UnderAStiffPlateBesideItsEndEveryRoadAnswersAsItsRigidTwin) {
+  constexpr double LEVEL = 0.735;
+  constexpr double SAME_HEAD = 2e-3;  // of the rigid twin's head movement
+  for (const Road& road : ROAD_REPEATS({AS_GIVEN, ROADS[2]})) {
+    SCOPED_TRACE(road.name);
+    const RayEnd rigid = run_ray(LEVEL, road);
+    ASSERT_EQ(rigid.outcome.code, 1) << rigid.line;
+    std::string deck = plate_ray_deck(LEVEL, road);
+    replace_in_deck(deck, "30 30 4 0 0 0\n0 0 1 1 3e6 0.2\n", "12 12 3 0 0 0\n0 0 2 2 3.6e6 0.2\n");
+    const RayEnd plate = run_to_end(deck);
+    ASSERT_EQ(plate.outcome.code, 1) << plate.line;
+    ASSERT_EQ(plate.outcome.head_displacements.size(), 1u) << plate.line;
+    const Vector6& head = plate.outcome.head_displacements[0];
+    for (const int k : {1, 2}) {
+      const double expected = rigid.outcome.displacement[static_cast<std::size_t>(k)];
+      EXPECT_NEAR(head[static_cast<std::size_t>(k)], expected, SAME_HEAD * expected) << plate.line;
+    }
+  }
+}
+
 // A 20 ft pipe of the same kind, fixed to a cap free to turn, under 100
 // kip sideways and a third of its capacity down (the curves' end load held
 // to a tenth of the pile's length, option 19): its head moves 5 in over the
