@@ -36,21 +36,6 @@ namespace pilecap {
 enum class CapAttempt { Converged, Failed, Return };
 enum class CapIteration { Solve, Failed, Return };
 
-// How a step attempt ended; the run log's trace names it after the attempt
-// (CAP_ATTEMPT_END_NAME), one line per load step tried.
-enum class CapAttemptEnd {
-  CONVERGED,          // small increments, and the state is an answer
-  LOCATED,            // the safeguarded iteration located an answer
-  NO_PROGRESS,        // the residual stopped falling, and no answer was found
-  ITERATION_LIMIT,    // the case's iteration limit, and no answer was found
-  BEYOND_CURVES,      // an iterate left the range of the piles' curves
-  FAILED_EVALUATION,  // a lateral pile solution did not close, or no numbers
-  SINGULAR,           // the tangent has no inverse
-  OFF_BRANCH,         // a balance that the load path does not reach (CAP_PATH_STABLE_ALONG)
-  QUESTIONED,         // a balance the path questions, its share reached again in halves (CAP_JUDGE_CANDIDATE)
-  FAR_FROM_PATH,      // a balance far from the path at the smallest step, the step tried from the path's prediction
-};
-
 // The name of an attempt's end on the trace.
 inline const char* CAP_ATTEMPT_END_NAME(CapAttemptEnd end) {
   switch (end) {

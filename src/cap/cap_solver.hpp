@@ -144,6 +144,21 @@ bool START_CAP_RUN(CapRunArguments& run, int run_kind, double* equivalent_load, 
 //   returns the movement sets' share applied
 double APPLY_STEP_FRACTION(double tcur, double converged_fraction, int iteration);
 
+// How a step attempt ended; the run log's trace names it after the attempt
+// (CAP_ATTEMPT_END_NAME), one line per load step tried.
+enum class CapAttemptEnd {
+  CONVERGED,          // small increments, and the state is an answer
+  LOCATED,            // the safeguarded iteration located an answer
+  NO_PROGRESS,        // the residual stopped falling, and no answer was found
+  ITERATION_LIMIT,    // the case's iteration limit, and no answer was found
+  BEYOND_CURVES,      // an iterate left the range of the piles' curves
+  FAILED_EVALUATION,  // a lateral pile solution did not close, or no numbers
+  SINGULAR,           // the tangent has no inverse
+  OFF_BRANCH,         // a balance that the load path does not reach (CAP_PATH_STABLE_ALONG)
+  QUESTIONED,         // a balance the path questions, its share reached again in halves (CAP_JUDGE_CANDIDATE)
+  FAR_FROM_PATH,      // a balance far from the path at the smallest step, the step tried from the path's prediction
+};
+
 // CapRunOutcome
 // How the load stepping of a cap run ended, set where it ends
 // (RUN_CAP_LOAD_STEPS) and read by everything after it: the result roads,
@@ -273,12 +288,9 @@ struct CapSolverState : CapRunArguments {
   // The step of the smallest size that failed where the stepping walks on
   // below the smallest step (CAP_WALK_BELOW_SMALLEST; 0 while it does not).
   double walk_from_step = 0.0;
-  // Whether the run stepped its path's last coarse step again in parts
-  // (CAP_REFINE_COARSE_END), and how its abandonment is to be warned of:
-  // the last attempt's end and whether it met the iteration limit.
-  bool path_refined = false;
-  std::string abandon_end;
-  bool abandon_at_limit = false;
+  // How the last attempt of an abandoned run ended, for the warning written
+  // where the stepping ends (RUN_CAP_LOAD_STEPS).
+  CapAttemptEnd abandon_end = CapAttemptEnd::CONVERGED;
   // The step and the share of a balance the path questioned, while the
   // stepping reaches that share again in halves (CAP_JUDGE_CANDIDATE); 0
   // while it does not.

@@ -1047,8 +1047,7 @@ CapRunOutcome FINISH_FAILED_STEP(typename D::State& s, CapAttemptEnd end) {
     // The warning and the note are written where the stepping ends
     // (RUN_CAP_LOAD_STEPS): the path's last coarse step may be stepped
     // again first (CAP_REFINE_COARSE_END).
-    s.abandon_at_limit = end == CapAttemptEnd::ITERATION_LIMIT;
-    s.abandon_end = CAP_ATTEMPT_END_NAME(end);
+    s.abandon_end = end;
     return s.step == 1 ? CapRunOutcome::NO_CONVERGENCE : CapRunOutcome::PARTIAL_LOAD;
   }
   s.tcur = std::min(retry, 1.0);
@@ -1083,20 +1082,17 @@ void CAP_TAKE_RUN_LOADS(typename D::State& s, const double* cap_load, const doub
 // step, in CAP_REFINE_PARTS parts of it (never below the smallest step):
 // the states it reaches are the same branch's (the curves hold no
 // history), and the steps end where the path's own states show. Once a
-// run, in runs the path judges. The state of the abandonment is kept
-// (`kept`) for CAP_KEEP_HIGHER_END.
-//   returns true when the stepping goes on from the earlier state
+// run (the caller's), in runs the path judges.
+//   returns the state of the abandonment, kept for CAP_KEEP_HIGHER_END,
+//   where the stepping goes on from the earlier state; else nullptr
 constexpr double CAP_REFINE_PARTS = 4.0;
 template <class D>
-bool CAP_REFINE_COARSE_END(typename D::State& s, typename D::State& kept) {
-  if (s.path_refined || s.outcome != CapRunOutcome::PARTIAL_LOAD || s.probe_note != CAP_NOTE_NOT_CONVERGED) {
-    return false;
-  }
-  if (!CAP_PATH_JUDGED<D>(s) || s.path_states < 2) return false;
+std::unique_ptr<typename D::State> CAP_REFINE_COARSE_END(typename D::State& s) {
+  if (s.outcome != CapRunOutcome::PARTIAL_LOAD || s.probe_note != CAP_NOTE_NOT_CONVERGED) return nullptr;
+  if (!CAP_PATH_JUDGED<D>(s) || s.path_states < 2) return nullptr;
   const double newest = s.path_share[0] - s.path_share[1];
-  if (!(newest > CAP_PATH_END_STEPS * AnalysisControl.min_step)) return false;
-  kept = s;
-  s.path_refined = true;
+  if (!(newest > CAP_PATH_END_STEPS * AnalysisControl.min_step)) return nullptr;
+  auto kept = std::make_unique<typename D::State>(s);
   for (int i = 0; i + 1 < s.path_states; ++i) {
     s.path_share[i] = s.path_share[i + 1];
     s.path_state[i] = s.path_state[i + 1];
@@ -1114,7 +1110,7 @@ bool CAP_REFINE_COARSE_END(typename D::State& s, typename D::State& kept) {
   s.dtcur = std::max(newest / CAP_REFINE_PARTS, AnalysisControl.min_step);
   s.tcur = s.converged_fraction + s.dtcur;
   s.outcome = CapRunOutcome::STEPPING;
-  return true;
+  return kept;
 }
 
 // CAP_KEEP_HIGHER_END
@@ -1127,14 +1123,11 @@ void CAP_KEEP_HIGHER_END(typename D::State& s, const typename D::State& kept) {
   const bool ended = s.outcome == CapRunOutcome::PARTIAL_LOAD || s.outcome == CapRunOutcome::NO_CONVERGENCE;
   if (!ended || !(s.converged_fraction < kept.converged_fraction)) return;
   const int note = s.probe_note, step = s.step, iteration = s.iteration;
-  const std::string abandon_end = s.abandon_end;
-  const bool abandon_at_limit = s.abandon_at_limit;
+  const CapAttemptEnd abandon_end = s.abandon_end;
   s = kept;
-  s.path_refined = true;
   s.step = step;
   s.iteration = iteration;
   s.abandon_end = abandon_end;
-  s.abandon_at_limit = abandon_at_limit;
   if (note != CAP_NOTE_NOT_CONVERGED) s.probe_note = note;
 }
 
@@ -1172,14 +1165,12 @@ bool RUN_CAP_LOAD_STEPS(typename D::State& s, int& status) {
     if (D::STEP_STATUS_LINES) {
       WRITE_SOLVER_STATUS(s.run_kind, SOLVER_EVENT_STEP_COMPLETED, s.step, s.converged_fraction, s.iteration, D::MODEL);
     }
-    if (s.outcome != CapRunOutcome::STEPPING && refined == nullptr) {
-      auto kept = std::make_unique<typename D::State>();
-      if (CAP_REFINE_COARSE_END<D>(s, *kept)) refined = std::move(kept);
-    }
+    if (s.outcome != CapRunOutcome::STEPPING && refined == nullptr) refined = CAP_REFINE_COARSE_END<D>(s);
   }
   if (refined != nullptr) CAP_KEEP_HIGHER_END<D>(s, *refined);
   if (s.outcome == CapRunOutcome::PARTIAL_LOAD || s.outcome == CapRunOutcome::NO_CONVERGENCE) {
-    WRITE_CAP_ABANDON_WARNING(s.abandon_at_limit, s.abandon_end, s.iteration);
+    WRITE_CAP_ABANDON_WARNING(s.abandon_end == CapAttemptEnd::ITERATION_LIMIT, CAP_ATTEMPT_END_NAME(s.abandon_end),
+                              s.iteration);
     WRITE_CAP_RANGE_NOTE(s.probe_note, 100.0 * s.converged_fraction);
   }
   if (D::STEP_STATUS_LINES) WRITE_SOLVER_STATUS(s.run_kind, SOLVER_EVENT_ENDED, s.step, 0.0, s.iteration, D::MODEL);
