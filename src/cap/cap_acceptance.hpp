@@ -619,6 +619,7 @@ void CAP_PATH_START(typename D::State& s) {
   s.path_states = 1;
   s.path_share[0] = 0.0;
   s.path_state[0] = s.displacement;
+  s.path_residual[0].fill(0.0);
 }
 
 // CAP_PATH_KEEP
@@ -629,9 +630,11 @@ void CAP_PATH_KEEP(typename D::State& s) {
   for (int i = D::State::PATH_KEPT - 1; i >= 1; --i) {
     s.path_share[i] = s.path_share[i - 1];
     s.path_state[i] = s.path_state[i - 1];
+    s.path_residual[i] = s.path_residual[i - 1];
   }
   s.path_share[0] = s.tcur;
   for (int k = 1; k <= D::DOFS; ++k) s.path_state[0](k) = s.step_start_displacement(k) + s.step_displacement(k);
+  s.path_residual[0] = s.residual;
   s.path_states = std::min(s.path_states + 1, D::State::PATH_KEPT);
 }
 
@@ -732,8 +735,33 @@ bool CAP_PATH_LOSES_STIFFNESS(const typename D::State& s, double failed_share, d
   if (!CAP_PATH_JUDGED<D>(s) || steps_kept < 2 || !(failed_share > 0.0)) return false;
   const double carried = s.path_share[0];
   auto rate = [&s, &steps](int i, int k) { return (s.path_state[i](k) - s.path_state[i + 1](k)) / steps[i]; };
-  const PathStiffnessEnd found =
-      PATH_STIFFNESS_END(steps_kept, steps, D::DOFS, rate, [](int k) { return k <= D::TRANSLATIONS; });
+  // The share of a step's rate its two states do not resolve. A state
+  // balanced within its limits stands off the exact balance by its
+  // residual over the path's stiffness, which along a degree is the load
+  // of its kind per share over the degree's rate: that share is their
+  // residuals over the step's load. And a movement is known to no better
+  // than the finest the pile solutions resolve at each end (a group turned
+  // by a torque alone moves along its axis by 1e-17 m a step, and such a
+  // rate softens and stiffens at random).
+  double load_of_kind[2] = {0.0, 0.0};  // the largest component of the load, translations and turns
+  for (int k = 1; k <= D::DOFS; ++k) {
+    double& own = load_of_kind[k <= D::TRANSLATIONS ? 0 : 1];
+    own = std::max(own, std::fabs(s.full_load(k)));
+  }
+  auto noise = [&s, &steps, &load_of_kind, &rate](int i, int k) {
+    const bool translation = k <= D::TRANSLATIONS;
+    const double moved = std::fabs(rate(i, k)) * steps[i];
+    const double resolved = translation ? s.resolution_dsp : s.resolution_rot;
+    double unresolved =
+        moved > 0.0 ? 2.0 * resolved / moved : (resolved > 0.0 ? std::numeric_limits<double>::infinity() : 0.0);
+    const double load = load_of_kind[translation ? 0 : 1];
+    if (load > 0.0) {
+      unresolved += (std::fabs(s.path_residual[i](k)) + std::fabs(s.path_residual[i + 1](k))) / (load * steps[i]);
+    }
+    return unresolved;
+  };
+  const PathStiffnessEnd found = PATH_STIFFNESS_END(
+      steps_kept, steps, D::DOFS, rate, [](int k) { return k <= D::TRANSLATIONS; }, noise);
   if (!PATH_END_NEAR(found, carried, failed_share)) return false;
   const double end = found.end;
   // A path that leaves the range before its stiffness ends, or within the

@@ -266,6 +266,10 @@ struct CapSolverState : CapRunArguments {
   // converged step lay beyond the end of its branch (CAP_PATH_STABLE_ALONG).
   static constexpr int PATH_KEPT = 5;
   std::array<Vector, PATH_KEPT> path_state{};
+  // The residual each kept state balanced to: a state accepted within its
+  // balance limits stands that far from the exact balance along the path's
+  // stiffness, which a small step's movement must exceed to tell a trend.
+  std::array<Vector, PATH_KEPT> path_residual{};
   std::array<double, PATH_KEPT> path_share{};
   int path_states = 0;
   bool refused_unstable = false;

@@ -1096,6 +1096,7 @@ std::unique_ptr<typename D::State> CAP_REFINE_COARSE_END(typename D::State& s) {
   for (int i = 0; i + 1 < s.path_states; ++i) {
     s.path_share[i] = s.path_share[i + 1];
     s.path_state[i] = s.path_state[i + 1];
+    s.path_residual[i] = s.path_residual[i + 1];
   }
   --s.path_states;
   s.converged_fraction = s.path_share[0];

@@ -80,10 +80,18 @@ struct PathStiffnessEnd {
 // linearly in the load (each step's stiffness taken at its middle); where
 // the path holds a third loaded step, the stiffness must have fallen over
 // the step before that too (a corner of a curve softens the path once, a
-// limit point steadily).
-template <class Rate, class Translation>
+// limit point steadily). noise(i, k) is the share of rate(i, k) its states
+// do not resolve (0 where they resolve it all): a softening counts only
+// beyond the noise of the two rates it compares, so steps whose states
+// stand apart by no more than they are uncertain tell no trend (a pinned
+// 2 x 2 turned by a torque in steps of 1 / 1280 of it, its states balanced
+// within a tenth of a step's torque, turned 1.0, 1.0, 1.2 and then 0.5
+// times 1e-4 rad a step, and its translation along the piles, 1e-17 m a
+// step, grew from step to step: either named the stability at 0.77 of the
+// torque its branch carries to the range).
+template <class Rate, class Translation, class Noise>
 PathStiffnessEnd PATH_STIFFNESS_END(int steps_kept, const double* steps, int degrees, Rate rate,
-                                    Translation translation) {
+                                    Translation translation, Noise noise) {
   PathStiffnessEnd found;
   if (steps_kept < 2) return found;
   // The largest rate of each kind (translations, turns) over each step.
@@ -129,12 +137,14 @@ PathStiffnessEnd PATH_STIFFNESS_END(int steps_kept, const double* steps, int deg
     double earlier_end = 0.0;
     if (steps_kept >= newest + 3) {
       const double first = rate(newest + 2, k);
-      if (!(then * first > 0.0) || !(std::fabs(then) > (1.0 + CAP_PATH_NOISE_SHARE) * std::fabs(first))) continue;
+      const double unresolved = std::max(CAP_PATH_NOISE_SHARE, noise(newest + 1, k) + noise(newest + 2, k));
+      if (!(then * first > 0.0) || !(std::fabs(then) > (1.0 + unresolved) * std::fabs(first))) continue;
       earlier_known = true;
       earlier_end = end_beyond(newest + 1, (then / first) * (then / first) - 1.0);
     }
     const double softening = (now / then) * (now / then) - 1.0;  // of the stiffness squared, relative
     if (!(softening > 0.0)) continue;
+    if (!(std::fabs(now) > (1.0 + noise(newest, k) + noise(newest + 1, k)) * std::fabs(then))) continue;
     // The end beyond the newest state the estimate stands on, and so
     // beyond the last converged one.
     const double beyond = end_beyond(newest, softening);

@@ -552,8 +552,10 @@ bool path_loses_stiffness(double failed_share, double& end_share) {
     const std::size_t e = static_cast<std::size_t>(q - 1), from = static_cast<std::size_t>(i + skipped);
     return (c.path_state[from][e] - c.path_state[from + 1][e]) / steps[i + skipped];
   };
-  PathStiffnessEnd found =
-      PATH_STIFFNESS_END(steps_kept - skipped, steps + skipped, PLATE_NODE_DOFS * c.NPOIN, rate, translation_equation);
+  // The plate's path keeps no residuals: its rates are taken as they stand.
+  auto resolved = [](int, int) { return 0.0; };
+  PathStiffnessEnd found = PATH_STIFFNESS_END(steps_kept - skipped, steps + skipped, PLATE_NODE_DOFS * c.NPOIN, rate,
+                                              translation_equation, resolved);
   if (skipped == 1) {
     found.end -= steps[0];
     found.closing -= steps[0];

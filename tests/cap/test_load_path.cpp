@@ -7,6 +7,7 @@
 // judged in two unit systems and must give one verdict.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -183,6 +184,70 @@ TEST_F(LoadPath, TheEndOfABranchIsReadFromTheLastSteps) {
       const State s = state_on(path, c.shares, 1.0);
       EXPECT_EQ(CAP_PATH_LOSES_STIFFNESS<D>(s, STEP), c.ends);
     }
+  }
+}
+
+// A pinned 2 x 2 turned by a torque alone, in steps of 1 / 1280 of it at
+// 0.8 of the torque its branch carries to the range (an SI deck: kN m,
+// rad, m). Its states balanced within a tenth to a fifth of a step's
+// torque, and its turn per share jittered by as much (1e-4 rad a step
+// 1.0, 1.0, 1.2, then 0.5 times, where its coarse steps soften steadily by
+// 5 % a step): the jump and the pause read as a limit point's steady
+// softening. Its translation along the piles' axis moved by 1e-17 m a step
+// and grew from step to step, far below the 2.5e-13 m the pile solutions
+// resolve. Each named the stability at 0.8 of that torque; neither tells
+// where the path's stiffness ends but where its states resolve it.
+TEST_F(LoadPath, StepsWithinTheirStatesNoiseTellNoEnd) {
+  constexpr double STEP = 1.0 / 1280.0, TORQUE = 1627.0, RESOLVED = 2.54e-13;
+  struct Case {
+    const char* name;
+    std::array<double, 4> turn_rate, axial_rate;  // per share, oldest first
+    double residual;                              // the turning residual of each state, kN m
+    double resolution;                            // of a translation, m
+    bool ends;
+  } cases[] = {
+      {"a turn's jitter within its balance", {0.129126, 0.133603, 0.157933, 0.0695288}, {}, 0.08, RESOLVED, false},
+      {"the same jitter, balanced exactly", {0.129126, 0.133603, 0.157933, 0.0695288}, {}, 0.0, RESOLVED, true},
+      {"a translation below what the piles resolve",
+       {0.14, 0.14, 0.14, 0.14},
+       {-3.08879e-16, -1.05446e-15, -7.32762e-15, -1.46037e-14},
+       0.08,
+       RESOLVED,
+       false},
+      {"the same translation, resolved fully",
+       {0.14, 0.14, 0.14, 0.14},
+       {-3.08879e-16, -1.05446e-15, -7.32762e-15, -1.46037e-14},
+       0.08,
+       0.0,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    State s;
+    s.full_load(3) = TORQUE;
+    s.resolution_dsp = c.resolution;
+    s.resolution_rot = c.resolution / 1.3;
+    s.displacement.fill(0.0);
+    s.displacement(3) = 0.0617;
+    CAP_PATH_START<D>(s);
+    // The run's start lies far back: the path keeps its last states.
+    double share = 0.8;
+    s.path_share[0] = share;
+    State::Vector at = s.displacement;
+    for (std::size_t i = 0; i < c.turn_rate.size(); ++i) {
+      share += STEP;
+      at(1) += c.axial_rate[i] * STEP;
+      at(3) += c.turn_rate[i] * STEP;
+      s.tcur = share;
+      s.step_displacement.fill(0.0);
+      s.step_start_displacement = at;
+      s.residual.fill(0.0);
+      s.residual(3) = c.residual;
+      CAP_PATH_KEEP<D>(s);
+      s.converged_fraction = share;
+    }
+    s.tcur = share + STEP;
+    EXPECT_EQ(CAP_PATH_LOSES_STIFFNESS<D>(s, STEP), c.ends);
   }
 }
 
