@@ -142,9 +142,10 @@ PathStiffnessEnd PATH_STIFFNESS_END(int steps_kept, const double* steps, int deg
       earlier_known = true;
       earlier_end = end_beyond(newest + 1, (then / first) * (then / first) - 1.0);
     }
-    const double softening = (now / then) * (now / then) - 1.0;  // of the stiffness squared, relative
-    if (!(softening > 0.0)) continue;
+    // The newest rate outgrew the one before beyond their noise (so the
+    // stiffness squared fell).
     if (!(std::fabs(now) > (1.0 + noise(newest, k) + noise(newest + 1, k)) * std::fabs(then))) continue;
+    const double softening = (now / then) * (now / then) - 1.0;  // of the stiffness squared, relative
     // The end beyond the newest state the estimate stands on, and so
     // beyond the last converged one.
     const double beyond = end_beyond(newest, softening);
