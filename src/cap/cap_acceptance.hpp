@@ -487,34 +487,53 @@ double CAP_PILE_CHORD_MOVEMENT(int p, const double t[3], const double axes[3][3]
 // CAP_RANGE_OF_KINEMATICS
 // Whether the cap displacement u stands within the range of the model's
 // kinematics: the cap turned by at most CAP_RANGE_ROTATION (the size of its
-// rotation vector); every head moved across its pile against the soil at
-// its tip (CAP_PILE_CHORD_MOVEMENT) by at most CAP_RANGE_LENGTH_SHARE of
-// its pile's length (else MOVED); and along its pile no farther than its
-// load-settlement curve reaches that way or that share of its length,
-// whichever is farther (else PLUNGED down, PULLED_OUT up).
-// CAP_TURN_WITHIN_RANGE is its first test alone: the cap's turn.
-template <class D>
-bool CAP_TURN_WITHIN_RANGE(const typename D::State::Vector& u) {
+// rotation vector); every head within its own range (CAP_HEAD_RANGE).
+// CAP_TURN_WITHIN_RANGE is its first test alone: the cap's turn, as
+// CAP_ROTATION_WITHIN_RANGE tells of any rotation vector.
+inline bool CAP_ROTATION_WITHIN_RANGE(const double* rotation, int n) {
   double turn = 0.0;
-  for (int k = D::TRANSLATIONS + 1; k <= D::DOFS; ++k) turn += u(k) * u(k);
+  for (int k = 0; k < n; ++k) turn += rotation[k] * rotation[k];
   return std::sqrt(turn) <= CAP_RANGE_ROTATION;
 }
+template <class D>
+bool CAP_TURN_WITHIN_RANGE(const typename D::State::Vector& u) {
+  double rotation[3] = {0.0, 0.0, 0.0};
+  for (int k = D::TRANSLATIONS + 1; k <= D::DOFS; ++k) rotation[k - D::TRANSLATIONS - 1] = u(k);
+  return CAP_ROTATION_WITHIN_RANGE(rotation, D::DOFS - D::TRANSLATIONS);
+}
+
+// CAP_HEAD_RANGE
+// Whether pile p's head, translated by t (in the cap's axes), stands within
+// the range of the model's kinematics: moved across its pile against the
+// soil at its tip (CAP_PILE_CHORD_MOVEMENT) by at most
+// CAP_RANGE_LENGTH_SHARE of its pile's length (else MOVED); and along its
+// pile no farther than its load-settlement curve reaches that way or that
+// share of its length, whichever is farther (else PLUNGED down, PULLED_OUT
+// up). A pile without a length has no range to leave.
+template <class D>
+CapRange CAP_HEAD_RANGE(int p, const double t[3]) {
+  const int set = PileTable.prop(p);
+  if (set < 1 || !(PileProperty.length(set) > 0.0)) return CapRange::INSIDE;
+  const double share = CAP_RANGE_LENGTH_SHARE * PileProperty.length(set);
+  double axes[3][3];
+  D::pile_axes(p, axes);
+  if (!(CAP_PILE_CHORD_MOVEMENT<D>(p, t, axes) <= share)) return CapRange::MOVED;
+  const double along = CAP_ALONG_PILE(t, axes);
+  double first = 0.0, last = 0.0;
+  AXIAL_CURVE_ENDS(p, first, last);
+  if (!(along <= std::max(share, last))) return CapRange::PLUNGED;
+  if (!(along >= std::min(-share, first))) return CapRange::PULLED_OUT;
+  return CapRange::INSIDE;
+}
+
 template <class D>
 CapRange CAP_RANGE_OF_KINEMATICS(const typename D::State::Vector& u) {
   if (!CAP_TURN_WITHIN_RANGE<D>(u)) return CapRange::TURNED;
   for (int p = 1; p <= PileTable.n_piles; ++p) {
-    const int set = PileTable.prop(p);
-    if (set < 1 || !(PileProperty.length(set) > 0.0)) continue;
-    const double share = CAP_RANGE_LENGTH_SHARE * PileProperty.length(set);
-    double t[3], axes[3][3];
+    double t[3];
     D::head_translation(p, u, t);
-    D::pile_axes(p, axes);
-    if (!(CAP_PILE_CHORD_MOVEMENT<D>(p, t, axes) <= share)) return CapRange::MOVED;
-    const double along = CAP_ALONG_PILE(t, axes);
-    double first = 0.0, last = 0.0;
-    AXIAL_CURVE_ENDS(p, first, last);
-    if (!(along <= std::max(share, last))) return CapRange::PLUNGED;
-    if (!(along >= std::min(-share, first))) return CapRange::PULLED_OUT;
+    const CapRange range = CAP_HEAD_RANGE<D>(p, t);
+    if (range != CapRange::INSIDE) return range;
   }
   return CapRange::INSIDE;
 }

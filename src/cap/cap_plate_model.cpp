@@ -184,7 +184,8 @@ int plate_path_meets_curve_end(double share) {
 // stiffness end is known) end the branch with them, as on the rigid cap;
 // else the stability where the branch ended (PlateControl.branch_ended);
 // else the piles beyond their curves' ends in a state the plate converged
-// to and did not take (PlateControl.refused_beyond_curve); else the
+// to and did not take (PlateControl.refused_outside_range), or beyond the
+// range of its kinematics; else the
 // iteration that did not converge at the next share.
 int plate_path_note() {
   const PlateControlRecord& c = PlateControl;
@@ -192,8 +193,55 @@ int plate_path_note() {
   const int first =
       plate_path_meets_curve_end(stiffness_ends ? std::min(c.stiffness_end_share, c.failed_share) : c.failed_share);
   if (first != 0) return first;
+  // A balance beyond the range of the kinematics within the share where
+  // the path's stiffness extrapolates to zero is a state the load path
+  // reaches before its branch ends: the range ends the run (a plate turned
+  // by a torque, its torsion softening toward the range, named the
+  // stability in fine steps where its other roads and its rigid twin name
+  // the turn).
+  if (c.refused_outside_range > static_cast<int>(CapRange::PULL_OUT) && stiffness_ends &&
+      c.refused_outside_share > 0.0 && c.refused_outside_share <= c.stiffness_end_share) {
+    return c.refused_outside_range;
+  }
   if (c.branch_ended) return static_cast<int>(CapRange::UNSTABLE);
-  return c.refused_beyond_curve != 0 ? c.refused_beyond_curve : CAP_NOTE_NOT_CONVERGED;
+  return c.refused_outside_range != 0 ? c.refused_outside_range : CAP_NOTE_NOT_CONVERGED;
+}
+
+// The range (a CapRange) the plate's evaluated state stands outside of, 0
+// inside it, as CAP_STATE_RANGE tells of the rigid cap's state: a head
+// beyond its load-settlement curve's end (`beyond`, bearing first) where the
+// run does not extend the curves; else the plate turned at a head by more
+// than the cap may turn, or a head moved across or along its pile beyond
+// its range (CAP_HEAD_RANGE), plunged or pulled out where its pile stands
+// on its extended plateau. The piles take the plate's turn at their heads
+// by the small-rotation kinematics the rigid cap's range is set by: a very
+// stiff plate turns every head by its rigid twin's turn, and without this
+// test it carried 8 times the torque its twin ends at, its heads turned by
+// 0.31 rad.
+int plate_state_range(const std::vector<PlatePileResponse>& piles, const std::vector<int>& beyond) {
+  int curve_end = 0;
+  for (const int kind : beyond) {
+    if (kind == static_cast<int>(CapRange::BEARING)) {
+      curve_end = kind;
+      break;
+    }
+    if (kind != 0) curve_end = kind;
+  }
+  if (RunOptions.extend_curve_interpolation != 1 && curve_end != 0) return curve_end;
+  CapRange range = CapRange::INSIDE;
+  for (const PlatePileResponse& r : piles) {
+    if (!CAP_ROTATION_WITHIN_RANGE(r.head_displacement.data() + 3, 3)) {
+      range = CapRange::TURNED;
+      break;
+    }
+  }
+  for (std::size_t p = 0; p < piles.size() && range == CapRange::INSIDE; ++p) {
+    range = CAP_HEAD_RANGE<CapDimension3D>(static_cast<int>(p + 1), piles[p].head_displacement.data());
+  }
+  if (range == CapRange::INSIDE) return 0;
+  if (curve_end == static_cast<int>(CapRange::BEARING)) return static_cast<int>(CapRange::PLUNGED);
+  if (curve_end == static_cast<int>(CapRange::PULL_OUT)) return static_cast<int>(CapRange::PULLED_OUT);
+  return static_cast<int>(range);
 }
 
 // The plate's stepping as the rigid cap follows its own: the loads and
@@ -308,18 +356,7 @@ void PLATE_PILE_HEAD_RESPONSES(std::vector<PlatePileResponse>& piles, int with_s
   for (int p = n_piles; p >= 1; --p) {
     if (closed[static_cast<std::size_t>(p - 1)] == 0) PlatePileCoupling.unclosed = p;
   }
-  // A state beyond the curves' ends is no answer unless the run extends
-  // the curves (as CAP_STATE_RANGE says of the rigid cap's).
-  PlatePileCoupling.beyond_curve_end = 0;
-  if (RunOptions.extend_curve_interpolation != 1) {
-    for (const int kind : beyond) {
-      if (kind == static_cast<int>(CapRange::BEARING)) {
-        PlatePileCoupling.beyond_curve_end = kind;
-        break;
-      }
-      if (kind != 0) PlatePileCoupling.beyond_curve_end = kind;
-    }
-  }
+  PlatePileCoupling.outside_range = plate_state_range(piles, beyond);
 }
 
 void RUN_CAP_PLATE_MODEL(int run_kind, const double* cap_load, int& status) {

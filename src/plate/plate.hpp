@@ -217,10 +217,14 @@ struct PlateControlRecord {
   // the branch there (0 where it did not).
   double failed_share = 0.0;
   double stiffness_end_share = 0.0;
-  // The kind of curve end (PlatePileCoupling.beyond_curve_end) of a state
-  // an attempt since the last converged step converged to and did not take
-  // for it, 0 where none.
-  int refused_beyond_curve = 0;
+  // The range (PlatePileCoupling.outside_range) a state stood outside of
+  // that an attempt since the last converged step converged to and did not
+  // take for it, 0 where none.
+  int refused_outside_range = 0;
+  // The least share of the load beyond the last converged state at which
+  // such a state stood beyond the range of the kinematics (turned, moved,
+  // plunged or pulled out), 0 where none did.
+  double refused_outside_share = 0.0;
 };
 extern PlateControlRecord PlateControl;
 
@@ -445,11 +449,14 @@ struct PlatePileCouplingRecord {
   // state of such a pile carries nothing that can be trusted: the step
   // attempt fails.
   int unclosed = 0;
-  // Whether a pile's head stood beyond the end of its load-settlement curve
-  // at the last evaluation, where the run does not extend the curves: 1 in
-  // bearing (first), 2 in pull-out, 0 none; set by the responder. Such a
+  // The range of the model the last evaluated state stood outside of, 0
+  // inside it, set by the responder: a pile's head beyond the end of its
+  // load-settlement curve where the run does not extend the curves (1 in
+  // bearing, first; 2 in pull-out), or beyond the range of the
+  // kinematics (3 the plate turned at a head, 4 a head moved across its
+  // pile, 5 plunged, 6 pulled out; the cap solver's range kinds). Such a
   // state is no answer, as on the rigid cap.
-  int beyond_curve_end = 0;
+  int outside_range = 0;
   // The step attempt's last whole correction by equation (before any of it
   // is taken back), empty before the attempt's first: the increment that
   // sizes the difference steps of tangents formed by the piles' movement.

@@ -568,24 +568,35 @@ bool path_loses_stiffness(double failed_share, double& end_share) {
 // Whether the state just evaluated (its residual in nodal_reactions, the
 // piles' responses in PlatePileCoupling) is an answer (ANSWER), and else
 // why not: it balances as an
-// answer must (balances_as_an_answer), and no pile's head stands beyond
-// the end of its load-settlement curve where the run does not extend the
+// answer must (balances_as_an_answer), and it stands within the range of
+// the model (PlatePileCoupling.outside_range): no pile's head beyond the
+// end of its load-settlement curve where the run does not extend the
 // curves (as on the rigid cap: one kept there by its neighbours' sideways
 // forces, a pair battered outward under a plate at its capacity, stood
 // 65 in down its pile, the plate turned on the pair's opposed shears of
 // 390 kips, and completed where its rigid twin ends at 95.31 % naming
-// bearing). Such a state's kind is kept (PlateControl.refused_beyond_curve)
-// for the note of a plate that ends short.
-enum class StateVerdict { ANSWER, UNBALANCED, BEYOND_CURVE, NOT_EVALUATED };
+// bearing), and none turned or moved beyond the range of the kinematics.
+// Such a state's kind is kept (PlateControl.refused_outside_range) for the
+// note of a plate that ends short.
+enum class StateVerdict { ANSWER, UNBALANCED, OUTSIDE_RANGE, NOT_EVALUATED };
 StateVerdict evaluated_state_verdict() {
   if (!balances_as_an_answer()) {
     fio::write_list(UNIT_PLATE_DEBUG, "NOT BALANCED AS AN ANSWER MUST");
     return StateVerdict::UNBALANCED;
   }
-  if (PlatePileCoupling.beyond_curve_end != 0) {
-    PlateControl.refused_beyond_curve = PlatePileCoupling.beyond_curve_end;
-    fio::write_list(UNIT_PLATE_DEBUG, "PILES BEYOND THEIR CURVES' ENDS ", PlatePileCoupling.beyond_curve_end);
-    return StateVerdict::BEYOND_CURVE;
+  if (PlatePileCoupling.outside_range != 0) {
+    PlateControlRecord& c = PlateControl;
+    c.refused_outside_range = PlatePileCoupling.outside_range;
+    constexpr int CURVE_END_KINDS = 2;  // bearing and pull-out; kinematic ranges beyond them
+    if (c.refused_outside_range > CURVE_END_KINDS) {
+      const double share = PLATE_LOAD_SHARE(c.TCUR) - PLATE_LOAD_SHARE(c.converged_time);
+      if (c.refused_outside_share == 0.0 || share < c.refused_outside_share) c.refused_outside_share = share;
+    }
+    fio::write_list(UNIT_PLATE_DEBUG,
+                    PlatePileCoupling.outside_range <= CURVE_END_KINDS ? "PILES BEYOND THEIR CURVES' ENDS "
+                                                                       : "PILES BEYOND THE RANGE ",
+                    PlatePileCoupling.outside_range);
+    return StateVerdict::OUTSIDE_RANGE;
   }
   return StateVerdict::ANSWER;
 }
@@ -721,14 +732,14 @@ bool solve_step(int& status) {
       continue;
     }
     if (failed) return false;
-    if (c.ITER > 0 && size <= PLATE_SUNK_SHARE * first_size && PlatePileCoupling.beyond_curve_end == 0 &&
+    if (c.ITER > 0 && size <= PLATE_SUNK_SHARE * first_size && PlatePileCoupling.outside_range == 0 &&
         balances_as_an_answer() && (balanced_size < 0.0 || size < balanced_size)) {
       balanced_size = size;
       balanced_at.assign(&m.TSDIS(1), &m.TSDIS(1) + equations);
     }
     if (c.ITER == 0) first_size = size;
     if (c.ITER >= LEAST_ITERATIONS && balanced_at_noise(size, first_size, corrected_size) &&
-        PlatePileCoupling.beyond_curve_end == 0) {
+        PlatePileCoupling.outside_range == 0) {
       fio::write_list(UNIT_PLATE_DEBUG, "BALANCED AT THE PILES' NOISE ", size, first_size);
       return true;
     }
@@ -746,9 +757,9 @@ bool solve_step(int& status) {
       const StateVerdict verdict = converged_state_verdict();
       if (verdict == StateVerdict::ANSWER) return true;
       // Newton's iteration does not leave a state it converged to: one
-      // beyond the curves' ends ends the attempt (an unbalanced one may
+      // outside the range ends the attempt (an unbalanced one may
       // still be corrected, the relative tests having passed early).
-      if (verdict == StateVerdict::BEYOND_CURVE) return take_balanced(status);
+      if (verdict == StateVerdict::OUTSIDE_RANGE) return take_balanced(status);
     }
     if (c.ITER > c.MAXITER) return take_balanced(status);
     if (least_size < 0.0 || corrected_size < PLATE_PROGRESS_SHARE * least_size) {
@@ -836,7 +847,8 @@ void step_loads(int& status) {
       WRITE_PLATE_STRESSES();
       converged_time = c.TCUR;
       c.refused_unstable = false;
-      c.refused_beyond_curve = 0;
+      c.refused_outside_range = 0;
+      c.refused_outside_share = 0.0;
       if (path_judged) keep_path_state();
       report_progress(PLATE_STEP_ENDED);
       NEXT_PLATE_STEP();

@@ -456,6 +456,28 @@ TEST_F(PlateCapRuns, PlatePastItsPilesCapacityCarriesTheirWarnings) {
   }
 }
 
+// The rigid twin of the 2 x 2 plate pushed sideways (either unit system):
+// the cap option 0 and no plate line.
+std::string rigid_twin_of_pushed_plate(std::string text) {
+  const std::string plate_option = " 3 0 1 0 1 1 ", plate_line = "0 0 4 4 ";
+  EXPECT_NE(text.find(plate_option), std::string::npos);
+  EXPECT_NE(text.find(plate_line), std::string::npos);
+  if (text.find(plate_option) == std::string::npos || text.find(plate_line) == std::string::npos) return text;
+  text.replace(text.find(plate_option), plate_option.size(), " 3 0 0 0 1 1 ");
+  const std::size_t line = text.find(plate_line);
+  text.erase(line, text.find('\n', line) + 1 - line);
+  return text;
+}
+
+// The same deck in steps halved down to 1/1024 (its minimum step 0.05 made
+// 0.001): where the end of its branch lies.
+std::string in_fine_steps(std::string text) {
+  const std::string steps = " 0.25 0.05\n";
+  EXPECT_NE(text.find(steps), std::string::npos);
+  if (text.find(steps) != std::string::npos) text.replace(text.find(steps), steps.size(), " 0.25 0.001\n");
+  return text;
+}
+
 // A 2 x 2 plate (4 x 4 elements) pushed sideways by 200 kips a pile, on
 // piles in soft clay whose load-settlement curves end in pull out at 150
 // kips: its back row pulls out beyond 41 % of the load (its rigid twin in
@@ -479,23 +501,12 @@ TEST_F(PlateCapRuns, PlatePushedSidewaysEndsWhereItsPilesPullOutInBothUnits) {
   for (const Units& u : units) {
     SCOPED_TRACE(u.deck);
     const std::string plate_text = RunFolder::read_file(std::string(PILECAP_TEST_DATA) + "/" + u.deck);
-    // The rigid twin: the cap option 0 and no plate line.
-    std::string rigid_text = plate_text;
-    const std::string plate_option = " 3 0 1 0 1 1 ", plate_line = "0 0 4 4 ";
-    ASSERT_NE(rigid_text.find(plate_option), std::string::npos);
-    rigid_text.replace(rigid_text.find(plate_option), plate_option.size(), " 3 0 0 0 1 1 ");
-    const std::size_t line = rigid_text.find(plate_line);
-    ASSERT_NE(line, std::string::npos);
-    rigid_text.erase(line, rigid_text.find('\n', line) + 1 - line);
+    const std::string rigid_text = rigid_twin_of_pushed_plate(plate_text);
     RunFolder rigid("plate_pushed_rigid");
     run(rigid, rigid_text);
-    // The end of the rigid twin's branch: its steps halved down to 1/1024.
-    std::string fine_text = rigid_text;
-    const std::string steps = " 0.25 0.05\n";
-    ASSERT_NE(fine_text.find(steps), std::string::npos);
-    fine_text.replace(fine_text.find(steps), steps.size(), " 0.25 0.001\n");
+    // The end of the rigid twin's branch.
     RunFolder fine("plate_pushed_rigid_fine");
-    run(fine, fine_text);
+    run(fine, in_fine_steps(rigid_text));
     RunFolder plate("plate_pushed");
     run(plate, plate_text);
     const RunOutcome rigid_outcome = read_run_outcome(rigid, false);
@@ -519,6 +530,65 @@ TEST_F(PlateCapRuns, PlatePushedSidewaysEndsWhereItsPilesPullOutInBothUnits) {
     shares.push_back(plate_outcome.percent);
   }
   EXPECT_EQ(shares.at(0), shares.at(1)) << "English and SI";
+}
+
+// The same 2 x 2 plate (2 x 2 elements) turned by a torque alone, 4.48e8
+// lb-in: its piles carry it sideways in their soil until the cap has
+// turned by 0.1 rad, the range of the model's kinematics, at 97.7 % of the
+// torque (its rigid twin in steps of 1/1024). The plate ends there as its
+// rigid twin does, within a step of 1/16, naming the turn, at one share in
+// English and SI, its printed heads turned no farther than the range. A
+// plate had no such range: it completed under eight times that torque,
+// its heads turned by 0.31 rad. Release runs only, as above.
+TEST_F(PlateCapRuns, PlateTurnedByATorqueEndsAtTheRangeAsItsRigidTwin) {
+  if (SANITIZED_BUILD) GTEST_SKIP() << "two plate runs past the range";
+  constexpr double RANGE = 0.1;                   // rad, the cap's turn the model describes
+  constexpr double SMALLEST_STEP_PERCENT = 6.25;  // 0.25 halved twice, above the minimum 0.05
+  struct Units {
+    const char* deck;
+    const char* load;    // the deck's load line
+    const char* torque;  // 4.48e8 lb-in in the deck's units
+  };
+  const Units units[] = {
+      {"plate_2x2_pushed_sideways_english.inp", "96000 800000 0 0 0 0 0 0 0", "0 0 0 0 0 448000000 0 0 0"},
+      {"plate_2x2_pushed_sideways_si.inp", "427.029275 3558.577292 0 0 0 0 0 0 0", "0 0 0 0 0 50617.20341 0 0 0"}};
+  std::vector<std::string> lines;
+  for (const Units& u : units) {
+    SCOPED_TRACE(u.deck);
+    std::string plate_text = RunFolder::read_file(std::string(PILECAP_TEST_DATA) + "/" + u.deck);
+    ASSERT_NE(plate_text.find(u.load), std::string::npos);
+    plate_text.replace(plate_text.find(u.load), std::string(u.load).size(), u.torque);
+    const std::string fine_text = in_fine_steps(rigid_twin_of_pushed_plate(plate_text));
+    const std::string mesh = "0 0 4 4 ";
+    plate_text.replace(plate_text.find(mesh), mesh.size(), "0 0 2 2 ");
+    RunFolder fine("plate_turned_rigid_fine");
+    run(fine, fine_text);
+    RunFolder plate("plate_turned");
+    run(plate, plate_text);
+    const RunOutcome fine_outcome = read_run_outcome(fine, false);
+    const RunOutcome plate_outcome = read_run_outcome(plate, false);
+    ASSERT_EQ(fine_outcome.code, 2) << fine.read(RunFolder::RUN_LOG_LINE);
+    ASSERT_EQ(plate_outcome.code, 2) << plate.read(RunFolder::RUN_LOG_LINE);
+    EXPECT_NEAR(plate_outcome.percent, fine_outcome.percent, SMALLEST_STEP_PERCENT);
+    for (const RunFolder* folder : {&fine, &plate}) {
+      EXPECT_NE(folder->read(RunFolder::RUN_LOG_LINE).find("NOTE: THE CAP TURNS BEYOND THE RANGE PAST"),
+                std::string::npos)
+          << folder->read(RunFolder::RUN_LOG_LINE);
+    }
+    double turn = 0.0;
+    for (const PlatePileResponse& r : PlatePileCoupling.piles) {
+      turn = std::max(turn, std::sqrt(r.head_displacement(4) * r.head_displacement(4) +
+                                      r.head_displacement(5) * r.head_displacement(5) +
+                                      r.head_displacement(6) * r.head_displacement(6)));
+    }
+    EXPECT_LE(turn, RANGE);
+    EXPECT_GT(turn, 0.9 * RANGE) << "the plate ends a step short of the range";
+    const auto runs =
+        host::read_run_outcomes(plate.lines(RunFolder::RESULT_CODES_LINE), plate.lines(RunFolder::RUN_LOG_LINE));
+    ASSERT_EQ(runs.size(), 1u);
+    lines.push_back(host::describe(runs[0]));
+  }
+  EXPECT_EQ(lines.at(0), lines.at(1)) << "English and SI";
 }
 
 // A plate of one element, 40 x 40 x 3 ft, over a fixed plane bent of three
