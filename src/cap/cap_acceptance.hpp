@@ -623,12 +623,18 @@ void CAP_NOTE_OUTSIDE_RANGE(State& s, CapRange range) {
 }
 
 // CAP_PATH_JUDGED
-// Whether the step of state s is judged by its path: a load step of a run
-// whose load alone moves the cap. Where the soil moves, its movement moves
-// the balance as much as the load does; a point run gives displacements.
+// Whether the step of state s is judged by its path: a load step of any run
+// but a point run, which gives displacements. The soil's movement, by
+// movement sets as by the movement profile, follows the load's share: the
+// two move the balance along one path, and piles under heavy axial load
+// lose their sideways stiffness whether their soil moves or not (one fixed
+// 10 ft pile under 290 kips and 1.2 % of it sideways, its soil moving
+// 0.03 in by a movement set, completed where the same movement by the
+// profile, and still soil, end its branch at 266 kips; under 320 kips it
+// went on to its bearing at 300 kips).
 template <class D>
 bool CAP_PATH_JUDGED(const typename D::State& s) {
-  return s.point_run == 0 && s.movements_present == 0;
+  return s.point_run == 0;
 }
 
 // CAP_PATH_START

@@ -266,7 +266,7 @@ void follow_plate_progress(int event) {
                           MODEL_3D);
       break;
     case PLATE_STEP_ENDED:
-      if (plate_movements_present == 0) keep_plate_heads();
+      keep_plate_heads();
       WRITE_SOLVER_STATUS(plate_run_kind, SOLVER_EVENT_STEP_COMPLETED, c.STEP, PLATE_LOAD_SHARE(c.converged_time),
                           c.ITER, MODEL_3D);
       break;
@@ -387,7 +387,9 @@ void RUN_CAP_PLATE_MODEL(int run_kind, const double* cap_load, int& status) {
     SET_PLATE_PILE_RESPONDER(PLATE_PILE_HEAD_RESPONSES);
     SET_PLATE_PROGRESS_HOOK(follow_plate_progress);
     SET_PLATE_CARRIER(carry_plate_with_soil);
-    SET_PLATE_PATH_JUDGED(plate_movements_present == 0);
+    // Every plate run's path is judged, its soil moving or not, as the
+    // rigid cap's (CAP_PATH_JUDGED).
+    SET_PLATE_PATH_JUDGED(true);
     start_plate_heads_path();
     RUN_PLATE_ANALYSIS(status);
     SET_PLATE_PATH_JUDGED(false);
@@ -408,7 +410,7 @@ void RUN_CAP_PLATE_MODEL(int run_kind, const double* cap_load, int& status) {
   // A plate that carried part of its load names why from the state it
   // prints, its print pass at the last converged step: piles at the ends of
   // their curves there (bearing first), as the printed piles show it, else
-  // what its path shows where its load alone moves it (plate_path_note),
+  // what its path shows (plate_path_note),
   // else the iteration that did not converge at the next share. The iterates of
   // its failed attempts are trials: what they reached (far beyond every
   // curve, where the plate's iteration ran away) is no state of the run, and

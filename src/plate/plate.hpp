@@ -505,9 +505,8 @@ using PlateCarrier = void (*)(double translation[PLATE_CARRIED_TRANSLATIONS]);
 void SET_PLATE_CARRIER(PlateCarrier carrier);
 
 // SET_PLATE_PATH_JUDGED: whether the plate's steps are judged by their load
-// path, as the rigid cap's are where its load alone moves it (the engine's
-// cap floor says so for each run; soil that moves moves the balance as much
-// as the load does). A step's balance that the path questions (its
+// path, as the rigid cap's are in every load run, its soil moving or not
+// (the engine's cap floor says so for each run). A step's balance that the path questions (its
 // movement reverses the last step's or outgrows it, or at a first step the
 // piles' sideways movement stands against the sideways load they carry) is
 // taken only where the piles and the plate resist the questioned movement;

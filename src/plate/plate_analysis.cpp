@@ -328,20 +328,15 @@ bool balances_as_an_answer() {
 // under a stiff plate, loaded at once with 1.0 x its bearing capacity and
 // 1.2 % of it sideways, completed leaning 1.6 in against the sideways load,
 // where its rigid twin ends at 87.50 % (the branch's end, its fine steps
-// 88.83 %). So, where the run's load alone moves the plate
-// (SET_PLATE_PATH_JUDGED), a converged step's movement is questioned as the
-// rigid cap's is (path_suspect), over the plate's nodal degrees: a degree
-// that reverses the last step's movement or outgrows it (PATH_GROWTH), or,
-// at a first step, the piles' sideways movement standing against the
-// sideways load they carry. A questioned balance stands only where the
-// piles and the plate resist the questioned movement (path_resists): the
-// work of the change of the plate's residual over a probe along it, the
-// plate's vertical translation as a whole left out (the piles'
-// load-settlement curves keep their stiffness along them positive, and
-// would hide the sideways softening). Else the step is halved as one that
-// did not converge, and a run that ends short there ends where its branch
-// ends. So does one whose path's stiffness extrapolates to zero within the
-// steps that failed (PATH_STIFFNESS_END).
+// 88.83 %). So, where the run's path is judged (SET_PLATE_PATH_JUDGED), a converged step's movement is questioned as
+// the rigid cap's is (path_suspect), over the plate's nodal degrees: a degree that reverses the last step's movement or
+// outgrows it (PATH_GROWTH), or, at a first step, the piles' sideways movement standing against the sideways load they
+// carry. A questioned balance stands only where the piles and the plate resist the questioned movement (path_resists):
+// the work of the change of the plate's residual over a probe along it, the plate's vertical translation as a whole
+// left out (the piles' load-settlement curves keep their stiffness along them positive, and would hide the sideways
+// softening). Else the step is halved as one that did not converge, and a run that ends short there ends where its
+// branch ends. So does one whose path's stiffness extrapolates to zero within the steps that failed
+// (PATH_STIFFNESS_END).
 constexpr double PLATE_PATH_PROBE_SHARE = 1e-2;   // of the questioned movement
 constexpr double PLATE_PATH_PROBE_MARGIN = 1e-3;  // of the sum of the work's parts' sizes
 
@@ -615,12 +610,20 @@ StateVerdict converged_state_verdict() {
   return evaluated_state_verdict();
 }
 
+// The rotations also stand converged where their correction moves no point
+// of the plate (over its lever) by more than the tolerance's share of the
+// step's movement: a very stiff plate under a symmetric load turns by
+// 1e-5 rad, and its corrections of 2e-8 rad, a millionth of an inch at its
+// corners and the noise of its piles' solutions, never met the relative
+// test of the rotations alone (a 2 x 2 under a plate 1e6 times stiffer
+// than concrete named the stability and the iteration at 0.825 and 0.827
+// of its load, where its piles' bearing ends it at 0.833).
 bool converged(const IterationNorms& n) {
   const double tolerance = PlateControl.tolerance;
   const bool translations =
       tolerance >= n.err1 || n.d <= PLATE_NEGLIGIBLE || n.u <= PLATE_NEGLIGIBLE || n.rhs <= PLATE_NEGLIGIBLE;
   const bool rotations = tolerance >= n.err2 || n.r <= PLATE_NEGLIGIBLE || n.ru <= PLATE_NEGLIGIBLE ||
-                         n.rotational_rhs <= PLATE_NEGLIGIBLE;
+                         n.rotational_rhs <= PLATE_NEGLIGIBLE || n.r * residual_lever <= tolerance * n.u;
   return translations && rotations;
 }
 
@@ -674,7 +677,7 @@ bool solve_step(int& status) {
   // swing and never shrink below the relative tolerance of its small steps,
   // where its rigid twin, whose answers balance to these limits, goes on.
   // The state is evaluated again, so its piles' forces are its own. Where
-  // the load alone moves the plate (its path judged), only a state balanced
+  // the plate's path is judged, only a state balanced
   // to PLATE_BALANCED_SHARE of the residual the attempt started from is
   // taken: beside the end of a branch the plate's stiffness along its path
   // is a small share of its tangent's, and a state merely within the

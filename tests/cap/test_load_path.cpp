@@ -251,15 +251,17 @@ TEST_F(LoadPath, StepsWithinTheirStatesNoiseTellNoEnd) {
   }
 }
 
-// A run whose soil moves, or a point run, is not judged by its load path.
-TEST_F(LoadPath, RunsWhoseLoadAloneDoesNotMoveTheCapAreNotJudged) {
+// A point run, which gives displacements, is not judged by its load path;
+// a run whose soil moves by movement sets is, as one whose soil moves by
+// the profile: the movement follows the load's share along one path.
+TEST_F(LoadPath, PointRunsAreNotJudgedRunsInMovingSoilAre) {
   const Path stable{stable_branch};
   State s = state_on(stable, {0.5, 0.6875}, 0.71875);
   State::Vector leaning = stable.at(0.71875);
   leaning(2) = -leaning(2);
   ASSERT_TRUE(questioned(s, leaning));
   s.movements_present = 1;
-  EXPECT_FALSE(questioned(s, leaning));
+  EXPECT_TRUE(questioned(s, leaning));
   s.movements_present = 0;
   s.point_run = 1;
   EXPECT_FALSE(questioned(s, leaning));

@@ -99,6 +99,43 @@ RayEnd run_ray(double level, const Road& road) {
   return run_to_end(deck);
 }
 
+// The soil's movement follows the load's share along one path, given by
+// movement sets as by the movement profile, and the pile's stability under
+// its axial load ends the branch whether its soil moves or not: the short
+// pile under 290 kips (with its 1.2 % sideways), its soil moving 0.03 in
+// sideways at the surface and nothing 30 ft down, ends as in still soil
+// (about 266 kips, 91 % of the load) naming its stability, the movement by
+// a set and by the profile at one share. A run whose soil moved by a set
+// was not judged by its path: it completed at 290 kips (and under 320 kips
+// went on to its bearing at 300 kips).
+TEST_F(LoadPathFamilies, PileInSoilMovedBySetsEndsItsBranchAsByTheProfile) {
+  constexpr double LEVEL = 290000.0 / DOWN;
+  const char* const kinds[] = {"still soil", "the profile", "a movement set"};
+  std::vector<double> shares;
+  for (const char* kind : kinds) {
+    SCOPED_TRACE(kind);
+    std::string deck = SHORT_PILE_OVERLOADED_DECK;
+    const double side = SIDEWAYS * LEVEL;
+    replace_in_deck(deck, "360000 4242.6 0 4242.6",
+                    deck_number(DOWN * LEVEL) + " " + deck_number(side) + " 0 " + deck_number(side));
+    if (kind == kinds[1]) {
+      replace_in_deck(deck, "1 3 0 0 0 1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
+                      "1 3 0 0 0 1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0");
+      deck += "SOIL MOVEMENT PROFILE\n3\n0 0.03 0\n9 0.012 0\n30 0 0\n";
+    } else if (kind == kinds[2]) {
+      replace_in_deck(deck, "0 0 0 0 0 0 0 0\n0\nLOAD COMBINATIONS",
+                      "0 0 0 0 0 0 0 0\n1\n1 1 1 0 0 1 1 0 0\nLOAD COMBINATIONS");
+      replace_in_deck(deck, "SOIL MOVEMENT SETS\n0\n", "SOIL MOVEMENT SETS\n1\n3\n0 0.03\n9 0.012\n30 0\n");
+    }
+    const RayEnd end = run_to_end(deck);
+    ASSERT_EQ(end.outcome.code, 2) << end.line;
+    EXPECT_NE(end.line.find(": the foundation loses its stability beyond it"), std::string::npos) << end.line;
+    shares.push_back(end.outcome.percent / 100.0);
+  }
+  EXPECT_EQ(shares.at(2), shares.at(1)) << "a movement set and the profile";
+  EXPECT_NEAR(shares.at(1), shares.at(0), SMALLEST_STEP) << "moving 0.03 in and still soil";
+}
+
 // Below the end of the branch every road completes, on the branch: the
 // head stands short of the end's, its two sideways components equal, and
 // every road within 1 % of the as-given answer (the coarsest pile

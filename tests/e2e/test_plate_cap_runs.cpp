@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cap/progress_files.hpp"
@@ -456,17 +457,23 @@ TEST_F(PlateCapRuns, PlatePastItsPilesCapacityCarriesTheirWarnings) {
   }
 }
 
-// The rigid twin of the 2 x 2 plate pushed sideways (either unit system):
-// the cap option 0 and no plate line.
-std::string rigid_twin_of_pushed_plate(std::string text) {
-  const std::string plate_option = " 3 0 1 0 1 1 ", plate_line = "0 0 4 4 ";
+// The rigid twin of a plate deck: its cap option (`plate_option` as the
+// deck writes it) made `rigid_option`, and the plate's line (the one that
+// starts with `plate_line`) gone.
+std::string rigid_twin(std::string text, const std::string& plate_option, const std::string& rigid_option,
+                       const std::string& plate_line) {
   EXPECT_NE(text.find(plate_option), std::string::npos);
   EXPECT_NE(text.find(plate_line), std::string::npos);
   if (text.find(plate_option) == std::string::npos || text.find(plate_line) == std::string::npos) return text;
-  text.replace(text.find(plate_option), plate_option.size(), " 3 0 0 0 1 1 ");
+  text.replace(text.find(plate_option), plate_option.size(), rigid_option);
   const std::size_t line = text.find(plate_line);
   text.erase(line, text.find('\n', line) + 1 - line);
   return text;
+}
+
+// The rigid twin of the 2 x 2 plate pushed sideways (either unit system).
+std::string rigid_twin_of_pushed_plate(const std::string& text) {
+  return rigid_twin(text, " 3 0 1 0 1 1 ", " 3 0 0 0 1 1 ", "0 0 4 4 ");
 }
 
 // The same deck in steps halved down to 1/1024 (its minimum step 0.05 made
@@ -591,6 +598,51 @@ TEST_F(PlateCapRuns, PlateTurnedByATorqueEndsAtTheRangeAsItsRigidTwin) {
   EXPECT_EQ(lines.at(0), lines.at(1)) << "English and SI";
 }
 
+// The same 2 x 2 under a plate a million times stiffer than concrete,
+// pushed down by 1.1 times what its four piles carry (4 x 300 kips under
+// 1,584 kips, 75.76 % of it), in steps down to 0.01: the plate ends within
+// two of them below that share at one share in English and SI, naming
+// bearing. Its rotations, 1e-5 rad under the symmetric load, were held to
+// the relative test alone, and their corrections of 2e-8 rad, the noise of
+// the piles' solutions, never met it: English ended at 75.00 % naming the
+// stability, SI at 75.39 % naming bearing. Release runs only, as above.
+TEST_F(PlateCapRuns, VeryStiffPlatePushedDownEndsAtItsPilesBearingInBothUnits) {
+  if (SANITIZED_BUILD) GTEST_SKIP() << "two plate runs past capacity";
+  constexpr double CAPACITY_PERCENT = 100.0 * 4.0 * 300.0 / 1584.0;
+  constexpr double SMALLEST_STEP_PERCENT = 1.0;
+  struct Units {
+    const char* deck;
+    const char *load, *pushed_down;  // the deck's load line, and 1,584 kips down with 1.67 % of it sideways
+    const char *plate, *stiff;       // its plate line, and the plate a million times stiffer
+  };
+  const Units units[] = {
+      {"plate_2x2_pushed_sideways_english.inp", "96000 800000 0 0 0 0 0 0 0", "1584000 26400 0 0 0 0 0 0 0",
+       "0 0 4 4 3600000 0.2", "0 0 4 4 3.6E12 0.2"},
+      {"plate_2x2_pushed_sideways_si.inp", "427.029275 3558.577292 0 0 0 0 0 0 0",
+       "7045.983039 117.4330506 0 0 0 0 0 0 0", "0 0 4 4 24821126.26 0.2", "0 0 4 4 2.482112626E13 0.2"}};
+  std::vector<double> shares;
+  for (const Units& u : units) {
+    SCOPED_TRACE(u.deck);
+    std::string text = RunFolder::read_file(std::string(PILECAP_TEST_DATA) + "/" + u.deck);
+    for (const auto& [what, by] : {std::pair<std::string, std::string>{u.load, u.pushed_down},
+                                   {u.plate, u.stiff},
+                                   {" 0.25 0.05\n", " 0.25 0.01\n"}}) {
+      ASSERT_NE(text.find(what), std::string::npos) << what;
+      text.replace(text.find(what), what.size(), by);
+    }
+    RunFolder plate("stiff_plate_pushed_down");
+    run(plate, text);
+    const RunOutcome outcome = read_run_outcome(plate, false);
+    ASSERT_EQ(outcome.code, 2) << plate.read(RunFolder::RUN_LOG_LINE);
+    EXPECT_NE(plate.read(RunFolder::RUN_LOG_LINE).find("NOTE: PILES FAIL IN BEARING BEYOND"), std::string::npos)
+        << plate.read(RunFolder::RUN_LOG_LINE);
+    EXPECT_LE(outcome.percent, CAPACITY_PERCENT);
+    EXPECT_GT(outcome.percent, CAPACITY_PERCENT - 2.0 * SMALLEST_STEP_PERCENT);
+    shares.push_back(outcome.percent);
+  }
+  EXPECT_EQ(shares.at(0), shares.at(1)) << "English and SI";
+}
+
 // A plate of one element, 40 x 40 x 3 ft, over a fixed plane bent of three
 // battered piles on its centre line, the soil moving sideways: very stiff
 // against its piles, it answers as its rigid twin does, each pile's head
@@ -602,12 +654,9 @@ TEST_F(PlateCapRuns, PlateTurnedByATorqueEndsAtTheRangeAsItsRigidTwin) {
 TEST_F(PlateCapRuns, PlateOfOneElementAnswersAsItsRigidTwin) {
   const std::string plate_text =
       RunFolder::read_file(std::string(PILECAP_TEST_DATA) + "/plate_bent3_one_element_moving_soil.inp");
-  const std::string plate_option = "1 3 0 1 0 ", plate_line = "0 0 1 1 3e6 0.2\n";
-  ASSERT_NE(plate_text.find(plate_option), std::string::npos);
+  const std::string plate_line = "0 0 1 1 3e6 0.2\n";
   ASSERT_NE(plate_text.find(plate_line), std::string::npos);
-  std::string rigid_text = plate_text;
-  rigid_text.replace(rigid_text.find(plate_option), plate_option.size(), "1 3 0 0 0 ");
-  rigid_text.erase(rigid_text.find(plate_line), plate_line.size());
+  const std::string rigid_text = rigid_twin(plate_text, "1 3 0 1 0 ", "1 3 0 0 0 ", plate_line);
   RunFolder rigid("one_element_rigid");
   run(rigid, rigid_text);
   const auto rigid_reactions = global_pile_top_reactions(rigid);
