@@ -185,8 +185,8 @@ int plate_path_meets_curve_end(double share) {
 // else the stability where the branch ended (PlateControl.branch_ended);
 // else the piles beyond their curves' ends in a state the plate converged
 // to and did not take (PlateControl.refused_outside_range), or beyond the
-// range of its kinematics; else the
-// iteration that did not converge at the next share.
+// range of its kinematics; else the iteration that did not converge at the
+// next share.
 int plate_path_note() {
   const PlateControlRecord& c = PlateControl;
   const bool stiffness_ends = c.stiffness_end_share > 0.0;

@@ -506,12 +506,12 @@ void SET_PLATE_CARRIER(PlateCarrier carrier);
 
 // SET_PLATE_PATH_JUDGED: whether the plate's steps are judged by their load
 // path, as the rigid cap's are in every load run, its soil moving or not
-// (the engine's cap floor says so for each run). A step's balance that the path questions (its
-// movement reverses the last step's or outgrows it, or at a first step the
-// piles' sideways movement stands against the sideways load they carry) is
-// taken only where the piles and the plate resist the questioned movement;
-// a plate that ends short names the stability where its branch ends
-// (PlateControl.branch_ended).
+// (the engine's cap floor says so for each run). A step's balance that the
+// path questions (its movement reverses the last step's or outgrows it, or
+// at a first step the piles' sideways movement stands against the sideways
+// load they carry) is taken only where the piles and the plate resist the
+// questioned movement; a plate that ends short names the stability where
+// its branch ends (PlateControl.branch_ended).
 void SET_PLATE_PATH_JUDGED(bool judged);
 
 // PLATE_LOAD_SHARE: a pseudo-time of the plate as its share of the load (the

@@ -328,14 +328,19 @@ bool balances_as_an_answer() {
 // under a stiff plate, loaded at once with 1.0 x its bearing capacity and
 // 1.2 % of it sideways, completed leaning 1.6 in against the sideways load,
 // where its rigid twin ends at 87.50 % (the branch's end, its fine steps
-// 88.83 %). So, where the run's path is judged (SET_PLATE_PATH_JUDGED), a converged step's movement is questioned as
-// the rigid cap's is (path_suspect), over the plate's nodal degrees: a degree that reverses the last step's movement or
-// outgrows it (PATH_GROWTH), or, at a first step, the piles' sideways movement standing against the sideways load they
-// carry. A questioned balance stands only where the piles and the plate resist the questioned movement (path_resists):
-// the work of the change of the plate's residual over a probe along it, the plate's vertical translation as a whole
-// left out (the piles' load-settlement curves keep their stiffness along them positive, and would hide the sideways
-// softening). Else the step is halved as one that did not converge, and a run that ends short there ends where its
-// branch ends. So does one whose path's stiffness extrapolates to zero within the steps that failed
+// 88.83 %). So, where the run's path is judged (SET_PLATE_PATH_JUDGED), a
+// converged step's movement is questioned as the rigid cap's is
+// (path_suspect), over the plate's nodal degrees: a degree that reverses the
+// last step's movement or outgrows it (PATH_GROWTH), or, at a first step,
+// the piles' sideways movement standing against the sideways load they
+// carry. A questioned balance stands only where the piles and the plate
+// resist the questioned movement (path_resists): the work of the change of
+// the plate's residual over a probe along it, the plate's vertical
+// translation as a whole left out (the piles' load-settlement curves keep
+// their stiffness along them positive, and would hide the sideways
+// softening). Else the step is halved as one that did not converge, and a
+// run that ends short there ends where its branch ends. So does one whose
+// path's stiffness extrapolates to zero within the steps that failed
 // (PATH_STIFFNESS_END).
 constexpr double PLATE_PATH_PROBE_SHARE = 1e-2;   // of the questioned movement
 constexpr double PLATE_PATH_PROBE_MARGIN = 1e-3;  // of the sum of the work's parts' sizes
