@@ -245,6 +245,10 @@ struct CapSolverState : CapRunArguments {
   // The part of the cap's translation that is the soil's movement carried
   // into it (CAP_MOVE_WITH_SOIL), now and at the step's start.
   Vector moved{}, moved_at_step_start{};
+  // The attempt's first increment: Newton's step from the step's start by
+  // the tangent there, the one prediction a first step has
+  // (CAP_FIRST_STEP_TURNS_AGAINST_LOAD).
+  Vector first_increment{};
   // Whether the carry of the last base evaluation moves piles along their
   // axes against their soil (piles battered apart: CAP_CARRYING_TRANSLATION
   // gives the movement itself); whether the attempt under way leaves the

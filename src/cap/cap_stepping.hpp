@@ -155,6 +155,28 @@ bool CAP_PATH_CROSSES_LOAD(const typename D::State& s, const typename D::State::
   return false;
 }
 
+// CAP_FIRST_STEP_TURNS_AGAINST_LOAD
+// Whether a first step moved some translation against its own component
+// of the load where Newton's first increment from the step's start (the
+// tangent's prediction there) did not stand against it. A group's
+// coupling at a working load moves it against its load from the first
+// increment on. The first increment leaves out the soil's movement the
+// cap is carried with (CAP_MOVE_WITH_SOIL), so the translations are taken
+// against the soil: a pile whose soil moves against its load moves with
+// the soil.
+template <class D>
+bool CAP_FIRST_STEP_TURNS_AGAINST_LOAD(const typename D::State& s) {
+  for (int k = 1; k <= D::TRANSLATIONS; ++k) {
+    const double load = s.full_load(k);
+    const double against_soil = s.step_displacement(k) - (s.moved(k) - s.moved_at_step_start(k));
+    if (against_soil * load < 0.0 && std::fabs(against_soil) > s.resolution_dsp &&
+        !(s.first_increment(k) * load < 0.0)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // CAP_PATH_DISTANCE
 // Where a balance the path questions (`along` its questioned movement,
 // CAP_PATH_SUSPECT) stands against the path's prediction for the step's
@@ -173,15 +195,27 @@ bool CAP_PATH_CROSSES_LOAD(const typename D::State& s, const typename D::State::
 //   its branch.
 //   So is one whose step carried a translation across its load against
 //   the path (CAP_PATH_CROSSES_LOAD), far or not.
-// - WITHIN otherwise, and at a first step, which has no prediction to stand
-//   far from (the path questions it where a translation stands against its
-//   own load, which a group's coupling does at a working load): the piles'
-//   stability decides it, as before.
+// - WITHIN otherwise, and at a first step of the smallest size, which has
+//   no path to stand far from (the path questions it where a translation
+//   stands against its own load, which a group's coupling does at a
+//   working load): the piles' stability decides it, as before. A longer
+//   first step that turned a translation against its load where its first
+//   increment did not (CAP_FIRST_STEP_TURNS_AGAINST_LOAD) stands FAR: one
+//   load can have several balances, and from rest a long step can land on
+//   one no path from rest reaches, stable or not (one fixed 10 ft pile
+//   under 290 kips and 1.2 % of it sideways, its soil moving 3 in along
+//   the load, completed the whole load at once at -0.50 and -0.93 in
+//   sideways, against its loads and soil, where steps of 0.0005 end the
+//   branch at 62 % with the head along them). Its halves reach the share
+//   again along their path.
 template <class D>
 CapPathDistance CAP_PATH_DISTANCE(const typename D::State& s, const typename D::State::Vector& along) {
   const double share = s.tcur - s.converged_fraction;
   typename D::State::Vector expected;
-  if (!CAP_PATH_PREDICTED<D>(s, share, expected)) return CapPathDistance::WITHIN;
+  if (!CAP_PATH_PREDICTED<D>(s, share, expected)) {
+    return !CAP_AT_SMALLEST_STEP<D>(s) && CAP_FIRST_STEP_TURNS_AGAINST_LOAD<D>(s) ? CapPathDistance::FAR
+                                                                                  : CapPathDistance::WITHIN;
+  }
   if (CAP_PATH_CROSSES_LOAD<D>(s, expected)) return CapPathDistance::SWUNG_BACK;
   const double growth = CAP_PATH_GROWTH<D>(s, share);
   if (!(CAP_MOVEMENT_LENGTH<D>(s, along) > (growth - 1.0) * CAP_MOVEMENT_LENGTH<D>(s, expected))) {
@@ -219,6 +253,14 @@ bool CAP_BALANCE_CONFIRMED(const typename D::State& s) {
   }
   return CAP_MOVEMENT_LENGTH<D>(s, apart) <= CAP_SAME_BALANCE_SHARE * s.questioned_reach ||
          CAP_MOVEMENT_LENGTH<D>(s, off_now) < CAP_MOVEMENT_LENGTH<D>(s, off_then);
+}
+
+// CAP_FIRST_PATH_STEP
+// Whether the step of state s is a load step its path judges that has no
+// step before it to predict its movement (CAP_PATH_PREDICTED).
+template <class D>
+bool CAP_FIRST_PATH_STEP(const typename D::State& s) {
+  return CAP_PATH_JUDGED<D>(s) && s.path_states == 1 && s.tcur > s.converged_fraction;
 }
 
 // How a candidate fared (CAP_JUDGE_CANDIDATE): an answer, no answer, a
@@ -301,6 +343,20 @@ CapJudgement CAP_JUDGE_CANDIDATE(typename D::State& s, CapCandidate how, int& st
         return CapJudgement::QUESTIONED;
       }
       if (smallest && !s.far_taken) return CapJudgement::FAR;
+    }
+  } else if (CAP_FIRST_PATH_STEP<D>(s)) {
+    // A first step's balance along its load has no path to question it
+    // either, and from rest a long first step can land beyond a fold of
+    // the branch, where the piles do not resist more of the movement that
+    // took them there (the pile above under 145 kips, its soil moving
+    // 1.5 in, balanced in one step 4.12 in sideways, where steps of 0.0005
+    // stand at 1.59 in). So the piles are asked, as for a questioned
+    // balance, whether they resist the step's movement.
+    const bool stable = CAP_PATH_STABLE_ALONG<D>(s, s.step_displacement, status);
+    if (status != STATUS_OK) return CapJudgement::RETURN;
+    if (!stable) {
+      s.refused_unstable = true;
+      return CapJudgement::OFF_BRANCH;
     }
   }
   return CAP_STATE_IN_RANGE<D>(s) ? CapJudgement::ANSWER : CapJudgement::NOT_ANSWER;
@@ -578,6 +634,7 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
     // The first iteration never converges; with soil movements none before
     // the movements have reached the step's fraction.
     if (s.iteration == 1) {
+      s.first_increment = s.increment;
       if (D::FIRST_ITERATION_COUNTS && s.iteration > a.max_iterations) return ended(CapAttemptEnd::ITERATION_LIMIT);
       continue;
     }
@@ -825,6 +882,13 @@ CapAttempt CAP_WHOLE_LOAD_AT_ONCE(typename D::State& s, CapAttemptEnd& end, int&
   }
   s.tried_whole_load = true;
   if (!(s.tcur < 1.0)) return CapAttempt::Failed;
+  // Nor where the path questioned a balance of the whole load from this
+  // same start: the jump would land there again, which its halves were to
+  // confirm.
+  if (s.questioned_step > 0.0 && !(s.questioned_share < 1.0) &&
+      !(s.questioned_share - s.questioned_step > s.converged_fraction)) {
+    return CapAttempt::Failed;
+  }
   // So does a path whose stiffness falls to zero within the failed share.
   if (CAP_PATH_LOSES_STIFFNESS<D>(s, s.tcur - s.converged_fraction)) return CapAttempt::Failed;
   WRITE_CAP_TRACE_STEP_END(s.step, s.iteration, std::string(CAP_ATTEMPT_END_NAME(end)) + CAP_WHOLE_LOAD_NOTE);
@@ -833,10 +897,18 @@ CapAttempt CAP_WHOLE_LOAD_AT_ONCE(typename D::State& s, CapAttemptEnd& end, int&
   s.tcur = 1.0;
   s.dtcur = 1.0 - s.converged_fraction;
   WRITE_CAP_TRACE_STEP(s.step, s.tcur, s.dtcur);
+  const double questioned_step = s.questioned_step, questioned_share = s.questioned_share;
   const CapAttempt attempt = RUN_CAP_STEP<D>(s, end, status);
   if (attempt == CapAttempt::Failed) {
     s.tcur = tcur;
     s.dtcur = dtcur;
+    // A first step's whole load the path questioned leaves no share for
+    // the halves of the failed step to reach again: they question their
+    // own balances as a first step does.
+    if (CAP_FIRST_PATH_STEP<D>(s)) {
+      s.questioned_step = questioned_step;
+      s.questioned_share = questioned_share;
+    }
   }
   return attempt;
 }

@@ -136,6 +136,74 @@ TEST_F(LoadPathFamilies, PileInSoilMovedBySetsEndsItsBranchAsByTheProfile) {
   EXPECT_NEAR(shares.at(1), shares.at(0), SMALLEST_STEP) << "moving 0.03 in and still soil";
 }
 
+// The whole load at once is tried where a run's first step fails; from a
+// start the path knows no step of, its balance is a jump, not a path. The
+// short pile under 290 kips, its soil moving 3 in sideways at the surface
+// (along the load), failed its first quarter, and the whole load at once
+// balanced at -0.50 and -0.93 in sideways, against its loads and its soil,
+// and completed, where steps of 0.0005 end the branch at 62 % with the head
+// along them. Every road ends within one of its smallest steps of where
+// the fine steps end, naming the stability, its head along its loads.
+const Road FINE_STEPS{"fine steps", "1E-05 1E-05 0.05 0.0005", 0.05 / 128.0};
+
+// The short pile under `down` lb (1.2 % of it sideways), its soil moving
+// `surface` in along Y at the surface and nothing 30 ft down, by the road.
+RayEnd run_in_moving_soil(double down, double surface, const Road& road) {
+  std::string deck = SHORT_PILE_OVERLOADED_DECK;
+  const double side = SIDEWAYS * down / DOWN;
+  replace_in_deck(deck, "360000 4242.6 0 4242.6",
+                  deck_number(down) + " " + deck_number(side) + " 0 " + deck_number(side));
+  replace_in_deck(deck, "1E-05 1E-05 0.25 0.01", road.control);
+  replace_in_deck(deck, "1 3 0 0 0 1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
+                  "1 3 0 0 0 1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0");
+  deck +=
+      "SOIL MOVEMENT PROFILE\n3\n0 " + deck_number(surface) + " 0\n9 " + deck_number(0.4 * surface) + " 0\n30 0 0\n";
+  return run_to_end(deck);
+}
+
+TEST_F(LoadPathFamilies, PileInSoilMovedFarEndsItsBranchOnEveryRoad) {
+  const Road roads[] = {FINE_STEPS, AS_GIVEN, WHOLE_LOAD};
+  double fine_end = 0.0;
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    const RayEnd e = run_in_moving_soil(290000.0, 3.0, road);
+    ASSERT_EQ(e.outcome.code, 2) << e.line;
+    EXPECT_NE(e.line.find(": the foundation loses its stability beyond it"), std::string::npos) << e.line;
+    EXPECT_GT(e.outcome.displacement[1], 0.0) << e.line;
+    EXPECT_GT(e.outcome.displacement[2], 0.0) << e.line;
+    const double carried = e.outcome.percent / 100.0;
+    if (fine_end == 0.0) fine_end = carried;
+    expect_within_a_step_below(carried, fine_end, road.smallest_step, e.line);
+  }
+}
+
+// One load may have several balances: from rest the whole load at once
+// can land on one no path from rest reaches. The short pile under 145 kips,
+// its soil moving 1.5 in along the load, balanced in one step 4.12 in
+// sideways, beyond a fold of its branch where the pile does not resist the
+// movement that took it there, and completed; its steps of 0.0005 stand at
+// 1.59 in. Soil moving 3 in against the load carries the pile with it on
+// every road. Each load completes at the head its fine steps reach.
+TEST_F(LoadPathFamilies, WholeLoadInMovingSoilStandsWhereItsStepsStand) {
+  struct Member {
+    double down, surface;
+  };
+  for (const Member m : {Member{145000.0, 1.5}, Member{200000.0, -3.0}}) {
+    SCOPED_TRACE(m.surface);
+    const RayEnd fine = run_in_moving_soil(m.down, m.surface, FINE_STEPS);
+    ASSERT_EQ(fine.outcome.code, 1) << fine.line;
+    for (const Road& road : {AS_GIVEN, WHOLE_LOAD}) {
+      SCOPED_TRACE(road.name);
+      const RayEnd e = run_in_moving_soil(m.down, m.surface, road);
+      ASSERT_EQ(e.outcome.code, 1) << e.line;
+      for (int k = 1; k <= 2; ++k) {
+        const double along = fine.outcome.displacement[k];
+        EXPECT_NEAR(e.outcome.displacement[k], along, 1e-3 + 1e-2 * std::fabs(along)) << k;
+      }
+    }
+  }
+}
+
 // Below the end of the branch every road completes, on the branch: the
 // head stands short of the end's, its two sideways components equal, and
 // every road within 1 % of the as-given answer (the coarsest pile
