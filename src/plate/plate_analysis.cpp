@@ -396,6 +396,27 @@ bool first_step_leans() {
   return false;
 }
 
+// Whether a first step was refused for leaning (once a run: the halves
+// that follow are judged as before), and the time and step of the refused
+// step: once the halves reach that time, the step is as long as before.
+bool first_step_questioned = false;
+double questioned_time = 0.0, questioned_step = 0.0;
+
+// Whether a first step that leans (first_step_leans) is longer than the
+// smallest step and the run has refused none for it yet. One load can have
+// several balances, and from rest a long step can land on one no path from
+// rest reaches, leaning against the load and stable along its movement: the
+// plate over one fixed 10 ft pile under 280 kips (1.2 % sideways), its
+// soil moving 3 in along the load, completed the whole load at once at
+// -0.60 and -0.96 in sideways, where its steps end the branch at 63 %. Its
+// halves reach the share again along their path (a group's coupling that
+// leans at a working load leans at the half too, and is taken there).
+bool first_step_leans_far() {
+  const PlateControlRecord& c = PlateControl;
+  if (first_step_questioned || PLATE_SMALLEST_STEP() > c.dt_current * STEP_HALVING) return false;
+  return first_step_leans();
+}
+
 // Whether the path questions the balance of the attempt that converged
 // (see above); `along` is then the questioned movement: the step's less
 // what the last step predicts for its share (the whole step's at a first
@@ -520,6 +541,13 @@ bool path_resists(std::vector<double> along) {
 bool on_path() {
   std::vector<double> along;
   if (!path_suspect(along)) return true;
+  if (PlateControl.path_states < 2 && first_step_leans_far()) {
+    fio::write_list(UNIT_PLATE_DEBUG, "A LONG FIRST STEP THAT LEANS, HALVED");
+    first_step_questioned = true;
+    questioned_time = PlateControl.TCUR;
+    questioned_step = PlateControl.dt_current;
+    return false;
+  }
   if (path_resists(along)) return true;
   fio::write_list(UNIT_PLATE_DEBUG, "A BALANCE THE LOAD PATH DOES NOT REACH");
   PlateControl.refused_unstable = true;
@@ -799,6 +827,8 @@ void step_loads(int& status) {
   find_prescribed();
   find_pile_arms();
   start_path();
+  first_step_questioned = false;
+  questioned_step = 0.0;
   // The first runaway, kept as the error of a plate that converges at no step.
   std::string runaway;
   // One attempt at the step; an attempt that ran away is one that did not
@@ -860,6 +890,10 @@ void step_loads(int& status) {
       if (path_judged) keep_path_state();
       report_progress(PLATE_STEP_ENDED);
       NEXT_PLATE_STEP();
+      if (questioned_step > 0.0 && !(converged_time < questioned_time)) {
+        c.dt_current = std::max(c.dt_current, questioned_step);
+        questioned_step = 0.0;
+      }
       c.TCUR = NEXT_PLATE_TIME(c.TCUR, c.dt_current);
       ++c.STEP;
       if (converged_time >= c.TEND) return;  // the step at TEND was the last

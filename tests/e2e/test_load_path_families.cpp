@@ -147,15 +147,18 @@ TEST_F(LoadPathFamilies, PileInSoilMovedBySetsEndsItsBranchAsByTheProfile) {
 const Road FINE_STEPS{"fine steps", "1E-05 1E-05 0.05 0.0005", 0.05 / 128.0};
 
 // The short pile under `down` lb (1.2 % of it sideways), its soil moving
-// `surface` in along Y at the surface and nothing 30 ft down, by the road.
-RayEnd run_in_moving_soil(double down, double surface, const Road& road) {
+// `surface` in along Y at the surface and nothing 30 ft down, by the road;
+// with `plate`, under a 30 x 30 x 4 ft plate of 2 x 2 elements (3e6 psi).
+RayEnd run_in_moving_soil(double down, double surface, const Road& road, bool plate = false) {
   std::string deck = SHORT_PILE_OVERLOADED_DECK;
   const double side = SIDEWAYS * down / DOWN;
   replace_in_deck(deck, "360000 4242.6 0 4242.6",
                   deck_number(down) + " " + deck_number(side) + " 0 " + deck_number(side));
   replace_in_deck(deck, "1E-05 1E-05 0.25 0.01", road.control);
-  replace_in_deck(deck, "1 3 0 0 0 1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
-                  "1 3 0 0 0 1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0");
+  replace_in_deck(
+      deck, "1 3 0 0 0 1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
+      plate ? "1 3 0 1 0 1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0" : "1 3 0 0 0 1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0");
+  if (plate) replace_in_deck(deck, "PILE CAP\n12 12 3 0 0 0\n", "PILE CAP\n30 30 4 0 0 0\n0 0 2 2 3e6 0.2\n");
   deck +=
       "SOIL MOVEMENT PROFILE\n3\n0 " + deck_number(surface) + " 0\n9 " + deck_number(0.4 * surface) + " 0\n30 0 0\n";
   return run_to_end(deck);
@@ -175,6 +178,23 @@ TEST_F(LoadPathFamilies, PileInSoilMovedFarEndsItsBranchOnEveryRoad) {
     if (fine_end == 0.0) fine_end = carried;
     expect_within_a_step_below(carried, fine_end, road.smallest_step, e.line);
   }
+}
+
+// The plate judges its first step as the rigid cap does: over the pile
+// under 280 kips, its soil moving 3 in, the whole load at once balanced at
+// -0.60 and -0.96 in sideways, leaning against its loads and soil and
+// stable along that movement, and completed. A long first step that leans
+// is reached again in halves: the plate ends within one of its smallest
+// steps of where its rigid twin's fine steps end its branch, naming the
+// stability.
+TEST_F(LoadPathFamilies, PlateOverPileInSoilMovedFarEndsItsBranchAsItsRigidTwin) {
+  if (SANITIZED_BUILD) GTEST_SKIP() << "a plate run past the end of its branch in moving soil";
+  const RayEnd rigid = run_in_moving_soil(280000.0, 3.0, FINE_STEPS);
+  ASSERT_EQ(rigid.outcome.code, 2) << rigid.line;
+  const RayEnd plate = run_in_moving_soil(280000.0, 3.0, WHOLE_LOAD, true);
+  ASSERT_EQ(plate.outcome.code, 2) << plate.line;
+  EXPECT_NE(plate.line.find(": the foundation loses its stability beyond it"), std::string::npos) << plate.line;
+  EXPECT_NEAR(plate.outcome.percent / 100.0, rigid.outcome.percent / 100.0, SMALLEST_STEP) << plate.line;
 }
 
 // One load may have several balances: from rest the whole load at once

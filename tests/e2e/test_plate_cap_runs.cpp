@@ -1073,7 +1073,9 @@ TEST_F(PlateCapRuns, StopAfterConvergedStepsReportsTheLastConvergedShare) {
     const char* percent;
   };
   const Case cases[] = {
-      {"plate, after its first step", true, 0.05, " STEP:    2 TCUR:    0.1000 ITERATION:    1", "5.00"},
+      // The plate's first step of 0.05 leans (its moments turn it against
+      // its sideways load) and is reached again in two halves.
+      {"plate, after its steps to 5 %", true, 0.05, " STEP:    3 TCUR:    0.1000 ITERATION:    1", "5.00"},
       {"rigid cap, after two steps", false, 0.25, " STEP:    3 TCUR:    0.7500 ITERATION:    1", "50.00"},
   };
   for (const Case& c : cases) {
