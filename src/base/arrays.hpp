@@ -14,6 +14,7 @@
 #pragma once
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstddef>
@@ -99,22 +100,46 @@ struct Array2 {
 // and on every later one. Memory from calloc would be so only on the first
 // run: once a run has released its tables, the allocator keeps their memory
 // and zeroes it by hand for the next run, which makes every page resident
-// (a host calling the engine again grew from 12 to 224 MiB). Builds with the
-// address sanitizer take calloc, whose bounds the sanitizer guards.
+// (a host calling the engine again grew from 12 to 224 MiB).
+//
+// Under the address sanitizer the table ends where a page that no access
+// may touch begins, so that a read or write past its end faults at once and
+// the sanitizer reports it with its stack; the Debug build checks every
+// index besides. The sanitizer's own allocator guarded the end as well, but
+// it marks the whole of every block it hands out and takes back in its
+// shadow memory, and the store's tables, sized for the largest model, made
+// that most of the sanitizer tests' time: one test of the input checks,
+// some hundred input phases, took 66 s, 85 % of it in those marks.
+#if defined(__SANITIZE_ADDRESS__)
+inline std::size_t guarded_span(std::size_t bytes) {
+  const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  return (bytes + page - 1) / page * page;
+}
+#endif
 inline void* zeroed_pages(std::size_t bytes) {
 #if defined(__SANITIZE_ADDRESS__)
-  return std::calloc(1, bytes);
+  const std::size_t span = guarded_span(bytes);
+  const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  void* p = ::mmap(nullptr, span + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) return nullptr;
+  if (::mprotect(static_cast<char*>(p) + span, page, PROT_NONE) != 0) {
+    ::munmap(p, span + page);
+    return nullptr;
+  }
+  return static_cast<char*>(p) + (span - bytes);
 #else
   void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   return p == MAP_FAILED ? nullptr : p;
 #endif
 }
 inline void release_pages(void* p, std::size_t bytes) {
+  if (p == nullptr) return;
 #if defined(__SANITIZE_ADDRESS__)
-  (void)bytes;
-  std::free(p);
+  const std::size_t span = guarded_span(bytes);
+  const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  ::munmap(static_cast<char*>(p) - (span - bytes), span + page);
 #else
-  if (p != nullptr) ::munmap(p, bytes);
+  ::munmap(p, bytes);
 #endif
 }
 
