@@ -111,15 +111,16 @@ struct Array2 {
 // that most of the sanitizer tests' time: one test of the input checks,
 // some hundred input phases, took 66 s, 85 % of it in those marks.
 #if defined(__SANITIZE_ADDRESS__)
+inline std::size_t memory_page() { return static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)); }
+// The whole pages a table of `bytes` fills, the guard page not counted.
 inline std::size_t guarded_span(std::size_t bytes) {
-  const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  const std::size_t page = memory_page();
   return (bytes + page - 1) / page * page;
 }
 #endif
 inline void* zeroed_pages(std::size_t bytes) {
 #if defined(__SANITIZE_ADDRESS__)
-  const std::size_t span = guarded_span(bytes);
-  const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  const std::size_t span = guarded_span(bytes), page = memory_page();
   void* p = ::mmap(nullptr, span + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (p == MAP_FAILED) return nullptr;
   if (::mprotect(static_cast<char*>(p) + span, page, PROT_NONE) != 0) {
@@ -135,8 +136,7 @@ inline void* zeroed_pages(std::size_t bytes) {
 inline void release_pages(void* p, std::size_t bytes) {
   if (p == nullptr) return;
 #if defined(__SANITIZE_ADDRESS__)
-  const std::size_t span = guarded_span(bytes);
-  const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  const std::size_t span = guarded_span(bytes), page = memory_page();
   ::munmap(static_cast<char*>(p) - (span - bytes), span + page);
 #else
   ::munmap(p, bytes);
