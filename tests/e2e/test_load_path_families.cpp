@@ -89,15 +89,26 @@ RayEnd run_to_end(const std::string& deck) {
   return e;
 }
 
-// The deck's loads times `level`, with the road's tolerance line.
-RayEnd run_ray(double level, const Road& road) {
+// The deck under `down` lb and `side` lb along Y and along Z, with the
+// road's tolerance line.
+std::string loaded_deck(double down, double side, const Road& road) {
   std::string deck = SHORT_PILE_OVERLOADED_DECK;
-  const double side = SIDEWAYS * level;
   replace_in_deck(deck, "360000 4242.6 0 4242.6",
-                  deck_number(DOWN * level) + " " + deck_number(side) + " 0 " + deck_number(side));
+                  deck_number(down) + " " + deck_number(side) + " 0 " + deck_number(side));
   replace_in_deck(deck, "1E-05 1E-05 0.25 0.01", road.control);
-  return run_to_end(deck);
+  return deck;
 }
+
+// The deck with a stiff plate (30 x 30 x 4 ft of concrete, one element) in
+// place of the rigid cap.
+std::string on_plate(std::string deck) {
+  replace_in_deck(deck, "1 3 0 0 0 1 1 0", "1 3 0 1 0 1 1 0");
+  replace_in_deck(deck, "PILE CAP\n12 12 3 0 0 0\n", "PILE CAP\n30 30 4 0 0 0\n0 0 1 1 3e6 0.2\n");
+  return deck;
+}
+
+// The deck's loads times `level`, with the road's tolerance line.
+RayEnd run_ray(double level, const Road& road) { return run_to_end(loaded_deck(DOWN * level, SIDEWAYS * level, road)); }
 
 // The soil's movement follows the load's share along one path, given by
 // movement sets as by the movement profile, and the pile's stability under
@@ -114,10 +125,7 @@ TEST_F(LoadPathFamilies, PileInSoilMovedBySetsEndsItsBranchAsByTheProfile) {
   std::vector<double> shares;
   for (const char* kind : kinds) {
     SCOPED_TRACE(kind);
-    std::string deck = SHORT_PILE_OVERLOADED_DECK;
-    const double side = SIDEWAYS * LEVEL;
-    replace_in_deck(deck, "360000 4242.6 0 4242.6",
-                    deck_number(DOWN * LEVEL) + " " + deck_number(side) + " 0 " + deck_number(side));
+    std::string deck = loaded_deck(DOWN * LEVEL, SIDEWAYS * LEVEL, AS_GIVEN);
     if (kind == kinds[1]) {
       replace_in_deck(deck, "1 3 0 0 0 1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
                       "1 3 0 0 0 1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0");
@@ -150,11 +158,7 @@ const Road FINE_STEPS{"fine steps", "1E-05 1E-05 0.05 0.0005", 0.05 / 128.0};
 // `surface` in along Y at the surface and nothing 30 ft down, by the road;
 // with `plate`, under a 30 x 30 x 4 ft plate of 2 x 2 elements (3e6 psi).
 RayEnd run_in_moving_soil(double down, double surface, const Road& road, bool plate = false) {
-  std::string deck = SHORT_PILE_OVERLOADED_DECK;
-  const double side = SIDEWAYS * down / DOWN;
-  replace_in_deck(deck, "360000 4242.6 0 4242.6",
-                  deck_number(down) + " " + deck_number(side) + " 0 " + deck_number(side));
-  replace_in_deck(deck, "1E-05 1E-05 0.25 0.01", road.control);
+  std::string deck = loaded_deck(down, SIDEWAYS * down / DOWN, road);
   replace_in_deck(
       deck, "1 3 0 0 0 1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
       plate ? "1 3 0 1 0 1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0" : "1 3 0 0 0 1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0");
@@ -195,6 +199,29 @@ TEST_F(LoadPathFamilies, PlateOverPileInSoilMovedFarEndsItsBranchAsItsRigidTwin)
   ASSERT_EQ(plate.outcome.code, 2) << plate.line;
   EXPECT_NE(plate.line.find(": the foundation loses its stability beyond it"), std::string::npos) << plate.line;
   EXPECT_NEAR(plate.outcome.percent / 100.0, rigid.outcome.percent / 100.0, SMALLEST_STEP) << plate.line;
+}
+
+// Beside the end of its branch a plate's iteration brings its residual to
+// the piles' noise while the stiffness along its path fades, and its
+// corrections, swinging along the path, never meet the relative tests of a
+// short step. The plate of one element over the short pile in still soil,
+// 240 kips with 2 % of it sideways along the diagonal, ended its steps of
+// 0.0005 at 97.89 % naming the iteration, where its steps as given end at
+// 97.85 % naming the stability. Both roads name the stability, within one
+// step as given of each other.
+TEST_F(LoadPathFamilies, PlateInFineStepsEndsItsBranchNamingTheStability) {
+  if (SANITIZED_BUILD) GTEST_SKIP() << "a plate run past the end of its branch in fine steps";
+  constexpr double PLATE_DOWN = 240000.0;
+  const double side = 0.02 * PLATE_DOWN / std::sqrt(2.0);
+  std::vector<double> shares;
+  for (const Road& road : {AS_GIVEN, FINE_STEPS}) {
+    SCOPED_TRACE(road.name);
+    const RayEnd end = run_to_end(on_plate(loaded_deck(PLATE_DOWN, side, road)));
+    ASSERT_EQ(end.outcome.code, 2) << end.line;
+    EXPECT_NE(end.line.find(": the foundation loses its stability beyond it"), std::string::npos) << end.line;
+    shares.push_back(end.outcome.percent / 100.0);
+  }
+  EXPECT_NEAR(shares.at(1), shares.at(0), SMALLEST_STEP);
 }
 
 // One load may have several balances: from rest the whole load at once
@@ -277,14 +304,7 @@ TEST_F(LoadPathFamilies, PastTheEndOfItsBranchEveryRoadEndsThereNamingItsStabili
 // steps below the end, names the stability and prints its head on the
 // branch, short of the end's.
 std::string plate_ray_deck(double level, const Road& road) {
-  std::string deck = SHORT_PILE_OVERLOADED_DECK;
-  replace_in_deck(deck, "1 3 0 0 0 1 1 0", "1 3 0 1 0 1 1 0");
-  replace_in_deck(deck, "PILE CAP\n12 12 3 0 0 0\n", "PILE CAP\n30 30 4 0 0 0\n0 0 1 1 3e6 0.2\n");
-  const double side = SIDEWAYS * level;
-  replace_in_deck(deck, "360000 4242.6 0 4242.6",
-                  deck_number(DOWN * level) + " " + deck_number(side) + " 0 " + deck_number(side));
-  replace_in_deck(deck, "1E-05 1E-05 0.25 0.01", road.control);
-  return deck;
+  return on_plate(loaded_deck(DOWN * level, SIDEWAYS * level, road));
 }
 
 void expect_plate_ends_at_its_branch_end(double level) {
