@@ -157,12 +157,16 @@ const Road FINE_STEPS{"fine steps", "1E-05 1E-05 0.05 0.0005", 0.05 / 128.0};
 // The short pile under `down` lb (1.2 % of it sideways), its soil moving
 // `surface` in along Y at the surface and nothing 30 ft down, by the road;
 // with `plate`, under a 30 x 30 x 4 ft plate of 2 x 2 elements (3e6 psi).
-RayEnd run_in_moving_soil(double down, double surface, const Road& road, bool plate = false) {
+RayEnd run_in_moving_soil(double down, double surface, const Road& road, int plate_divisions = 0) {
+  const bool plate = plate_divisions > 0;
   std::string deck = loaded_deck(down, SIDEWAYS * down / DOWN, road);
   replace_in_deck(
       deck, "1 3 0 0 0 1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
       plate ? "1 3 0 1 0 1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0" : "1 3 0 0 0 1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0");
-  if (plate) replace_in_deck(deck, "PILE CAP\n12 12 3 0 0 0\n", "PILE CAP\n30 30 4 0 0 0\n0 0 2 2 3e6 0.2\n");
+  if (plate) {
+    const std::string n = std::to_string(plate_divisions);
+    replace_in_deck(deck, "PILE CAP\n12 12 3 0 0 0\n", "PILE CAP\n30 30 4 0 0 0\n0 0 " + n + " " + n + " 3e6 0.2\n");
+  }
   deck +=
       "SOIL MOVEMENT PROFILE\n3\n0 " + deck_number(surface) + " 0\n9 " + deck_number(0.4 * surface) + " 0\n30 0 0\n";
   return run_to_end(deck);
@@ -195,10 +199,37 @@ TEST_F(LoadPathFamilies, PlateOverPileInSoilMovedFarEndsItsBranchAsItsRigidTwin)
   if (SANITIZED_BUILD) GTEST_SKIP() << "a plate run past the end of its branch in moving soil";
   const RayEnd rigid = run_in_moving_soil(280000.0, 3.0, FINE_STEPS);
   ASSERT_EQ(rigid.outcome.code, 2) << rigid.line;
-  const RayEnd plate = run_in_moving_soil(280000.0, 3.0, WHOLE_LOAD, true);
+  const RayEnd plate = run_in_moving_soil(280000.0, 3.0, WHOLE_LOAD, 2);
   ASSERT_EQ(plate.outcome.code, 2) << plate.line;
   EXPECT_NE(plate.line.find(": the foundation loses its stability beyond it"), std::string::npos) << plate.line;
   EXPECT_NEAR(plate.outcome.percent / 100.0, rigid.outcome.percent / 100.0, SMALLEST_STEP) << plate.line;
+}
+
+// A pile between the plate's nodes meets the plate as a pile on a node
+// does. The plate's solver reads the upper triangle of each element's
+// matrix, and the piles' tangents by differences are not symmetric: the
+// plate of one element, its pile at the element's centre, took the upper
+// half of every pair of its nodes' blocks and the mirror of it for the
+// other, a tangent unlike the one of a pile on a node. Over soil moving
+// 3 in its iteration wandered from the first quarter on: against the load
+// under 240 kips it ended at 30.66 % where its rigid twin completes, and
+// along the load under 150 kips at 68.16 % naming the iteration where the
+// plates of 2 x 2 to 6 x 6 elements end at 94 to 95 % as the rigid twin
+// does. The piles' tangents enter the plate by their symmetric part.
+TEST_F(LoadPathFamilies, PlateOfOneElementOverMovingSoilEndsAsItsRigidTwin) {
+  if (SANITIZED_BUILD) GTEST_SKIP() << "plate runs over soil moving 3 in";
+  const RayEnd rigid = run_in_moving_soil(240000.0, -3.0, AS_GIVEN);
+  ASSERT_EQ(rigid.outcome.code, 1) << rigid.line;
+  const RayEnd plate = run_in_moving_soil(240000.0, -3.0, AS_GIVEN, 1);
+  ASSERT_EQ(plate.outcome.code, 1) << plate.line;
+  // Each prints its pile's head; the plate's sideways, within 1 % of the
+  // rigid cap's.
+  ASSERT_EQ(rigid.outcome.head_displacements.size(), 1u) << rigid.line;
+  ASSERT_EQ(plate.outcome.head_displacements.size(), 1u) << plate.line;
+  for (int k = 1; k <= 2; ++k) {
+    const double along = rigid.outcome.head_displacements[0][k];
+    EXPECT_NEAR(plate.outcome.head_displacements[0][k], along, 1e-2 * std::fabs(along) + 1e-3) << k;
+  }
 }
 
 // Beside the end of its branch a plate's iteration brings its residual to
