@@ -179,6 +179,19 @@ void PLATE_PILE_SPRINGS(int element, int& /*status*/) {
     MAT6_TIMES_VECTORS(head_rows.data(), t.data(), r.head_stiffness.data(), PLATE_NODE_DOFS);
     write_rows(HEAD_ROW_LAYOUT, head_rows);
     write_rows(PLATE_ROW_LAYOUT, r.plate_stiffness);
+    // The plate's solver reads only the upper triangle of an element's
+    // matrix, and a pile's tangent by differences is not symmetric (its
+    // soil's curves, its axial force on its bending): it enters by its
+    // symmetric part. Taken as it stood, a pile on a node gave its block's
+    // upper half mirrored, and a pile between nodes the upper half of every
+    // pair of nodes' blocks and its mirror for the other, another tangent
+    // (the plate of one element over a pile in soil moving 3 in wandered and
+    // ended at a third of its rigid twin's load).
+    PlateMatrix6 symmetric;
+    for (int c = 1; c <= PLATE_NODE_DOFS; ++c) {
+      for (int j = 1; j <= PLATE_NODE_DOFS; ++j)
+        symmetric(c, j) = 0.5 * (r.plate_stiffness(c, j) + r.plate_stiffness(j, c));
+    }
     QUAD8_SHAPE_FUNCTIONS(PlateModel.pile_points(k, 1), PlateModel.pile_points(k, 2), PlateControl.NNODE);
     for (int n = 1; n <= PlateControl.NNODE; ++n) {
       const double share = PlateElementWork.shape(n);
@@ -186,24 +199,15 @@ void PLATE_PILE_SPRINGS(int element, int& /*status*/) {
       // N_n N_m K' for every pair of the element's nodes; a share on the
       // node's own block alone would be negative at the corner nodes that
       // have negative shape functions at the point, and Newton's method
-      // then diverges under a stiff pile. The plate's solver reads only
-      // the upper triangle of an element's matrix, and a pile's tangent by
-      // differences is not symmetric (its soil's curves, its axial force
-      // on its bending): K' enters by its symmetric part. Taken as it
-      // stood, a pile on a node gave its block's upper half mirrored, and
-      // a pile between nodes the upper half of every pair of nodes' blocks
-      // and its mirror for the other, another tangent (the plate of one
-      // element over a pile in soil moving 3 in wandered and ended at a
-      // third of its rigid twin's load).
+      // then diverges under a stiff pile.
       for (int m = 1; m <= PlateControl.NNODE; ++m) {
         const double pair_share = share * PlateElementWork.shape(m);
         if (pair_share == 0.0) continue;
         for (int c = 1; c <= PLATE_NODE_DOFS; ++c) {
           for (int j = 1; j <= PLATE_NODE_DOFS; ++j) {
-            const double symmetric = 0.5 * (r.plate_stiffness(c, j) + r.plate_stiffness(j, c));
-            if (negligible(symmetric)) continue;
+            if (negligible(symmetric(c, j))) continue;
             PlateElementWork.element_matrix(PLATE_ELEMENT_VARIABLE(n, c), PLATE_ELEMENT_VARIABLE(m, j)) -=
-                pair_share * symmetric;
+                pair_share * symmetric(c, j);
           }
         }
       }
