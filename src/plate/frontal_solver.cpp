@@ -2,10 +2,14 @@
 // are assembled one by one, in the order that keeps the front narrowest
 // (PLATE_ELIMINATION_ORDER), into a small dense front of active equations,
 // and an equation is eliminated as soon as the last element holding its node
-// has been added. The front matrix is symmetric and kept as its upper triangle,
-// packed column by column: entry (r, c), r <= c, at c(c-1)/2 + r. Each
+// has been added. The front matrix is kept whole, column by column: entry
+// (r, c) at (c-1) size + r. The plate's own matrices are symmetric, but the
+// piles' tangents are not (their soil's curves, their axial forces on their
+// bending), and the whole tangent is what carries a step along its path to
+// the end of its branch. Pivots stay on the diagonal, as for the symmetric
+// plate: the piles' share of a diagonal is small beside the plate's. Each
 // eliminated equation keeps in memory (FrontalScratch) only the entries of its
-// front column that are not zero, with a bit mask of their positions, and is
+// front row that are not zero, with a bit mask of their positions, and is
 // read back in the reverse order for the back-substitution. Prescribed DOFs
 // move their values to the right-hand side and get their reactions in the
 // back-substitution. Equations, nodes and front positions count from 1.
@@ -26,7 +30,7 @@ FrontalScratchRecord FrontalScratch;
 
 namespace {
 
-// The largest front whose packed triangle a 32-bit index can address.
+// The largest front whose square a 32-bit index can address.
 constexpr int FRONT_SIZE_LIMIT = 46340;
 
 //     NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO.  123 OF VALUE      0.000000E+00
@@ -36,9 +40,10 @@ constexpr const char* ZERO_PIVOT_LAYOUT =
 struct FrontalWork {
   int front_size = 0;
   int active_front_width = 0;
-  Table1<double> front_matrix;  // packed upper triangle
+  Table1<double> front_matrix;  // whole, column by column
   Table1<double> front_rhs;
-  Table1<double> pivot_column;
+  Table1<double> pivot_row;     // the eliminated equation's couplings, by front position
+  Table1<double> pivot_column;  // the couplings of the others to it
   Table1<double> front_solution;
   Table1<int> front_equations;  // (position) its equation; 0 = free
   Table1<int> front_position;   // (equation) its position; 0 = not in the front
@@ -82,7 +87,7 @@ void empty_scratch(FrontalScratchBlocks<T>& scratch) {
   scratch.current = 0;
 }
 
-// Keeps the entries of pivot_column(1..width) that are not zero and the mask
+// Keeps the entries of pivot_row(1..width) that are not zero and the mask
 // of their positions.
 bool keep_eliminated_equation(const FrontalWork& w, int width, double pivot_rhs, int o, int q) {
   FrontalScratchRecord& s = FrontalScratch;
@@ -94,11 +99,11 @@ bool keep_eliminated_equation(const FrontalWork& w, int width, double pivot_rhs,
   double* kept = values->entries.get() + values->used;
   std::uint64_t* mask = masks->entries.get() + masks->used;
   for (int word = 0; word < words; ++word) {
-    const double* column = &w.pivot_column(word * FRONTAL_MASK_BITS + 1);
+    const double* row = &w.pivot_row(word * FRONTAL_MASK_BITS + 1);
     const int count = std::min(width - word * FRONTAL_MASK_BITS, FRONTAL_MASK_BITS);
     std::uint64_t bits = 0;
-    for (int k = 0; k < count; ++k) bits |= std::uint64_t{column[k] != 0.0} << k;  // a NaN is kept
-    for (std::uint64_t rest = bits; rest != 0; rest &= rest - 1) *kept++ = column[std::countr_zero(rest)];
+    for (int k = 0; k < count; ++k) bits |= std::uint64_t{row[k] != 0.0} << k;  // a NaN is kept
+    for (std::uint64_t rest = bits; rest != 0; rest &= rest - 1) *kept++ = row[std::countr_zero(rest)];
     mask[word] = bits;
   }
   values->used = static_cast<std::size_t>(kept - values->entries.get());
@@ -143,7 +148,7 @@ double back_substitution_sum(const EliminatedEquation& record, const Table1<doub
   return sum;
 }
 
-constexpr int packed(int row, int column) { return column * (column - 1) / 2 + row; }
+int at(const FrontalWork& w, int row, int column) { return (column - 1) * w.front_size + row; }
 
 // y(k) -= factor x(k) for k = 1..count: the update of one front column, on
 // contiguous storage (the column's entries 1..count and the pivot column's).
@@ -154,11 +159,11 @@ void subtract_scaled(int count, double factor, const double* __restrict x, doubl
 bool create_work(FrontalWork& w, int equations) {
   const int size = w.front_size;
   const int nodes = PlateControl.NPOIN;
-  return w.front_matrix.create("front_matrix", size * (size + 1) / 2) && w.front_rhs.create("front_rhs", size) &&
-         w.pivot_column.create("pivot_column", size) && w.front_solution.create("front_solution", size) &&
-         w.front_equations.create("front_equations", size) && w.front_position.create("front_position", equations) &&
-         w.dof_codes.create("dof_codes", equations) && w.last_element.create("last_element", nodes) &&
-         w.last_local_node.create("last_local_node", nodes);
+  return w.front_matrix.create("front_matrix", size * size) && w.front_rhs.create("front_rhs", size) &&
+         w.pivot_row.create("pivot_row", size) && w.pivot_column.create("pivot_column", size) &&
+         w.front_solution.create("front_solution", size) && w.front_equations.create("front_equations", size) &&
+         w.front_position.create("front_position", equations) && w.dof_codes.create("dof_codes", equations) &&
+         w.last_element.create("last_element", nodes) && w.last_local_node.create("last_local_node", nodes);
 }
 
 bool reserve_records(int equations) {
@@ -232,16 +237,13 @@ void place_element(FrontalWork& w, int element, int& status) {
   FrontalScratch.largest_front = std::max(FrontalScratch.largest_front, w.active_front_width);
 }
 
-// Only the element matrix's entries on and above its diagonal are used.
 void assemble_element(FrontalWork& w, int element) {
   const int nevab = PLATE_NODE_DOFS * PlateControl.NNODE;
   for (int i = 1; i <= nevab; ++i) {
     const int a = w.destinations(i);
     w.front_rhs(a) += PlateModel.element_vectors(element, i);
-    for (int k = 1; k <= i; ++k) {
-      const int b = w.destinations(k);
-      w.front_matrix(packed(std::min(a, b), std::max(a, b))) += PlateModel.element_matrices(element, k, i);
-    }
+    for (int k = 1; k <= nevab; ++k)
+      w.front_matrix(at(w, a, w.destinations(k))) += PlateModel.element_matrices(element, i, k);
   }
 }
 
@@ -258,9 +260,12 @@ void eliminate(FrontalWork& w, int o, int& status) {
   const int q = w.front_equations(o);
   const int width = w.active_front_width;
   for (int j = 1; j <= width; ++j) {
-    double& entry = w.front_matrix(packed(std::min(j, o), std::max(j, o)));
-    w.pivot_column(j) = entry;
-    entry = 0.0;
+    double& in_row = w.front_matrix(at(w, o, j));
+    w.pivot_row(j) = in_row;
+    in_row = 0.0;
+    double& in_column = w.front_matrix(at(w, j, o));
+    w.pivot_column(j) = in_column;
+    in_column = 0.0;
   }
   const double pivot_rhs = w.front_rhs(o);
   w.front_rhs(o) = 0.0;
@@ -269,21 +274,22 @@ void eliminate(FrontalWork& w, int o, int& status) {
     return;
   }
 
-  const double pivot = w.pivot_column(o);
+  const double pivot = w.pivot_row(o);
   if (pivot == 0.0 || !std::isfinite(pivot)) {
     report_zero_pivot(q, pivot, status);
     return;
   }
+  w.pivot_row(o) = 0.0;
   w.pivot_column(o) = 0.0;
   if (w.dof_codes(q) == PLATE_RESTRAINT_PRESCRIBED) {
     const double value = PlateModel.nodal_reactions(q);
     for (int j = 1; j <= width; ++j) w.front_rhs(j) -= w.pivot_column(j) * value;
   } else {
     for (int j = 1; j <= width; ++j) {
-      const double coefficient = w.pivot_column(j);
-      w.front_rhs(j) -= pivot_rhs * coefficient / pivot;
+      w.front_rhs(j) -= pivot_rhs * w.pivot_column(j) / pivot;
+      const double coefficient = w.pivot_row(j);
       if (std::fabs(coefficient) < PLATE_PIVOT_NEGLIGIBLE) continue;
-      subtract_scaled(j, coefficient / pivot, &w.pivot_column(1), &w.front_matrix(packed(1, j)));
+      subtract_scaled(width, coefficient / pivot, &w.pivot_column(1), &w.front_matrix(at(w, 1, j)));
     }
   }
   w.front_equations(o) = 0;

@@ -402,23 +402,6 @@ bool first_step_leans() {
 bool first_step_questioned = false;
 double questioned_time = 0.0, questioned_step = 0.0;
 
-// Whether an attempt at the step under way stalled after reaching a state
-// that balances as an answer, and took none (solve_step's take_balanced).
-bool step_stalled_at_balance = false;
-// Beside the end of its branch a plate's iteration stalls at the piles'
-// noise while the path's stiffness fades: the piles' tangents, differenced
-// over less than their corrections swing, read the soil curves' cusps, and
-// the corrections swing along the path. One fixed 10 ft pile under a plate
-// of one element, 240 and 280 kips with 2 % sideways, in steps of 1/2048
-// stalled 0.25 to 0.6 % of its load short of where its path's stiffness
-// extrapolates to zero, 3.2 to 7.8 times the share that failed, where its
-// other roads and its rigid twin name the stability; where the plate's
-// iteration failed for other reasons (the same plate over soil moving 3 in,
-// stalling at half its rigid twin's share, where its rigid twin's path
-// stands far from any end) the end extrapolated 10 to 33 times the share
-// beyond. An end within twice the usual reach ends the branch there.
-constexpr double PLATE_STALLED_END_REACH = 2.0;
-
 // Whether a first step that leans (first_step_leans) is longer than the
 // smallest step and the run has refused none for it yet. One load can have
 // several balances, and from rest a long step can land on one no path from
@@ -581,7 +564,7 @@ bool on_path() {
 // its load, moved 1 % faster per share over its last step where its steps
 // before had grown 70 %), so the end is read from the states before it and
 // taken beyond the newest.
-bool path_loses_stiffness(double failed_share, bool stalled_at_balance, double& end_share) {
+bool path_loses_stiffness(double failed_share, double& end_share) {
   const PlateControlRecord& c = PlateControl;
   int steps_kept = 0;
   double steps[PLATE_PATH_KEPT - 1];
@@ -608,12 +591,7 @@ bool path_loses_stiffness(double failed_share, bool stalled_at_balance, double& 
   if (std::isfinite(found.end)) {
     fio::write_list(UNIT_PLATE_DEBUG, "PATH STIFFNESS ENDS BEYOND ", c.path_share[0], found.end, failed_share);
   }
-  // A step whose attempts stalled after reaching a state that balances as
-  // an answer (see solve_step) failed where the path's stiffness is below
-  // what the iteration resolves, not for its length: the end is trusted
-  // over PLATE_STALLED_END_REACH times the failed share.
-  const double reach = (stalled_at_balance ? PLATE_STALLED_END_REACH : 1.0) * failed_share;
-  if (!PATH_END_NEAR(found, c.path_share[0], reach)) return false;
+  if (!PATH_END_NEAR(found, c.path_share[0], failed_share)) return false;
   end_share = found.end;
   return true;
 }
@@ -728,7 +706,6 @@ bool solve_step(int& status) {
   // be within the balance floors), and where it stood.
   double balanced_size = -1.0;
   std::vector<double> balanced_at;
-  bool balance_reached = false;  // by any state the iteration reached
   // An attempt that ends unconverged takes that state where it has one:
   // a plate held in some direction by little more than its piles' yielded
   // soil (one pile under one element, its cap dragged sideways by soil
@@ -747,16 +724,9 @@ bool solve_step(int& status) {
   // branch ends); such a step is halved as any that does not converge. A
   // plate whose load lands its piles exactly on the flat ends of their
   // curves balances to the last bits there while its corrections along
-  // those ends swing without bound: that state is its answer. An attempt
-  // that stalled (`stalled`: no progress, or the limit used up) after its
-  // iteration reached a state that balances as an answer, and takes none,
-  // says so (step_stalled_at_balance): the path's stiffness there is below
-  // what its iteration resolves (a step of 1e-4 of the load starts within
-  // the balance limits; the iteration stalls at the piles' noise all the
-  // same, its corrections swinging along the path).
-  auto take_balanced = [&](int& why, bool stalled) {
+  // those ends swing without bound: that state is its answer.
+  auto take_balanced = [&](int& why) {
     if (balanced_size < 0.0 || (path_judged && !(balanced_size <= PLATE_BALANCED_SHARE * first_size))) {
-      if (stalled && balance_reached) step_stalled_at_balance = true;
       return false;
     }
     for (int q = 1; q <= equations; ++q) m.TSDIS(q) = balanced_at[static_cast<std::size_t>(q - 1)];
@@ -801,9 +771,8 @@ bool solve_step(int& status) {
       continue;
     }
     if (failed) return false;
-    const bool balances = c.ITER > 0 && PlatePileCoupling.outside_range == 0 && balances_as_an_answer();
-    balance_reached = balance_reached || balances;
-    if (balances && size <= PLATE_SUNK_SHARE * first_size && (balanced_size < 0.0 || size < balanced_size)) {
+    if (c.ITER > 0 && size <= PLATE_SUNK_SHARE * first_size && PlatePileCoupling.outside_range == 0 &&
+        balances_as_an_answer() && (balanced_size < 0.0 || size < balanced_size)) {
       balanced_size = size;
       balanced_at.assign(&m.TSDIS(1), &m.TSDIS(1) + equations);
     }
@@ -829,15 +798,15 @@ bool solve_step(int& status) {
       // Newton's iteration does not leave a state it converged to: one
       // outside the range ends the attempt (an unbalanced one may
       // still be corrected, the relative tests having passed early).
-      if (verdict == StateVerdict::OUTSIDE_RANGE) return take_balanced(status, false);
+      if (verdict == StateVerdict::OUTSIDE_RANGE) return take_balanced(status);
     }
-    if (c.ITER > c.MAXITER) return take_balanced(status, true);
+    if (c.ITER > c.MAXITER) return take_balanced(status);
     if (least_size < 0.0 || corrected_size < PLATE_PROGRESS_SHARE * least_size) {
       least_size = corrected_size;
       stalled = 0;
     } else if (++stalled >= PLATE_STALL_ITERATIONS) {
       fio::write_list(UNIT_PLATE_DEBUG, "NO PROGRESS AFTER ", c.ITER, corrected_size, least_size);
-      return take_balanced(status, true);
+      return take_balanced(status);
     }
   }
 }
@@ -891,7 +860,6 @@ void step_loads(int& status) {
   while (c.TCUR <= c.TEND) {
     ran_away = false;
     off_path = false;
-    step_stalled_at_balance = false;
     bool step_converged = attempt();
     // A balance off the path says the path turns within the step: the step
     // is halved without the second attempt.
@@ -949,8 +917,7 @@ void step_loads(int& status) {
       const double failed = std::max(failed_share, span > 0.0 ? walked_from / span : 0.0);
       c.failed_share = failed;
       c.stiffness_end_share = 0.0;
-      const bool stiffness_ends =
-          path_judged && path_loses_stiffness(failed, step_stalled_at_balance, c.stiffness_end_share);
+      const bool stiffness_ends = path_judged && path_loses_stiffness(failed, c.stiffness_end_share);
       c.branch_ended = path_judged && (c.refused_unstable || stiffness_ends);
       for (int unit : {UNIT_PLATE_CONSOLE, UNIT_PLATE_CONVERGENCE_LOG}) fio::write(unit, BELOW_MINIMUM_LAYOUT);
       // A plate that converged at no step did not converge: its status

@@ -179,19 +179,11 @@ void PLATE_PILE_SPRINGS(int element, int& /*status*/) {
     MAT6_TIMES_VECTORS(head_rows.data(), t.data(), r.head_stiffness.data(), PLATE_NODE_DOFS);
     write_rows(HEAD_ROW_LAYOUT, head_rows);
     write_rows(PLATE_ROW_LAYOUT, r.plate_stiffness);
-    // The plate's solver reads only the upper triangle of an element's
-    // matrix, and a pile's tangent by differences is not symmetric (its
-    // soil's curves, its axial force on its bending): it enters by its
-    // symmetric part. Taken as it stood, a pile on a node gave its block's
-    // upper half mirrored, and a pile between nodes the upper half of every
-    // pair of nodes' blocks and its mirror for the other, another tangent
-    // (the plate of one element over a pile in soil moving 3 in wandered and
-    // ended at a third of its rigid twin's load).
-    PlateMatrix6 symmetric;
-    for (int c = 1; c <= PLATE_NODE_DOFS; ++c) {
-      for (int j = 1; j <= PLATE_NODE_DOFS; ++j)
-        symmetric(c, j) = 0.5 * (r.plate_stiffness(c, j) + r.plate_stiffness(j, c));
-    }
+    // The pile's tangent by differences is not symmetric (its soil's
+    // curves, its axial force on its bending) and enters whole: its
+    // symmetric part alone led the plate's steps off their path short of
+    // the end of their branch, and less far than the rigid cap's.
+    const PlateMatrix6& tangent = r.plate_stiffness;
     QUAD8_SHAPE_FUNCTIONS(PlateModel.pile_points(k, 1), PlateModel.pile_points(k, 2), PlateControl.NNODE);
     for (int n = 1; n <= PlateControl.NNODE; ++n) {
       const double share = PlateElementWork.shape(n);
@@ -205,9 +197,9 @@ void PLATE_PILE_SPRINGS(int element, int& /*status*/) {
         if (pair_share == 0.0) continue;
         for (int c = 1; c <= PLATE_NODE_DOFS; ++c) {
           for (int j = 1; j <= PLATE_NODE_DOFS; ++j) {
-            if (negligible(symmetric(c, j))) continue;
+            if (negligible(tangent(c, j))) continue;
             PlateElementWork.element_matrix(PLATE_ELEMENT_VARIABLE(n, c), PLATE_ELEMENT_VARIABLE(m, j)) -=
-                pair_share * symmetric(c, j);
+                pair_share * tangent(c, j);
           }
         }
       }

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/step_walk.hpp"
 #include "cap/progress_files.hpp"
 #include "model/input_records.hpp"
 #include "model/model_store.hpp"
@@ -489,9 +490,12 @@ std::string in_fine_steps(std::string text) {
 // piles in soft clay whose load-settlement curves end in pull out at 150
 // kips: its back row pulls out beyond 41 % of the load (its rigid twin in
 // steps of 1/1024 carries 41.41 %). The plate and its rigid twin, in their
-// steps of 1/16, end within that step below the end, the plate at one share
-// in English and SI, naming pull out, with a printed pile standing at its
-// pull-out capacity. Its tangents differenced over 1e-11 in at every
+// steps of 1/16, end within that step below the end, the plate in English
+// and SI within the finest step of its walk (1/128) of each other, naming
+// pull out, with a printed pile standing at its pull-out capacity. Beside
+// the end the path is soft (the cap moves 6 in sideways over that finest
+// step), and whether the plate's iteration closes at the share next to it
+// is decided by its piles' noise. Its tangents differenced over 1e-11 in at every
 // iteration wandered far from the start and ended both units at 31.25 %,
 // naming the iteration; where it stopped at the smallest step it ended at
 // 37.5 %, where the walk below it carries 40.62 %. Release runs only: the
@@ -536,7 +540,10 @@ TEST_F(PlateCapRuns, PlatePushedSidewaysEndsWhereItsPilesPullOutInBothUnits) {
     EXPECT_NEAR(least_axial, -u.pull_out, 1e-3 * u.pull_out) << "a printed pile at its pull out";
     shares.push_back(plate_outcome.percent);
   }
-  EXPECT_EQ(shares.at(0), shares.at(1)) << "English and SI";
+  // The walk below the smallest step (6.25 %) halves it WALK_HALVINGS times.
+  const double finest_walk_step_percent = std::ldexp(6.25, -WALK_HALVINGS);
+  constexpr double PRINTED_SHARE_DIGIT = 0.01;  // the shares are printed to 0.01 %
+  EXPECT_LE(std::fabs(shares.at(0) - shares.at(1)), finest_walk_step_percent + PRINTED_SHARE_DIGIT) << "English and SI";
 }
 
 // The same 2 x 2 plate (2 x 2 elements) turned by a torque alone, 4.48e8

@@ -257,8 +257,7 @@ inline DenseSystem assemble_dense() {
     for (int i = 1; i <= nevab; ++i) {
       s.f[equation(i) - 1] += PlateModel.element_vectors(e, i);
       for (int j = 1; j <= nevab; ++j) {
-        const double value = i <= j ? PlateModel.element_matrices(e, i, j) : PlateModel.element_matrices(e, j, i);
-        s.at(equation(i), equation(j)) += value;
+        s.at(equation(i), equation(j)) += PlateModel.element_matrices(e, i, j);
       }
     }
   }

@@ -1,7 +1,8 @@
 // The frontal solver against a dense solution of the same equations written
 // here: several element numberings (the solver takes them in its own order,
 // with one front for all), prescribed,
-// reported and free DOFs, reactions K u - f, a negative pivot; the
+// reported and free DOFs, reactions K u - f, a negative pivot, matrices that
+// are not symmetric; the
 // prescribed correction across iterations; and its failures (a zero pivot,
 // a front beyond its capacity) as a status instead of a stop.
 #include <gtest/gtest.h>
@@ -60,6 +61,41 @@ void build_case(const SolverCase& c, Mesh& mesh) {
   }
 }
 
+// Solves the installed equations with the frontal solver and expects the
+// dense solution of the same equations: the displacements, the reactions
+// K u - f of the prescribed DOFs and the reported values.
+void expect_dense_solution(const char* name) {
+  DenseSystem dense = assemble_dense();
+  const int n = dense.n;
+  std::vector<bool> fixed(n, false);
+  std::vector<double> given(n, 0.0);
+  std::vector<int> codes(n, 0);
+  for (int v = 1; v <= PlateControl.NVFIX; ++v) {
+    for (int d = 1; d <= PLATE_NODE_DOFS; ++d) {
+      const int q = PLATE_EQUATION(PlateModel.restrained_nodes(v), d);
+      codes[q - 1] = PlateModel.restraint_codes(v, d);
+      fixed[q - 1] = codes[q - 1] == PLATE_RESTRAINT_PRESCRIBED;
+      given[q - 1] = PlateModel.prescribed_values(v, d);
+    }
+  }
+  const std::vector<double> u = dense_solve(dense, fixed, given);
+
+  int status = 0;
+  FRONTAL_SOLVE(status);
+  ASSERT_EQ(status, 0) << name;
+  EXPECT_EQ(static_cast<int>(FrontalScratch.eliminated.size()), n) << name;
+  const double size =
+      *std::max_element(u.begin(), u.end(), [](double a, double b) { return std::fabs(a) < std::fabs(b); });
+  for (int q = 1; q <= n; ++q) {
+    EXPECT_NEAR(PlateModel.DSDIS(q), u[q - 1], 1e-9 * std::fabs(size)) << name << ", equation " << q;
+    double reaction = 0.0;
+    if (codes[q - 1] == PLATE_RESTRAINT_PRESCRIBED) reaction = dense_residual(dense, u, q);
+    if (codes[q - 1] == PLATE_RESTRAINT_REPORTED) reaction = given[q - 1] * u[q - 1];
+    EXPECT_NEAR(PlateModel.nodal_reactions(q), reaction, 1e-9 * (std::fabs(reaction) + 1.0))
+        << name << ", equation " << q;
+  }
+}
+
 TEST_F(FrontalSolverTest, MatchesADenseSolutionForEveryElementOrder) {
   const std::vector<SolverCase> cases = {
       {"row order", {}},
@@ -73,36 +109,8 @@ TEST_F(FrontalSolverTest, MatchesADenseSolutionForEveryElementOrder) {
     reset_plate_records();
     Mesh mesh;
     build_case(c, mesh);
-    DenseSystem dense = assemble_dense();
-    const int n = dense.n;
-    std::vector<bool> fixed(n, false);
-    std::vector<double> given(n, 0.0);
-    std::vector<int> codes(n, 0);
-    for (int v = 1; v <= PlateControl.NVFIX; ++v) {
-      for (int d = 1; d <= PLATE_NODE_DOFS; ++d) {
-        const int q = PLATE_EQUATION(PlateModel.restrained_nodes(v), d);
-        codes[q - 1] = PlateModel.restraint_codes(v, d);
-        fixed[q - 1] = codes[q - 1] == PLATE_RESTRAINT_PRESCRIBED;
-        given[q - 1] = PlateModel.prescribed_values(v, d);
-      }
-    }
-    const std::vector<double> u = dense_solve(dense, fixed, given);
-
-    int status = 0;
-    FRONTAL_SOLVE(status);
-    ASSERT_EQ(status, 0) << c.name;
+    expect_dense_solution(c.name);
     fronts.push_back(FrontalScratch.largest_front);
-    EXPECT_EQ(static_cast<int>(FrontalScratch.eliminated.size()), n) << c.name;
-    const double size =
-        *std::max_element(u.begin(), u.end(), [](double a, double b) { return std::fabs(a) < std::fabs(b); });
-    for (int q = 1; q <= n; ++q) {
-      EXPECT_NEAR(PlateModel.DSDIS(q), u[q - 1], 1e-9 * std::fabs(size)) << c.name << ", equation " << q;
-      double reaction = 0.0;
-      if (codes[q - 1] == PLATE_RESTRAINT_PRESCRIBED) reaction = dense_residual(dense, u, q);
-      if (codes[q - 1] == PLATE_RESTRAINT_REPORTED) reaction = given[q - 1] * u[q - 1];
-      EXPECT_NEAR(PlateModel.nodal_reactions(q), reaction, 1e-9 * (std::fabs(reaction) + 1.0))
-          << c.name << ", equation " << q;
-    }
   }
   // The solver takes the elements in its own order, whatever their numbers:
   // every numbering gives the front of the column sweep (two elements
@@ -145,23 +153,23 @@ TEST_F(FrontalSolverTest, LongMeshAndItsTurnedTwinHaveOneFront) {
   EXPECT_LE(largest[0], PLATE_NODE_DOFS * (5 + 3 + 5));
 }
 
-// Only the entries on and above the diagonal of an element matrix count.
-TEST_F(FrontalSolverTest, IgnoresTheLowerTriangleOfTheElementMatrices) {
-  Mesh mesh;
-  build_case({"row order", {}}, mesh);
-  int status = 0;
-  FRONTAL_SOLVE(status);
-  ASSERT_EQ(status, 0);
-  std::vector<double> first(mesh.equations());
-  for (int q = 1; q <= mesh.equations(); ++q) first[q - 1] = PlateModel.DSDIS(q);
-  for (int e = 1; e <= mesh.n_elements; ++e) {
-    for (int r = 2; r <= PlateControl.NEVAB; ++r) {
-      for (int col = 1; col < r; ++col) PlateModel.element_matrices(e, r, col) += 1e3 * r - col;
+// Element matrices that are not symmetric (a pile's tangent couples its
+// sideways force to its turn one way more than the other) are solved whole:
+// every entry below the diagonal moved by up to a fifth of its mirror, for
+// every element order.
+TEST_F(FrontalSolverTest, SolvesElementMatricesThatAreNotSymmetric) {
+  for (const SolverCase& c : {SolverCase{"row order", {}}, SolverCase{"scrambled", {4, 1, 6, 2, 5, 3}}}) {
+    reset_plate_records();
+    Mesh mesh;
+    build_case(c, mesh);
+    for (int e = 1; e <= mesh.n_elements; ++e) {
+      for (int r = 2; r <= PlateControl.NEVAB; ++r) {
+        for (int col = 1; col < r; ++col)
+          PlateModel.element_matrices(e, r, col) *= 1.0 + 0.2 * std::sin(0.7 * r + 1.3 * col + e);
+      }
     }
+    expect_dense_solution(c.name);
   }
-  FRONTAL_SOLVE(status);
-  ASSERT_EQ(status, 0);
-  for (int q = 1; q <= mesh.equations(); ++q) EXPECT_EQ(PlateModel.DSDIS(q), first[q - 1]) << q;
 }
 
 std::vector<double> solved_values(const Table1<double>& table, int n) {
