@@ -782,9 +782,10 @@ void PLATE_LOAD_VECTORS(int& status);
 int PLATE_ELIMINATION_ORDER(std::vector<int>& order);
 
 // FRONTAL_SOLVE
-// Solves the equations of one iteration element by element in a packed front
+// Solves the equations of one iteration element by element in a dense front
 // (elements in the order of PLATE_ELIMINATION_ORDER):
-// assembles each element's matrix (its upper triangle) and right-hand side,
+// assembles each element's whole matrix (the piles' tangents make it
+// unsymmetric) and right-hand side,
 // eliminates an equation after the last element holding its node, and
 // back-substitutes in the reverse order. A prescribed DOF (code 1) gets the
 // correction prescribed value x load factor - (ASDIS + TSDIS), its reaction

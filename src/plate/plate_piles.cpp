@@ -183,7 +183,6 @@ void PLATE_PILE_SPRINGS(int element, int& /*status*/) {
     // curves, its axial force on its bending) and enters whole: its
     // symmetric part alone led the plate's steps off their path short of
     // the end of their branch, and less far than the rigid cap's.
-    const PlateMatrix6& tangent = r.plate_stiffness;
     QUAD8_SHAPE_FUNCTIONS(PlateModel.pile_points(k, 1), PlateModel.pile_points(k, 2), PlateControl.NNODE);
     for (int n = 1; n <= PlateControl.NNODE; ++n) {
       const double share = PlateElementWork.shape(n);
@@ -197,9 +196,9 @@ void PLATE_PILE_SPRINGS(int element, int& /*status*/) {
         if (pair_share == 0.0) continue;
         for (int c = 1; c <= PLATE_NODE_DOFS; ++c) {
           for (int j = 1; j <= PLATE_NODE_DOFS; ++j) {
-            if (negligible(tangent(c, j))) continue;
+            if (negligible(r.plate_stiffness(c, j))) continue;
             PlateElementWork.element_matrix(PLATE_ELEMENT_VARIABLE(n, c), PLATE_ELEMENT_VARIABLE(m, j)) -=
-                pair_share * tangent(c, j);
+                pair_share * r.plate_stiffness(c, j);
           }
         }
       }

@@ -206,16 +206,15 @@ TEST_F(LoadPathFamilies, PlateOverPileInSoilMovedFarEndsItsBranchAsItsRigidTwin)
 }
 
 // A pile between the plate's nodes meets the plate as a pile on a node
-// does. The plate's solver reads the upper triangle of each element's
-// matrix, and the piles' tangents by differences are not symmetric: the
-// plate of one element, its pile at the element's centre, took the upper
-// half of every pair of its nodes' blocks and the mirror of it for the
-// other, a tangent unlike the one of a pile on a node. Over soil moving
-// 3 in its iteration wandered from the first quarter on: against the load
-// under 240 kips it ended at 30.66 % where its rigid twin completes, and
-// along the load under 150 kips at 68.16 % naming the iteration where the
-// plates of 2 x 2 to 6 x 6 elements end at 94 to 95 % as the rigid twin
-// does. The piles' tangents enter the plate by their symmetric part.
+// does. The piles' tangents by differences are not symmetric; when the
+// plate's solver read only the upper triangle of each element's matrix,
+// the plate of one element, its pile at the element's centre, took the
+// upper half of every pair of its nodes' blocks and the mirror of it for
+// the other, a tangent unlike the one of a pile on a node. Over soil
+// moving 3 in its iteration wandered from the first quarter on: against
+// the load under 240 kips it ended at 30.66 % where its rigid twin
+// completes. The plate, under 240 kips against 3 in of movement, completes
+// with its pile's head where its rigid twin's stands.
 TEST_F(LoadPathFamilies, PlateOfOneElementOverMovingSoilEndsAsItsRigidTwin) {
   if (SANITIZED_BUILD) GTEST_SKIP() << "plate runs over soil moving 3 in";
   const RayEnd rigid = run_in_moving_soil(240000.0, -3.0, AS_GIVEN);
@@ -232,14 +231,13 @@ TEST_F(LoadPathFamilies, PlateOfOneElementOverMovingSoilEndsAsItsRigidTwin) {
   }
 }
 
-// Beside the end of its branch a plate's iteration brings its residual to
-// the piles' noise while the stiffness along its path fades, and its
-// corrections, swinging along the path, never meet the relative tests of a
-// short step. The plate of one element over the short pile in still soil,
-// 240 kips with 2 % of it sideways along the diagonal, ended its steps of
-// 0.0005 at 97.89 % naming the iteration, where its steps as given end at
-// 97.85 % naming the stability. Both roads name the stability, within one
-// step as given of each other.
+// The plate of one element over the short pile in still soil, 240 kips
+// with 2 % of it sideways along the diagonal, past the end of its branch:
+// its steps as given and its steps of 0.0005 both name the stability,
+// within one step as given of each other. With the piles' tangents taken
+// by their symmetric part its iteration stalled beside the end at the
+// piles' noise, and the fine steps ended at 97.89 % naming the iteration
+// where the steps as given named the stability at 97.85 %.
 TEST_F(LoadPathFamilies, PlateInFineStepsEndsItsBranchNamingTheStability) {
   if (SANITIZED_BUILD) GTEST_SKIP() << "a plate run past the end of its branch in fine steps";
   constexpr double PLATE_DOWN = 240000.0;

@@ -235,7 +235,7 @@ inline std::array<double, 8> sampling_stresses(int e, int k, const Table1<double
 // ------------------------------------------------------------ dense reference
 
 // The global matrix and right-hand side assembled from the element matrices
-// (their upper triangles, mirrored) and the element vectors.
+// (whole) and the element vectors.
 struct DenseSystem {
   int n = 0;
   std::vector<double> k;  // n x n, row by row
