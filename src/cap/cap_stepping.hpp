@@ -177,6 +177,29 @@ bool CAP_FIRST_STEP_TURNS_AGAINST_LOAD(const typename D::State& s) {
   return false;
 }
 
+// CAP_FIRST_STEP_WALKED_FAR
+// Whether the balance of a first step is one the safeguarded iteration
+// walked to, far from where Newton's first increment from the step's
+// start pointed: it moved the cap against the soil it is carried with by
+// more than CAP_FIRST_STEP_REACH times that increment (lengths of the
+// load path, CAP_MOVEMENT_LENGTH) and beyond what the pile solutions
+// resolve. Where Newton's iteration from rest cannot take a long first
+// step, the safeguarded iteration's line searches lead wherever the
+// residual falls, and one load can have several balances: one fixed 10 ft
+// pile under 310 kips (2 % of it sideways), its soil moving 3 in, balanced
+// half its load in one step 2.2 in against its soil, 15 times its first
+// increment (the cap 3.5 in from rest, where its quarter steps reach that
+// share 1.7 in from rest), and ended at 50 % where steps of 0.0005 reach
+// 55.9 % (CAP_FIRST_STEP_REACH).
+template <class D>
+bool CAP_FIRST_STEP_WALKED_FAR(const typename D::State& s) {
+  if (!s.safeguarded) return false;
+  typename D::State::Vector against;
+  for (int k = 1; k <= D::DOFS; ++k) against(k) = s.step_displacement(k) - (s.moved(k) - s.moved_at_step_start(k));
+  return CAP_MOVEMENT_LENGTH<D>(s, against) >
+         CAP_FIRST_STEP_REACH * CAP_MOVEMENT_LENGTH<D>(s, s.first_increment) + s.resolution_dsp;
+}
+
 // CAP_PATH_DISTANCE
 // Where a balance the path questions (`along` its questioned movement,
 // CAP_PATH_SUSPECT) stands against the path's prediction for the step's
@@ -200,7 +223,8 @@ bool CAP_FIRST_STEP_TURNS_AGAINST_LOAD(const typename D::State& s) {
 //   stands against its own load, which a group's coupling does at a
 //   working load): the piles' stability decides it, as before. A longer
 //   first step that turned a translation against its load where its first
-//   increment did not (CAP_FIRST_STEP_TURNS_AGAINST_LOAD) stands FAR: one
+//   increment did not (CAP_FIRST_STEP_TURNS_AGAINST_LOAD), or that the
+//   safeguarded iteration walked far (CAP_FIRST_STEP_WALKED_FAR), stands FAR: one
 //   load can have several balances, and from rest a long step can land on
 //   one no path from rest reaches, stable or not (one fixed 10 ft pile
 //   under 290 kips and 1.2 % of it sideways, its soil moving 3 in along
@@ -213,8 +237,9 @@ CapPathDistance CAP_PATH_DISTANCE(const typename D::State& s, const typename D::
   const double share = s.tcur - s.converged_fraction;
   typename D::State::Vector expected;
   if (!CAP_PATH_PREDICTED<D>(s, share, expected)) {
-    return !CAP_AT_SMALLEST_STEP<D>(s) && CAP_FIRST_STEP_TURNS_AGAINST_LOAD<D>(s) ? CapPathDistance::FAR
-                                                                                  : CapPathDistance::WITHIN;
+    return !CAP_AT_SMALLEST_STEP<D>(s) && (CAP_FIRST_STEP_TURNS_AGAINST_LOAD<D>(s) || CAP_FIRST_STEP_WALKED_FAR<D>(s))
+               ? CapPathDistance::FAR
+               : CapPathDistance::WITHIN;
   }
   if (CAP_PATH_CROSSES_LOAD<D>(s, expected)) return CapPathDistance::SWUNG_BACK;
   const double growth = CAP_PATH_GROWTH<D>(s, share);
@@ -269,6 +294,31 @@ bool CAP_FIRST_PATH_STEP(const typename D::State& s) {
 // step (the step tried from the path's prediction first), its evaluation
 // failed, or the status word was set.
 enum class CapJudgement { ANSWER, NOT_ANSWER, OFF_BRANCH, QUESTIONED, FAR, FAILED, RETURN };
+
+// CAP_FIRST_QUESTION
+// Whether the balance of the step under way is the first the path
+// questions on the way to its share: no share is being reached again in
+// halves, or the step is the first step and stands below the share that
+// is (a first step's halves have no path yet to judge them by, so a half
+// the safeguarded iteration walked to is questioned in its turn; the
+// whole load at once questioned, its half balanced so at 3.5 in where
+// the path stands at 1.7 in).
+template <class D>
+bool CAP_FIRST_QUESTION(const typename D::State& s) {
+  return s.questioned_step == 0.0 || (CAP_FIRST_PATH_STEP<D>(s) && s.tcur < s.questioned_share);
+}
+
+// CAP_QUESTION_BALANCE
+// The balance of the step under way questioned: its share is reached again
+// in halves (kept for CAP_BALANCE_CONFIRMED and FINISH_CONVERGED_STEP).
+template <class D>
+CapJudgement CAP_QUESTION_BALANCE(typename D::State& s) {
+  s.questioned_step = s.tcur - s.converged_fraction;
+  s.questioned_share = s.tcur;
+  s.questioned_balance = s.displacement;
+  s.questioned_reach = CAP_MOVEMENT_LENGTH<D>(s, s.step_displacement);
+  return CapJudgement::QUESTIONED;
+}
 
 // CAP_JUDGE_CANDIDATE
 // The one place a state of the iteration is asked whether it is an answer:
@@ -332,12 +382,8 @@ CapJudgement CAP_JUDGE_CANDIDATE(typename D::State& s, CapCandidate how, int& st
     }
     if (distance == CapPathDistance::FAR) {
       const bool smallest = CAP_AT_SMALLEST_STEP<D>(s);
-      if (!smallest && s.questioned_step == 0.0) {
-        s.questioned_step = s.tcur - s.converged_fraction;
-        s.questioned_share = s.tcur;
-        s.questioned_balance = s.displacement;
-        s.questioned_reach = CAP_MOVEMENT_LENGTH<D>(s, s.step_displacement);
-        return CapJudgement::QUESTIONED;
+      if (!smallest && CAP_FIRST_QUESTION<D>(s)) {
+        return CAP_QUESTION_BALANCE<D>(s);
       }
       if (!smallest && !(s.tcur < s.questioned_share) && !CAP_BALANCE_CONFIRMED<D>(s)) {
         return CapJudgement::QUESTIONED;
@@ -357,6 +403,13 @@ CapJudgement CAP_JUDGE_CANDIDATE(typename D::State& s, CapCandidate how, int& st
     if (!stable) {
       s.refused_unstable = true;
       return CapJudgement::OFF_BRANCH;
+    }
+    // A long first step the safeguarded iteration walked far from where
+    // it started (CAP_FIRST_STEP_WALKED_FAR) is reached again in halves,
+    // as a balance the path questions (CAP_BALANCE_CONFIRMED decides
+    // between the two).
+    if (!CAP_AT_SMALLEST_STEP<D>(s) && CAP_FIRST_QUESTION<D>(s) && CAP_FIRST_STEP_WALKED_FAR<D>(s)) {
+      return CAP_QUESTION_BALANCE<D>(s);
     }
   }
   return CAP_STATE_IN_RANGE<D>(s) ? CapJudgement::ANSWER : CapJudgement::NOT_ANSWER;

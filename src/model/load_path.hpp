@@ -48,6 +48,17 @@ constexpr double CAP_PATH_END_STEPS = 4.0;
 constexpr double CAP_PATH_END_SHARE = 1.0 / 32.0;
 constexpr double CAP_PATH_CLOSING_SHARE = 1.0 / 16.0;
 
+// A first step has no step before it to predict its movement: a balance
+// the rigid cap's safeguarded iteration reached stands far from its path
+// where it moved the cap against the soil it is carried with by more than
+// CAP_FIRST_STEP_REACH times Newton's first increment from the step's
+// start. In the family of one fixed 10 ft pile under 200 to
+// 340 kips over 3 in of movement, the walked first steps that the fine
+// steps confirm balance within half their first increment, the far ones
+// 11 to 15 times beyond it; a group carried with its soil, balanced by the
+// carry, does not move against it.
+constexpr double CAP_FIRST_STEP_REACH = 4.0;
+
 // PATH_GROWTH
 // How many times the movement the path's last step (from share `before` to
 // `carried`) predicts for `share` a step of that share may move on the

@@ -537,15 +537,46 @@ bool path_resists(std::vector<double> along) {
   return !(work < -PLATE_PATH_PROBE_MARGIN * parts);
 }
 
+// Whether a first step longer than the smallest balanced only where its
+// iteration was walked: the attempt with tangents sized by the piles'
+// movement, or a state taken at the balance floors after the iteration
+// stopped progressing. One load can have several balances, and a walk from
+// rest can end on one no path from rest reaches, stable along its movement
+// (the plate of 2 x 2 elements over one fixed 10 ft pile under 300 kips,
+// its soil moving 3 in along the load, balanced half its load in one step
+// so and ended at 50 % in English, where its SI twin and its rigid twin's
+// fine steps end the branch at 57.2 and 57.4 %). The plate's first
+// correction from rest tells nothing of where its balance lies (it is
+// carried with the soil, and its piles' settlement is its largest part),
+// so every such step is reached again in halves along the path; a shorter
+// first step walked so on the way is questioned in its turn.
+bool first_step_walked_far() {
+  const PlateControlRecord& c = PlateControl;
+  if (!path_judged || c.path_states >= 2 || PLATE_SMALLEST_STEP() > c.dt_current * STEP_HALVING) return false;
+  if (questioned_step > 0.0 && !(c.TCUR < questioned_time)) return false;
+  return c.tangent_steps == PLATE_TANGENT_BY_MOVEMENT || c.taken_at_floor;
+}
+
+// The step under way refused as a first step the path questions: its
+// halves reach its time again, and the step is then as long as before.
+void question_first_step(const char* why) {
+  fio::write_list(UNIT_PLATE_DEBUG, why);
+  questioned_time = PlateControl.TCUR;
+  questioned_step = PlateControl.dt_current;
+}
+
 // Whether the balance of the attempt that converged continues the path.
 bool on_path() {
   std::vector<double> along;
-  if (!path_suspect(along)) return true;
+  const bool suspect = path_suspect(along);
+  if (first_step_walked_far()) {
+    question_first_step("A LONG FIRST STEP THE ITERATION WALKED TO, HALVED");
+    return false;
+  }
+  if (!suspect) return true;
   if (PlateControl.path_states < 2 && first_step_leans_far()) {
-    fio::write_list(UNIT_PLATE_DEBUG, "A LONG FIRST STEP THAT LEANS, HALVED");
     first_step_questioned = true;
-    questioned_time = PlateControl.TCUR;
-    questioned_step = PlateControl.dt_current;
+    question_first_step("A LONG FIRST STEP THAT LEANS, HALVED");
     return false;
   }
   if (path_resists(along)) return true;

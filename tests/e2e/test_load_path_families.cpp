@@ -154,18 +154,22 @@ TEST_F(LoadPathFamilies, PileInSoilMovedBySetsEndsItsBranchAsByTheProfile) {
 // the fine steps end, naming the stability, its head along its loads.
 const Road FINE_STEPS{"fine steps", "1E-05 1E-05 0.05 0.0005", 0.05 / 128.0};
 
-// The short pile under `down` lb (1.2 % of it sideways), its soil moving
-// `surface` in along Y at the surface and nothing 30 ft down, by the road;
-// with `plate`, under a 30 x 30 x 4 ft plate of 2 x 2 elements (3e6 psi).
-RayEnd run_in_moving_soil(double down, double surface, const Road& road, int plate_divisions = 0) {
+// The short pile under `down` lb (`side_share` of it sideways along Y and
+// along Z, the deck's 1.2 % unless given), its soil moving `surface` in
+// along Y at the surface and nothing 30 ft down, by the road; with
+// `plate_divisions`, under a 30 x 30 x 4 ft plate of that many elements
+// each way (3e6 psi unless given).
+RayEnd run_in_moving_soil(double down, double surface, const Road& road, int plate_divisions = 0,
+                          double side_share = SIDEWAYS / DOWN, const char* plate_modulus = "3e6") {
   const bool plate = plate_divisions > 0;
-  std::string deck = loaded_deck(down, SIDEWAYS * down / DOWN, road);
+  std::string deck = loaded_deck(down, side_share * down, road);
   replace_in_deck(
       deck, "1 3 0 0 0 1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
       plate ? "1 3 0 1 0 1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0" : "1 3 0 0 0 1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0");
   if (plate) {
     const std::string n = std::to_string(plate_divisions);
-    replace_in_deck(deck, "PILE CAP\n12 12 3 0 0 0\n", "PILE CAP\n30 30 4 0 0 0\n0 0 " + n + " " + n + " 3e6 0.2\n");
+    replace_in_deck(deck, "PILE CAP\n12 12 3 0 0 0\n",
+                    "PILE CAP\n30 30 4 0 0 0\n0 0 " + n + " " + n + " " + plate_modulus + " 0.2\n");
   }
   deck +=
       "SOIL MOVEMENT PROFILE\n3\n0 " + deck_number(surface) + " 0\n9 " + deck_number(0.4 * surface) + " 0\n30 0 0\n";
@@ -188,6 +192,24 @@ TEST_F(LoadPathFamilies, PileInSoilMovedFarEndsItsBranchOnEveryRoad) {
   }
 }
 
+// A long first step that Newton's iteration from rest cannot take is
+// balanced by the safeguarded iteration wherever its line searches lead:
+// the pile under 310 kips, 2 % of it sideways along the diagonal, its soil
+// moving 3 in along Y, balanced the half of its whole load at once at
+// 3.5 in, where its steps stand at 1.7 in, and ended at 50 % where its
+// fine steps end the branch at 55.94 %. Such a first step is reached again
+// in halves; the whole load at once ends within one of its smallest steps
+// below the fine steps' end, naming the stability.
+TEST_F(LoadPathFamilies, WholeLoadWalkedToAFarBalanceIsReachedAgainInHalves) {
+  const double share = 0.02 / std::sqrt(2.0);
+  const RayEnd fine = run_in_moving_soil(310000.0, 3.0, FINE_STEPS, 0, share);
+  ASSERT_EQ(fine.outcome.code, 2) << fine.line;
+  const RayEnd whole = run_in_moving_soil(310000.0, 3.0, WHOLE_LOAD, 0, share);
+  ASSERT_EQ(whole.outcome.code, 2) << whole.line;
+  EXPECT_NE(whole.line.find(": the foundation loses its stability beyond it"), std::string::npos) << whole.line;
+  expect_within_a_step_below(whole.outcome.percent / 100.0, fine.outcome.percent / 100.0, SMALLEST_STEP, whole.line);
+}
+
 // The plate judges its first step as the rigid cap does: over the pile
 // under 280 kips, its soil moving 3 in, the whole load at once balanced at
 // -0.60 and -0.96 in sideways, leaning against its loads and soil and
@@ -195,14 +217,29 @@ TEST_F(LoadPathFamilies, PileInSoilMovedFarEndsItsBranchOnEveryRoad) {
 // is reached again in halves: the plate ends within one of its smallest
 // steps of where its rigid twin's fine steps end its branch, naming the
 // stability.
+//
+// So is a long first step the plate balanced only with tangents sized by
+// its piles' movement: the plate of 2 x 2 elements (3.6e6 psi) under
+// 300 kips, 2 % of it sideways along the diagonal, balanced the half of its
+// whole load so and ended at 50 % in English, where its SI twin ends at
+// 57.23 % and its rigid twin's fine steps end the branch at 57.42 % (its
+// sideways load as the family's deck wrote it, to ten digits: where that
+// balance lands moved with the load's last digits).
 TEST_F(LoadPathFamilies, PlateOverPileInSoilMovedFarEndsItsBranchAsItsRigidTwin) {
   if (SANITIZED_BUILD) GTEST_SKIP() << "a plate run past the end of its branch in moving soil";
-  const RayEnd rigid = run_in_moving_soil(280000.0, 3.0, FINE_STEPS);
-  ASSERT_EQ(rigid.outcome.code, 2) << rigid.line;
-  const RayEnd plate = run_in_moving_soil(280000.0, 3.0, WHOLE_LOAD, 2);
-  ASSERT_EQ(plate.outcome.code, 2) << plate.line;
-  EXPECT_NE(plate.line.find(": the foundation loses its stability beyond it"), std::string::npos) << plate.line;
-  EXPECT_NEAR(plate.outcome.percent / 100.0, rigid.outcome.percent / 100.0, SMALLEST_STEP) << plate.line;
+  struct Member {
+    double down, side_share;
+    const char* modulus;
+  };
+  for (const Member m : {Member{280000.0, SIDEWAYS / DOWN, "3e6"}, Member{300000.0, 4242.640687 / 300000.0, "3.6e6"}}) {
+    SCOPED_TRACE(m.down);
+    const RayEnd rigid = run_in_moving_soil(m.down, 3.0, FINE_STEPS, 0, m.side_share);
+    ASSERT_EQ(rigid.outcome.code, 2) << rigid.line;
+    const RayEnd plate = run_in_moving_soil(m.down, 3.0, WHOLE_LOAD, 2, m.side_share, m.modulus);
+    ASSERT_EQ(plate.outcome.code, 2) << plate.line;
+    EXPECT_NE(plate.line.find(": the foundation loses its stability beyond it"), std::string::npos) << plate.line;
+    EXPECT_NEAR(plate.outcome.percent / 100.0, rigid.outcome.percent / 100.0, SMALLEST_STEP) << plate.line;
+  }
 }
 
 // A pile between the plate's nodes meets the plate as a pile on a node
