@@ -143,6 +143,18 @@ inline void release_pages(void* p, std::size_t bytes) {
 #endif
 }
 
+// A table smaller than this comes from the allocator (calloc), a larger one
+// from the operating system's pages (zeroed_pages). Pages are mapped and
+// unmapped by system calls, and unmapping them in a process with threads
+// makes every processor running one of its threads drop its address
+// translations: the plate's solver creates its front and the plate its
+// element tables at every iteration, and a plate run over one pile spent
+// as much of the processor's time in the system as in its own work (7.6 s
+// against 7.6 s), most of it in those unmappings. The allocator keeps
+// the memory of small blocks for the next ones; what a small table leaves
+// resident after its run is small.
+constexpr std::size_t TABLE_HEAP_BYTES = std::size_t{1} << 20;
+
 // Storage shared by the run-time sized tables: zeroed memory of its own, a
 // name for messages, and release. Copying is not allowed: a table has one owner.
 template <class T>
@@ -161,13 +173,17 @@ class TableStorage {
     release();
     name_ = name;
     bytes_ = (count == 0 ? 1 : count) * sizeof(T);
-    data_ = static_cast<T*>(zeroed_pages(bytes_));
+    data_ = static_cast<T*>(bytes_ < TABLE_HEAP_BYTES ? std::calloc(bytes_, 1) : zeroed_pages(bytes_));
     count_ = data_ ? count : 0;
     if (data_ == nullptr) bytes_ = 0;
     return data_ != nullptr;
   }
   void release() {
-    release_pages(data_, bytes_);
+    if (bytes_ < TABLE_HEAP_BYTES) {
+      std::free(data_);
+    } else {
+      release_pages(data_, bytes_);
+    }
     data_ = nullptr;
     count_ = 0;
     bytes_ = 0;

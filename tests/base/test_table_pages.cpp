@@ -1,8 +1,10 @@
-// The run-time sized tables take their zeroed memory straight from the
-// operating system: a table comes zeroed, keeps what it is given, and comes
-// zeroed again once released and created anew (the next run's tables).
-// Under the address sanitizer a table ends where a page no access may touch
-// begins: a write past its end, through its raw storage, dies at once.
+// The run-time sized tables take their zeroed memory from the allocator
+// when small and straight from the operating system when large: either way
+// a table comes zeroed, keeps what it is given, and comes zeroed again once
+// released and created anew (the next run's tables, the plate's front at
+// its next iteration). Under the address sanitizer a write past a table's
+// end, through its raw storage, dies at once: the allocator's guard behind a
+// small table, a page no access may touch behind a large one.
 #include <gtest/gtest.h>
 
 #include "base/arrays.hpp"
@@ -12,8 +14,10 @@ namespace pilecap::testing {
 namespace {
 
 TEST(TablePages, TablesComeZeroedAndKeepTheirValuesAcrossRuns) {
-  // Sizes about a page, across one, and many pages.
-  for (const int n : {1, 511, 512, 513, 100000}) {
+  // Sizes about a page, across one, many pages, and either side of the
+  // size from which a table takes pages of its own.
+  constexpr int FROM_PAGES = static_cast<int>(TABLE_HEAP_BYTES / sizeof(double));
+  for (const int n : {1, 511, 512, 513, 100000, FROM_PAGES - 1, FROM_PAGES, FROM_PAGES + 1}) {
     SCOPED_TRACE(n);
     Table1<double> t;
     for (int run = 0; run < 2; ++run) {
@@ -27,9 +31,10 @@ TEST(TablePages, TablesComeZeroedAndKeepTheirValuesAcrossRuns) {
 }
 
 TEST(TablePages, WritePastATablesEndDiesUnderTheSanitizer) {
-  if (!SANITIZED_BUILD) GTEST_SKIP() << "the guard page is the address sanitizer build's";
+  if (!SANITIZED_BUILD) GTEST_SKIP() << "the guards are the address sanitizer build's";
   ::testing::FLAGS_gtest_death_test_style = "threadsafe";
-  for (const int n : {1, 511, 513}) {
+  constexpr int FROM_PAGES = static_cast<int>(TABLE_HEAP_BYTES / sizeof(double));
+  for (const int n : {1, 511, 513, FROM_PAGES - 1, FROM_PAGES + 1}) {
     SCOPED_TRACE(n);
     Table1<double> t;
     ASSERT_TRUE(t.create("TablePages.t", n));
