@@ -117,7 +117,13 @@ void OPEN_PLATE_FILES(int& status) {
   }
   const int units[] = {UNIT_PLATE_LISTING, UNIT_PLATE_STEP_RESULTS, UNIT_PLATE_CONVERGENCE_LOG, UNIT_PLATE_DEBUG};
   for (std::size_t k = 0; k < outputs.size(); ++k) {
-    if (fio::open(units[k], *outputs[k], fio::Mode::Write) != fio::IO_OK) {
+    // The debug trace takes its lines in blocks: it writes every
+    // iteration's vectors and every pile's responses, some 400,000 lines in
+    // a plate run over one pile past its capacity, and a system call for
+    // each was a tenth of the run's time. The other files keep theirs line
+    // by line, the convergence log for a host that follows it.
+    const fio::Buffering buffering = units[k] == UNIT_PLATE_DEBUG ? fio::Buffering::Block : fio::Buffering::Line;
+    if (fio::open(units[k], *outputs[k], fio::Mode::Write, fio::Form::Formatted, buffering) != fio::IO_OK) {
       FAIL_PLATE(status, "    FILE CANNOT BE WRITTEN: " + *outputs[k]);
       return;
     }
