@@ -567,13 +567,12 @@ void question_first_step(const char* why) {
 
 // Whether the balance of the attempt that converged continues the path.
 bool on_path() {
-  std::vector<double> along;
-  const bool suspect = path_suspect(along);
   if (first_step_walked_far()) {
     question_first_step("A LONG FIRST STEP THE ITERATION WALKED TO, HALVED");
     return false;
   }
-  if (!suspect) return true;
+  std::vector<double> along;
+  if (!path_suspect(along)) return true;
   if (PlateControl.path_states < 2 && first_step_leans_far()) {
     first_step_questioned = true;
     question_first_step("A LONG FIRST STEP THAT LEANS, HALVED");
