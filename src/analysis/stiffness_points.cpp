@@ -152,15 +152,20 @@ void scale_run_load(const Array1<double, CAP_DOFS>& base, double factor, int onl
 // The run's pair: its displacement and the factor of the load it carried
 // (below the run's factor when it stopped short of its load); and the run
 // (its number on the run log, iter) as the point's closest to the target
-// when none came nearer before it.
+// when none came nearer before it. A run whose state lies off the point's
+// loads comes nearer only than another such run: a run that carried them
+// is what the point reached.
 void append_pair(int iter) {
   TargetDeflectionSearchRecord& t = TargetDeflectionSearch;
   const double factor = t.new_factor * t.run_fraction;
-  if (t.closest_iter < 0 || std::fabs(t.computed - t.target) < std::fabs(t.closest_displacement - t.target)) {
+  const int off = RUN_OFF_THE_POINT(t) ? 1 : 0;
+  const bool nearer = std::fabs(t.computed - t.target) < std::fabs(t.closest_displacement - t.target);
+  if (t.closest_iter < 0 || off < t.closest_off_the_point || (off == t.closest_off_the_point && nearer)) {
     t.closest_iter = iter;
     t.closest_factor = t.new_factor;
     t.closest_share = t.run_fraction;
     t.closest_displacement = t.computed;
+    t.closest_off_the_point = off;
   }
   if (t.pair_count == 0) {
     t.carried_pair(1) = t.computed;

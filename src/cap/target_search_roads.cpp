@@ -73,17 +73,20 @@ bool target_met(const double* u, int ndof, CapRunOutcome outcome, double converg
   if (t.target_dof >= 1 && t.target_dof <= ndof) t.computed = u[t.target_dof - 1];
   // A target of 0 is refused when a search starts; a single run has none.
   const double error = t.target != 0.0 ? std::fabs((t.computed - t.target) / t.target) : 0.0;
+  // A run stopped at 3 % of a far factor would otherwise stand for a point
+  // whose vertical load is whole with 3 % of it.
+  const bool outside = RUN_OFF_THE_POINT(t) || error > t.tolerance_percent / PERCENT;
   switch (t.state) {
     case SEARCH_RUN:
       fio::write(UNIT_RUN_LOG, SEARCH_LINE_LAYOUT, t.computed, t.target, PERCENT * error);
       // The points loop predicts the next factor and writes this run's code.
-      if (error > t.tolerance_percent / PERCENT) return false;
+      if (outside) return false;
       t.state = 0;
       break;
     case LAST_RUN:
       fio::write(UNIT_RUN_LOG, LAST_RUN_LINE_LAYOUT, t.computed, t.target, PERCENT * error);
       // The search has no run left: its point did not reach the target.
-      if (error > t.tolerance_percent / PERCENT) {
+      if (outside) {
         t.target_missed = 1;
         WRITE_RESULT_CODE(RESULT_TARGET_NOT_REACHED);
         return false;

@@ -200,8 +200,18 @@ struct TargetDeflectionSearchRecord {
   // displacement; closest_iter -1 while no run of the point was judged.
   int closest_iter = -1;
   double closest_factor = 0.0, closest_share = 1.0, closest_displacement = 0.0;
+  int closest_off_the_point = 0;  // the closest run is one RUN_OFF_THE_POINT names
 };
 extern TargetDeflectionSearchRecord TargetDeflectionSearch;
+
+// RUN_OFF_THE_POINT
+// Whether the last run's state lies off its point's loads: with only the
+// target DOF's load factored the case's other loads stay whole at every
+// factor, and a run that stopped below its load carried them at its share.
+// Such a run brackets the target but cannot meet it.
+inline bool RUN_OFF_THE_POINT(const TargetDeflectionSearchRecord& t) {
+  return t.target_dof_only == 1 && t.partial_percent > 0.0;
+}
 
 // PREDICT_TARGET_LOAD_FACTOR
 // The load factor of the next run from the (displacement, factor) pairs of

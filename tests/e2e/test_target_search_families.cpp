@@ -502,5 +502,60 @@ TEST_F(TargetSearchFamilies, UnreachedTargetsRunNoFactorTwiceAndReportTheClosest
   }
 }
 
+// One fixed 10 ft pile in soft clay under 100 kips down and 2 kips along Y,
+// the search factoring only the load along Y to a 3 in target (20 %, eight
+// runs). With the vertical load whole the pile loses its lateral stability
+// a little above 3.6 times the load along Y, its head under 2.4 in, the
+// tolerance's lower bound: no state of the point's loads meets the target.
+// The runs past that limit stop part way, and a run that stops carried the
+// vertical load at its share as well: one that stopped at 73 % of 5.7
+// times the load along Y lay within the tolerance and stood for the point,
+// with a matrix and the partial-load code, in both units. Such a run
+// brackets the target but does not meet it, and the closest run is one that
+// carried the point's loads.
+TEST_F(TargetSearchFamilies, TargetOnlyRunsStoppedPartWayDoNotMeetTheTarget) {
+  constexpr double LOWER_BOUND = 2.4;  // in: 3 in less its 20 %
+  for (const char* name :
+       {"target_lateral_only_past_stability_english.inp", "target_lateral_only_past_stability_si.inp"}) {
+    SCOPED_TRACE(name);
+    RunFolder folder("target_lateral_only");
+    run(folder, RunFolder::read_file(std::string(PILECAP_TEST_DATA) + "/" + name));
+    const std::string codes = folder.read(RunFolder::RESULT_CODES_LINE);
+    EXPECT_EQ(count_text(codes, "    11 TARGET DEFLECTION NOT REACHED\n"), 1) << codes;
+    EXPECT_NE(folder.read(RunFolder::COMPUTATION_LINE).find("       -1   N:    1"), std::string::npos);
+    EXPECT_EQ(folder.read(RunFolder::COMPUTATION_LINE).find("        1   N:"), std::string::npos);
+    EXPECT_NE(folder.read(RunFolder::SUMMARY_LINE).find("CARRYING 100.00 % OF ITS LOAD"), std::string::npos)
+        << folder.read(RunFolder::SUMMARY_LINE);
+    auto outcomes =
+        host::read_run_outcomes(folder.lines(RunFolder::RESULT_CODES_LINE), folder.lines(RunFolder::RUN_LOG_LINE));
+    ASSERT_EQ(outcomes.size(), 1u);
+    const std::string line = host::describe(outcomes[0]);
+    EXPECT_NE(line.find("target deflection not reached at 1 stiffness point"), std::string::npos) << line;
+    EXPECT_EQ(line.find("partial"), std::string::npos) << line;
+  }
+  // The reference: the plain case, its vertical load whole, pushed in fine
+  // steps to 3.7 times the load along Y, loses its stability before its head
+  // reaches the tolerance's lower bound.
+  std::string plain =
+      RunFolder::read_file(std::string(PILECAP_TEST_DATA) + "/target_lateral_only_past_stability_english.inp");
+  const auto swap = [&plain](const std::string& from, const std::string& to) {
+    const std::size_t at = plain.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    plain.replace(at, from.size(), to);
+  };
+  swap("1E-05 1e-05 0.25 0.01\n", "1E-05 1e-05 0.05 0.0005\n");
+  swap("0 11 0 0 0 0 0 0\n", "0 0 0 0 0 0 0 0\n");
+  swap("100000 2000 0", "100000 7400 0");
+  swap("13\n1\n1\n2\n0\n3\n0\n0\n0\n0\n20\n8\n0\n1\n", "0\n");
+  RunFolder folder("target_lateral_only_plain");
+  run(folder, plain);
+  const std::string log = folder.read(RunFolder::RUN_LOG_LINE);
+  EXPECT_NE(log.find("NOTE: THE FOUNDATION LOSES ITS STABILITY BEYOND"), std::string::npos) << log;
+  const auto u = row_after(folder.read(RunFolder::COMPUTATION_LINE), "* DISPLACEMENT OF PILE CAP AT ORIGIN *");
+  ASSERT_EQ(u.size(), 6u);
+  EXPECT_GT(u[DOF_Y - 1], 1.0);
+  EXPECT_LT(u[DOF_Y - 1], LOWER_BOUND);
+}
+
 }  // namespace
 }  // namespace pilecap::testing
