@@ -789,6 +789,14 @@ bool CAP_PATH_LOSES_STIFFNESS(const typename D::State& s, double failed_share, d
       steps_kept, steps, D::DOFS, rate, [](int k) { return k <= D::TRANSLATIONS; }, noise);
   if (!PATH_END_NEAR(found, carried, failed_share)) return false;
   const double end = found.end;
+  if (end_share != nullptr) *end_share = end;
+  // The cap stops being carried sideways (or along its piles) there: the
+  // branch ends at the piles' lateral stability, however far the cap has
+  // turned on the way (a pile pushed sideways onto its soil's plateau turns
+  // its head toward 0.1 rad as its stiffness goes; whether a road's last
+  // state stood past the range first was decided by the road's steps).
+  const PathStiffnessEnd sideways{found.translation_end, found.translation_closing};
+  if (PATH_END_NEAR(sideways, carried, failed_share)) return true;
   // A path that leaves the range before its stiffness ends, or within the
   // share that failed, may meet the range first: the last step's secant,
   // which a softening path outruns, already carries the cap beyond it
@@ -798,7 +806,6 @@ bool CAP_PATH_LOSES_STIFFNESS(const typename D::State& s, double failed_share, d
   // the smallest reach (CAP_WALK_BELOW_SMALLEST).
   typename D::State::Vector at_end = s.path_state[0];
   for (int k = 1; k <= D::DOFS; ++k) at_end(k) += rate(0, k) * std::max(end, failed_share);
-  if (end_share != nullptr) *end_share = end;
   return CAP_RANGE_OF_KINEMATICS<D>(at_end) == CapRange::INSIDE;
 }
 

@@ -80,6 +80,10 @@ inline double PATH_GROWTH(double carried, double before, double share) {
 struct PathStiffnessEnd {
   double end = std::numeric_limits<double>::infinity();
   double closing = std::numeric_limits<double>::infinity();
+  // The same of the translations alone: where the cap stops being carried
+  // sideways (or along the piles), not only turned.
+  double translation_end = std::numeric_limits<double>::infinity();
+  double translation_closing = std::numeric_limits<double>::infinity();
 };
 
 // PATH_STIFFNESS_END
@@ -162,6 +166,11 @@ PathStiffnessEnd PATH_STIFFNESS_END(int steps_kept, const double* steps, int deg
     const double beyond = end_beyond(newest, softening);
     found.end = std::min(found.end, beyond);
     if (earlier_known && beyond < earlier_end) found.closing = std::min(found.closing, beyond);
+    if (translation(k)) {
+      found.translation_end = std::min(found.translation_end, beyond);
+      if (earlier_known && beyond < earlier_end)
+        found.translation_closing = std::min(found.translation_closing, beyond);
+    }
   }
   return found;
 }

@@ -510,11 +510,11 @@ Deck3D soft_clay_pipe_deck(int units, const char* title, double length_ft, int i
   return d;
 }
 
-std::string turns_twin_deck(int units, double initial_step, double min_step, double llp_in) {
+std::string turns_twin_deck(int units, double initial_step, double min_step, double llp_in, double down = 90000.0) {
   const DeckUnitFactors u = deck_unit_factors(units);
   Deck3D d = soft_clay_pipe_deck(units, "A 20 FT PILE PUSHED SIDEWAYS", 20.0, 40, llp_in, min_step);
   d.piles = {{}};
-  d.cases = {{.fx = 90000.0 * u.lb, .fy = 100000.0 * u.lb, .threads = 1, .initial_step = initial_step}};
+  d.cases = {{.fx = down * u.lb, .fy = 100000.0 * u.lb, .threads = 1, .initial_step = initial_step}};
   return deck_3d(d);
 }
 
@@ -545,6 +545,41 @@ TEST_F(LoadPathFamilies, TwentyFootPileEndsAtOneShareInBothUnits) {
     if (road.on_grid) {
       EXPECT_GE(english, finest - SMALLEST_STEP);
     }
+  }
+}
+
+// The same pile under 30 kip down and 100 kip sideways: it reaches its
+// soil's plateau near 43.7 % of that load, its head turning toward 0.1 rad
+// while the load barely grows (11 in along Y at 42.2 %, 17.7 in at 43.7 %).
+// The quarter steps name the stability at 42.19 %, where their path's
+// stiffness runs out; the fine steps walked on to 43.67 %, and the share
+// after it turned the cap past 0.1 rad, so they named the turn: one member,
+// two causes. The branch ends where the pile stops being carried sideways,
+// however far its head turned on the way: every road names the stability
+// in both units, at one share, within a step below the fine steps.
+TEST_F(LoadPathFamilies, TwentyFootPileOnItsSoilsPlateauNamesItsStabilityOnEveryRoad) {
+  constexpr double DOWN_LOAD = 30000.0;  // lb
+  struct TwinRoad {
+    const char* name;
+    double initial_step, min_step, llp_in;
+  };
+  const TwinRoad roads[] = {{"as given", 0.25, 0.01, 1e-5},
+                            {"the whole load at once", 1.0, 0.01, 1e-5},
+                            {"pile tolerance 1e-3 in", 0.25, 0.01, 1e-3}};
+  auto end_of = [](const TwinRoad& r, int units) {
+    const RayEnd e = run_to_end(turns_twin_deck(units, r.initial_step, r.min_step, r.llp_in, DOWN_LOAD));
+    EXPECT_EQ(e.outcome.code, 2) << e.line;
+    EXPECT_NE(e.line.find("the foundation loses its stability beyond it"), std::string::npos) << e.line;
+    return e.outcome.percent / 100.0;
+  };
+  const TwinRoad fine{"fine steps", 0.05, 0.0005, 1e-5};
+  const double finest = end_of(fine, DECK_ENGLISH);
+  EXPECT_NEAR(end_of(fine, DECK_SI), finest, 1e-4);
+  for (const TwinRoad& road : ROAD_REPEATS(roads)) {
+    SCOPED_TRACE(road.name);
+    const double english = end_of(road, DECK_ENGLISH);
+    EXPECT_NEAR(end_of(road, DECK_SI), english, 1e-4);
+    expect_within_a_step_below(english, finest, SMALLEST_STEP, road.name);
   }
 }
 
