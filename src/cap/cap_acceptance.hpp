@@ -795,8 +795,7 @@ bool CAP_PATH_LOSES_STIFFNESS(const typename D::State& s, double failed_share, d
   // turned on the way (a pile pushed sideways onto its soil's plateau turns
   // its head toward 0.1 rad as its stiffness goes; whether a road's last
   // state stood past the range first was decided by the road's steps).
-  const PathStiffnessEnd sideways{found.translation_end, found.translation_closing};
-  if (PATH_END_NEAR(sideways, carried, failed_share)) return true;
+  if (PATH_END_NEAR(found.translations, carried, failed_share)) return true;
   // A path that leaves the range before its stiffness ends, or within the
   // share that failed, may meet the range first: the last step's secant,
   // which a softening path outruns, already carries the cap beyond it

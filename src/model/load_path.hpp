@@ -77,13 +77,26 @@ inline double PATH_GROWTH(double carried, double before, double share) {
 // shares of the load beyond the last converged state: the nearest end of
 // any degree, and the nearest whose estimate is nearer than the one of the
 // steps before (infinite where none).
-struct PathStiffnessEnd {
+// Where a path's stiffness extrapolates to zero beyond the last converged
+// state (a share of the load; infinite where it does not): the nearest end
+// of its degrees, and the nearest of those whose estimate closes in on the
+// one of the steps before.
+struct PathEndEstimate {
   double end = std::numeric_limits<double>::infinity();
   double closing = std::numeric_limits<double>::infinity();
+  void keep(double beyond, bool closes) {
+    end = std::min(end, beyond);
+    if (closes) closing = std::min(closing, beyond);
+  }
+  void shift(double by) {
+    end -= by;
+    closing -= by;
+  }
+};
+struct PathStiffnessEnd : PathEndEstimate {
   // The same of the translations alone: where the cap stops being carried
   // sideways (or along the piles), not only turned.
-  double translation_end = std::numeric_limits<double>::infinity();
-  double translation_closing = std::numeric_limits<double>::infinity();
+  PathEndEstimate translations;
 };
 
 // PATH_STIFFNESS_END
@@ -164,13 +177,9 @@ PathStiffnessEnd PATH_STIFFNESS_END(int steps_kept, const double* steps, int deg
     // The end beyond the newest state the estimate stands on, and so
     // beyond the last converged one.
     const double beyond = end_beyond(newest, softening);
-    found.end = std::min(found.end, beyond);
-    if (earlier_known && beyond < earlier_end) found.closing = std::min(found.closing, beyond);
-    if (translation(k)) {
-      found.translation_end = std::min(found.translation_end, beyond);
-      if (earlier_known && beyond < earlier_end)
-        found.translation_closing = std::min(found.translation_closing, beyond);
-    }
+    const bool closes = earlier_known && beyond < earlier_end;
+    found.keep(beyond, closes);
+    if (translation(k)) found.translations.keep(beyond, closes);
   }
   return found;
 }
@@ -181,7 +190,7 @@ PathStiffnessEnd PATH_STIFFNESS_END(int steps_kept, const double* steps, int deg
 // `failed_share` beyond it: within CAP_PATH_END_STEPS of that share, and
 // within CAP_PATH_END_SHARE of the load carried, or within
 // CAP_PATH_CLOSING_SHARE where its estimate closes in.
-inline bool PATH_END_NEAR(const PathStiffnessEnd& found, double carried, double failed_share) {
+inline bool PATH_END_NEAR(const PathEndEstimate& found, double carried, double failed_share) {
   const bool near = found.end <= CAP_PATH_END_SHARE * carried;
   const bool closing = found.closing <= CAP_PATH_CLOSING_SHARE * carried;
   return found.end <= CAP_PATH_END_STEPS * failed_share && (near || closing);

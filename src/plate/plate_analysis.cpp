@@ -615,8 +615,8 @@ bool path_loses_stiffness(double failed_share, double& end_share) {
   PathStiffnessEnd found = PATH_STIFFNESS_END(steps_kept - skipped, steps + skipped, PLATE_NODE_DOFS * c.NPOIN, rate,
                                               translation_equation, resolved);
   if (skipped == 1) {
-    found.end -= steps[0];
-    found.closing -= steps[0];
+    found.shift(steps[0]);
+    found.translations.shift(steps[0]);
   }
   if (std::isfinite(found.end)) {
     fio::write_list(UNIT_PLATE_DEBUG, "PATH STIFFNESS ENDS BEYOND ", c.path_share[0], found.end, failed_share);

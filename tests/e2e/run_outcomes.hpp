@@ -11,6 +11,12 @@
 
 namespace pilecap::testing {
 
+// FOLDER_OUTCOMES
+// The host's outcome of every run a folder's files hold, in deck order.
+inline std::vector<host::RunOutcome> FOLDER_OUTCOMES(const RunFolder& folder) {
+  return host::read_run_outcomes(folder.lines(RunFolder::RESULT_CODES_LINE), folder.lines(RunFolder::RUN_LOG_LINE));
+}
+
 // RUN_DECK_OUTCOMES
 // Writes Names.dat and the deck into folder, runs the engine there, and
 // returns the host's outcome of every run the deck holds, in deck order.
@@ -18,7 +24,7 @@ inline std::vector<host::RunOutcome> RUN_DECK_OUTCOMES(RunFolder& folder, const 
   folder.write_names();
   folder.put(RunFolder::INPUT_LINE, deck);
   folder.run();
-  return host::read_run_outcomes(folder.lines(RunFolder::RESULT_CODES_LINE), folder.lines(RunFolder::RUN_LOG_LINE));
+  return FOLDER_OUTCOMES(folder);
 }
 
 // CARRIED_SHARE

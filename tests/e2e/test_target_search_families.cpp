@@ -20,6 +20,7 @@
 #include "tests/e2e/deck_3d.hpp"
 #include "tests/e2e/estimation_decks.hpp"
 #include "tests/e2e/run_folder.hpp"
+#include "tests/e2e/run_outcomes.hpp"
 #include "tests/support/engine_state.hpp"
 #include "tests/support/family_members.hpp"
 #include "tools/run_report.hpp"
@@ -82,6 +83,12 @@ class TargetSearchFamilies : public EngineTest {
     const auto u = row_after(folder.read(RunFolder::COMPUTATION_LINE), "* DISPLACEMENT OF PILE CAP AT ORIGIN *");
     return u.size() == 6 ? u[DOF_Y - 1] : NAN;
   }
+  // What pilecap-run makes of the files of a folder of one case.
+  static host::RunOutcome only_outcome(const RunFolder& folder) {
+    const auto outcomes = FOLDER_OUTCOMES(folder);
+    EXPECT_EQ(outcomes.size(), 1u);
+    return outcomes.empty() ? host::RunOutcome{} : outcomes[0];
+  }
 };
 
 TEST_F(TargetSearchFamilies, EveryPointReachesItsTargetOrSaysItDidNot) {
@@ -105,10 +112,8 @@ TEST_F(TargetSearchFamilies, EveryPointReachesItsTargetOrSaysItDidNot) {
     const std::string log = folder.read(RunFolder::RUN_LOG_LINE);
     EXPECT_LE(count_text(codes, "STIFFNESS ESTIMATION, ITER :"), RUNS);
     // What pilecap-run makes of the files.
-    auto outcomes =
-        host::read_run_outcomes(folder.lines(RunFolder::RESULT_CODES_LINE), folder.lines(RunFolder::RUN_LOG_LINE));
-    ASSERT_EQ(outcomes.size(), 1u);
-    const std::string line = host::describe(outcomes[0]);
+    const host::RunOutcome outcome = only_outcome(folder);
+    const std::string line = host::describe(outcome);
 
     if (computation.find("       -1   N:    1") != std::string::npos) {
       // Not reached: it says so everywhere, and nothing claims a stiffness.
@@ -116,12 +121,12 @@ TEST_F(TargetSearchFamilies, EveryPointReachesItsTargetOrSaysItDidNot) {
       EXPECT_NE(log.find("** WARNING **  TARGET NOT REACHED: ERROR"), std::string::npos);
       EXPECT_EQ(computation.find("        1   N:"), std::string::npos);
       EXPECT_NE(line.find("target deflection not reached at 1 stiffness point"), std::string::npos) << line;
-      EXPECT_FALSE(host::fully_completed(outcomes[0])) << line;
+      EXPECT_FALSE(host::fully_completed(outcome)) << line;
       continue;
     }
     ++reached;
     EXPECT_EQ(count_text(codes, "    11 TARGET DEFLECTION NOT REACHED"), 0) << codes;
-    EXPECT_TRUE(host::fully_completed(outcomes[0])) << line;
+    EXPECT_TRUE(host::fully_completed(outcome)) << line;
     // The point's load and displacement (computation report, unconverted).
     const auto load = row_after(computation, "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *", false);
     const auto disp = row_after(computation, "* DISPLACEMENT OF PILE CAP AT ORIGIN *", false);
@@ -301,10 +306,8 @@ TEST_F(TargetSearchFamilies, RunsPastWhatTheGroupCarriesBracketTheTargetInThePla
     EXPECT_EQ(partial + estimation + missed + other, runs);
     // Every run the log judged against the target: as many as the codes.
     EXPECT_EQ(count_text(log, "COMPUTED DEF.:"), runs);
-    auto outcomes =
-        host::read_run_outcomes(folder.lines(RunFolder::RESULT_CODES_LINE), folder.lines(RunFolder::RUN_LOG_LINE));
-    ASSERT_EQ(outcomes.size(), 1u);
-    const std::string line = host::describe(outcomes[0]);
+    const host::RunOutcome outcome = only_outcome(folder);
+    const std::string line = host::describe(outcome);
     if (!m.reachable) {
       EXPECT_EQ(missed, 1);
       EXPECT_EQ(codes.back(), "    11 TARGET DEFLECTION NOT REACHED");
@@ -316,7 +319,7 @@ TEST_F(TargetSearchFamilies, RunsPastWhatTheGroupCarriesBracketTheTargetInThePla
     EXPECT_EQ(missed, 0);
     EXPECT_EQ(other, 1);
     EXPECT_NE(computation.find("        1   N:    1"), std::string::npos) << computation;
-    EXPECT_TRUE(host::fully_completed(outcomes[0])) << line;
+    EXPECT_TRUE(host::fully_completed(outcome)) << line;
     const auto disp = row_after(computation, "* DISPLACEMENT OF PILE CAP AT ORIGIN *", false);
     ASSERT_GE(disp.size(), 3u);
     EXPECT_NEAR(disp[DOF_X - 1], m.target, TOLERANCE / 100 * m.target);
@@ -493,10 +496,8 @@ TEST_F(TargetSearchFamilies, UnreachedTargetsRunNoFactorTwiceAndReportTheClosest
     EXPECT_DOUBLE_EQ(value_after(all_codes.substr(run_at), "FACTOR :"), value_after(closest_line, "FACTOR :"));
 
     // What pilecap-run makes of it.
-    auto outcomes =
-        host::read_run_outcomes(folder.lines(RunFolder::RESULT_CODES_LINE), folder.lines(RunFolder::RUN_LOG_LINE));
-    ASSERT_EQ(outcomes.size(), 1u);
-    const std::string line = host::describe(outcomes[0]);
+    const host::RunOutcome outcome = only_outcome(folder);
+    const std::string line = host::describe(outcome);
     EXPECT_NE(line.find("target deflection not reached at 1 stiffness point"), std::string::npos) << line;
     EXPECT_EQ(line.find("without convergence"), std::string::npos) << line;
   }
@@ -526,10 +527,8 @@ TEST_F(TargetSearchFamilies, TargetOnlyRunsStoppedPartWayDoNotMeetTheTarget) {
     EXPECT_EQ(folder.read(RunFolder::COMPUTATION_LINE).find("        1   N:"), std::string::npos);
     EXPECT_NE(folder.read(RunFolder::SUMMARY_LINE).find("CARRYING 100.00 % OF ITS LOAD"), std::string::npos)
         << folder.read(RunFolder::SUMMARY_LINE);
-    auto outcomes =
-        host::read_run_outcomes(folder.lines(RunFolder::RESULT_CODES_LINE), folder.lines(RunFolder::RUN_LOG_LINE));
-    ASSERT_EQ(outcomes.size(), 1u);
-    const std::string line = host::describe(outcomes[0]);
+    const host::RunOutcome outcome = only_outcome(folder);
+    const std::string line = host::describe(outcome);
     EXPECT_NE(line.find("target deflection not reached at 1 stiffness point"), std::string::npos) << line;
     EXPECT_EQ(line.find("partial"), std::string::npos) << line;
   }
