@@ -743,11 +743,13 @@ bool CAP_PATH_SUSPECT(const typename D::State& s, typename D::State::Vector& alo
 // beyond the range of the model's kinematics by that end or within the
 // failed share, the path may meet the range first, and its stiffness does
 // not end it.
+// With `translations_only` only an end in the translations counts.
 //   out: *end_share (where given)  the nearest end the steps extrapolate
 //        to, as a share of the load beyond the last converged state
 //   Reads: the path (CAP_PATH_KEEP)
 template <class D>
-bool CAP_PATH_LOSES_STIFFNESS(const typename D::State& s, double failed_share, double* end_share = nullptr) {
+bool CAP_PATH_LOSES_STIFFNESS(const typename D::State& s, double failed_share, double* end_share = nullptr,
+                              bool translations_only = false) {
   // The loaded steps kept: two at least, a third where the path has one.
   int steps_kept = 0;
   double steps[D::State::PATH_KEPT - 1];  // the shares of the last steps, newest first
@@ -796,6 +798,7 @@ bool CAP_PATH_LOSES_STIFFNESS(const typename D::State& s, double failed_share, d
   // its head toward 0.1 rad as its stiffness goes; whether a road's last
   // state stood past the range first was decided by the road's steps).
   if (PATH_END_NEAR(found.translations, carried, failed_share)) return true;
+  if (translations_only) return false;
   // A path that leaves the range before its stiffness ends, or within the
   // share that failed, may meet the range first: the last step's secant,
   // which a softening path outruns, already carries the cap beyond it

@@ -167,6 +167,14 @@ bool CAP_SOLVE_ON_CURVE_ENDS(typename D::State& s) {
 // WRITE_CAP_RANGE_NOTE's CapRange kinds).
 constexpr int CAP_NOTE_NOT_CONVERGED = 7;
 
+// CAP_NOTE_ENDS_BRANCH
+// Whether a note names an end of the branch itself (its stability, or
+// piles at the ends of their curves), not the range or the iteration.
+inline bool CAP_NOTE_ENDS_BRANCH(int note) {
+  return note == static_cast<int>(CapRange::UNSTABLE) || note == static_cast<int>(CapRange::BEARING) ||
+         note == static_cast<int>(CapRange::PULL_OUT);
+}
+
 // CAP_RANGE_NOTE_KIND
 // The cause the note of a run that ends short names (0 none): only a cause
 // a state shows. Piles at the ends of their curves (bearing, pull-out) in

@@ -296,6 +296,11 @@ struct CapSolverState : CapRunArguments {
   // The step of the smallest size that failed where the stepping walks on
   // below the smallest step (CAP_WALK_BELOW_SMALLEST; 0 while it does not).
   double walk_from_step = 0.0;
+  // Whether the walk below the smallest step walks toward a share whose
+  // failure named the stability (CAP_WALK_BELOW_SMALLEST), and whether the
+  // run has walked so.
+  bool walk_places_end = false;
+  bool walked_to_end = false;
   // How the last attempt of an abandoned run ended, for the warning written
   // where the stepping ends (RUN_CAP_LOAD_STEPS).
   CapAttemptEnd abandon_end = CapAttemptEnd::CONVERGED;

@@ -982,8 +982,7 @@ CapAttempt CAP_WHOLE_LOAD_AT_ONCE(typename D::State& s, CapAttemptEnd& end, int&
 // the load the converged state carries.
 template <class D>
 bool CAP_PHYSICS_ENDS_HERE(const typename D::State& s) {
-  return s.converged_curve_end != 0 || s.probe_note == static_cast<int>(CapRange::UNSTABLE) ||
-         s.probe_note == static_cast<int>(CapRange::BEARING) || s.probe_note == static_cast<int>(CapRange::PULL_OUT);
+  return s.converged_curve_end != 0 || CAP_NOTE_ENDS_BRANCH(s.probe_note);
 }
 
 // CAP_PROBE_BEYOND
@@ -1106,17 +1105,37 @@ int CAP_PILES_FIRST_NOTE(const typename D::State& s, int note, bool stiffness_en
 // until it is back at the step that failed (FINISH_CONVERGED_STEP), where
 // the walk ends. A share that fails within the walk ends the run; one that
 // fails after it may be walked toward again.
+// So does a share whose failure names the stability: the end a path's
+// last coarse steps extrapolate their stiffness to lies anywhere from
+// behind the state they reached to beyond the share the iteration failed
+// at, and a balance there may stand off the path while the branch goes on.
+// A 20 ft pile under 60 kips down and 125 sideways along the diagonal
+// ended at 31.25 % as given, on a balance off the path at the next share,
+// where its fine steps carry 34.14 %; a pinned 2 x 2 of 100 ft piles in SI,
+// its path's end extrapolated 3 % behind its last state, ended at 56.25 %
+// where the as-given steps carried 59.38 %; a 20 ft pile under 90 kips
+// down and 100 sideways ended at 35.94 % in SI, its end extrapolated a
+// hundredth of a percent beyond, where its branch carries 37.48 %. Such a
+// walk ends naming the stability unless its states show piles at their
+// curves' ends: the end the path showed stands where finer states no
+// longer resolve it (s.walk_places_end). A run walks so once
+// (s.walked_to_end): a share that fails at the smallest step after its
+// walk, naming the stability, ends it (a second walk carried a pinned 2 x 2
+// past its limit 0.2 % further for 40 % more iterations).
 //   in:  failed_step  the smallest-size step that failed (the probes'
 //                     step when they failed)
 //   returns true when the walk starts (s.tcur and s.dtcur set)
 template <class D>
 bool CAP_WALK_BELOW_SMALLEST(typename D::State& s, double failed_step) {
   const double step = failed_step * CAP_STEP_HALVING;
-  if (s.walk_from_step > 0.0 || s.probe_note != CAP_NOTE_NOT_CONVERGED ||
+  const bool places_end = s.probe_note == static_cast<int>(CapRange::UNSTABLE) && !s.walked_to_end;
+  if (s.walk_from_step > 0.0 || (s.probe_note != CAP_NOTE_NOT_CONVERGED && !places_end) ||
       !(s.converged_fraction + step > s.converged_fraction)) {
     return false;
   }
   s.walk_from_step = failed_step;
+  s.walk_places_end = places_end;
+  s.walked_to_end = s.walked_to_end || places_end;
   s.probe_offset = 0.0;
   s.dtcur = step;
   s.tcur = s.converged_fraction + step;
@@ -1131,7 +1150,8 @@ bool CAP_WALK_BELOW_SMALLEST(typename D::State& s, double failed_step) {
 // state says the physics ends there (CAP_PROBE_BEYOND); where the probes
 // fail too and no state shows why, it walks toward the failed share in
 // steps below the smallest (CAP_WALK_BELOW_SMALLEST); else the run is
-// abandoned there. A failed probe asks for the next, without halving. A
+// abandoned there; where the stability is named it walks too. A failed
+// probe asks for the next, without halving. A
 // retried step keeps its number, so an abandonment at step 1 is one before
 // any step converged. The warning of an abandonment names how the step's
 // last attempt ended (`end`).
@@ -1149,9 +1169,31 @@ CapRunOutcome FINISH_FAILED_STEP(typename D::State& s, CapAttemptEnd end) {
     if (!probing) {
       if (!CAP_CONVERGED_HEADS_TOWARD<D>(s, s.failed_curve_end)) s.failed_curve_end = 0;
       double stiffness_end = 0.0;
-      const bool stiffness_ends = !s.refused_unstable && CAP_PATH_LOSES_STIFFNESS<D>(s, failed_step, &stiffness_end);
+      // The path's end is judged against the smallest step, also where the
+      // step that failed was cut short at the full load, and within a walk
+      // against the step that failed before it: finer states place the end
+      // more closely, not nearer.
+      const double judged_step = std::max({failed_step, s.dtcur / CAP_STEP_HALVING, s.walk_from_step});
+      bool stiffness_ends = !s.refused_unstable && CAP_PATH_LOSES_STIFFNESS<D>(s, judged_step, &stiffness_end);
+      // A balance beyond the range of the kinematics where the path's
+      // stiffness along the cap's translations runs out near the load
+      // carried is the branch's end: the pile's lateral stability turns
+      // the cap and moves its heads that far (a 20 ft pile in stiff clay
+      // under 30 kips down and 100 sideways, stepped finely, turned past
+      // 0.1 rad at 82.7 % of the load, its stiffness sideways running out
+      // 1.3 % beyond, where the steps of 1/64 named the stability). The end
+      // is judged against the load carried, not against the fine share
+      // that failed.
+      const bool kinematic_range =
+          s.outside_range == static_cast<int>(CapRange::TURNED) || s.outside_range == static_cast<int>(CapRange::MOVED);
+      if (!stiffness_ends && !s.refused_unstable && kinematic_range) {
+        stiffness_ends = CAP_PATH_LOSES_STIFFNESS<D>(s, s.converged_fraction, &stiffness_end, true);
+      }
       s.probe_note = CAP_RANGE_NOTE_KIND(s, s.step != 1, s.refused_unstable || stiffness_ends);
       s.probe_note = CAP_PILES_FIRST_NOTE<D>(s, s.probe_note, stiffness_ends, stiffness_end, failed_step);
+      if (s.walk_from_step > 0.0 && s.walk_places_end && !CAP_NOTE_ENDS_BRANCH(s.probe_note)) {
+        s.probe_note = static_cast<int>(CapRange::UNSTABLE);
+      }
     }
     if (s.walk_from_step == 0.0 && CAP_PROBE_BEYOND<D>(s, probing ? 0.0 : failed_step)) {
       --s.step;

@@ -14,6 +14,7 @@
 // every road where it turns beyond the range, naming it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -38,6 +39,10 @@ constexpr double BRANCH_END = 0.74;                   // of the deck's load
 constexpr double BRANCH_END_KNOWN = 1e-3;             // to what the independent models agree on
 constexpr double END_HEAD = 0.32;                     // in, along Y and Z there
 constexpr double SMALLEST_STEP = 1.0 / 64.0;          // of a run's load, as given
+// The finest step a run walks below its smallest toward the share that
+// failed, where its branch ends: two runs of one branch (two unit systems,
+// a movement given two ways) end within it of each other.
+constexpr double WALK_STEP = SMALLEST_STEP / 8.0;
 
 struct Road {
   const char* name;
@@ -140,7 +145,7 @@ TEST_F(LoadPathFamilies, PileInSoilMovedBySetsEndsItsBranchAsByTheProfile) {
     EXPECT_NE(end.line.find(": the foundation loses its stability beyond it"), std::string::npos) << end.line;
     shares.push_back(end.outcome.percent / 100.0);
   }
-  EXPECT_EQ(shares.at(2), shares.at(1)) << "a movement set and the profile";
+  EXPECT_NEAR(shares.at(2), shares.at(1), WALK_STEP + 1e-4) << "a movement set and the profile";
   EXPECT_NEAR(shares.at(1), shares.at(0), SMALLEST_STEP) << "moving 0.03 in and still soil";
 }
 
@@ -431,9 +436,11 @@ TEST_F(LoadPathFamilies, UnderAStiffPlateBesideItsEndEveryRoadAnswersAsItsRigidT
 // A 20 ft pipe of the same kind, fixed to a cap free to turn, under 100
 // kip sideways and a third of its capacity down (the curves' end load held
 // to a tenth of the pile's length, option 19): its head moves 5 in over the
-// last 1.6 % of the load before its stable branch ends near 40.72 % of it
-// (runs in fine steps scaled to 0.4066 of the load complete at 13.3 in;
-// scaled to 0.5 they carry 40.71 %; the fine road below 40.70 %). There the
+// last 1.6 % of the load before its stable branch ends near 40.76 % of it
+// (runs in fine steps scaled to 0.4066 of the load complete at 13.3 in,
+// scaled to 0.40762 they complete; scaled to 0.408 and 0.4085 they carry
+// 40.763 and 40.764 %; the fine road walks below its smallest step to
+// 40.74 %, where it stopped at 40.70 % before it walked). There the
 // stiffness that is left is a small difference of large terms, which a
 // tangent over differences below the pile solutions' noise loses: every
 // road but the fine one ended at 39.06 % at some pile tolerances, a step
@@ -441,9 +448,14 @@ TEST_F(LoadPathFamilies, UnderAStiffPlateBesideItsEndEveryRoadAnswersAsItsRigidT
 // smallest steps below the end, names the stability, and prints the balance
 // a run straight to its share in fine steps reaches (the root past the end
 // at that load stands some 3 in further out).
-constexpr double TURNS_BRANCH_END = 0.4072;  // of the deck's load
-constexpr double TURNS_END_KNOWN = 3e-4;     // to what the fine-step runs bound it
+constexpr double TURNS_BRANCH_END = 0.4076;  // of the deck's load
+constexpr double TURNS_END_KNOWN = 1e-4;     // to what the fine-step runs bound it
 constexpr double TURNS_SAME_BALANCE = 1e-2;  // of the head's movement
+// Within a few ten-thousandths of the end the balances scatter with the
+// piles' noise: runs in fine steps straight to 40.750, 40.755, 40.760 and
+// 40.762 % stand at 14.77, 15.08, 14.86 and 14.89 in, and one at 15.76 in.
+constexpr double TURNS_FOLD_REACH = 3e-4;   // of the load, below the end
+constexpr double TURNS_FOLD_SPREAD = 8e-2;  // of the head's movement
 
 // The deck with its loads times `share` and the road's tolerance line.
 std::string turns_deck(double share, const char* control) {
@@ -467,14 +479,16 @@ TEST_F(LoadPathFamilies, TwentyFootPilePushedSidewaysEndsWhereItsBranchEnds) {
     const std::string& line = end.line;
     ASSERT_EQ(e.code, 2) << line;
     EXPECT_NE(line.find("the foundation loses its stability beyond it"), std::string::npos) << line;
-    const double share = CARRIED_SHARE(e.percent, road.smallest_step);
+    // A walk below the smallest step ends on the grid of its finest.
+    const double share = CARRIED_SHARE(e.percent, road.smallest_step / 8.0);
     ASSERT_NEAR(share, e.percent / 100.0, 6e-5) << line;
     EXPECT_LE(share, TURNS_BRANCH_END + TURNS_END_KNOWN) << line;
     EXPECT_GE(share, TURNS_BRANCH_END - road.smallest_step - TURNS_END_KNOWN) << line;
 
     const RunOutcome there = run_to_end(turns_deck(share, "1E-05 1E-05 0.05 0.0005")).outcome;
     ASSERT_EQ(there.code, 1) << "the run straight to " << share;
-    EXPECT_NEAR(e.displacement[1], there.displacement[1], TURNS_SAME_BALANCE * there.displacement[1]);
+    const double same = share > TURNS_BRANCH_END - TURNS_FOLD_REACH ? TURNS_FOLD_SPREAD : TURNS_SAME_BALANCE;
+    EXPECT_NEAR(e.displacement[1], there.displacement[1], same * there.displacement[1]);
   }
 }
 
@@ -483,10 +497,12 @@ TEST_F(LoadPathFamilies, TwentyFootPilePushedSidewaysEndsWhereItsBranchEnds) {
 // throughout, its axial line the first segment of the curve above (3e6
 // lb/in), under 90 kip down and 100 kip sideways. Its branch ends a little
 // above 37.48 % of that load, where runs in steps of a ten-thousandth end;
-// the quarter steps' grid reaches 35.94 % below it. On every road the two
-// unit systems end at one share naming the stability (in fine steps they
-// ended at 37.27 and 37.19 % over the rule's rotation steps), and the
-// roads on the grid end within one of its steps below the finest road's end.
+// the quarter steps' grid reaches 35.94 % below it, and their walk below
+// the smallest step 36.72 %. On every road the two unit systems
+// end within the walk's finest step of each other naming the stability (in
+// fine steps they ended at 37.27 and 37.19 % over the rule's rotation
+// steps), and the roads on the grid end within one of its steps below the
+// finest road's end.
 // A deck of the team's pipes in soft clay of 500 psf throughout, in English
 // or SI: an axial line of 3e6 lb/in reaching 10 in, torsion of 1e9 lb-in a
 // radian, the cap tolerance 1e-5; `llp_in` the pile tolerance in inches.
@@ -540,7 +556,7 @@ TEST_F(LoadPathFamilies, TwentyFootPileEndsAtOneShareInBothUnits) {
     SCOPED_TRACE(road.name);
     const double english = end_of(road, DECK_ENGLISH);
     const double si = end_of(road, DECK_SI);
-    EXPECT_NEAR(si, english, 1e-4);
+    EXPECT_NEAR(si, english, WALK_STEP + 1e-4);
     EXPECT_LE(english, finest + 1e-4);
     if (road.on_grid) {
       EXPECT_GE(english, finest - SMALLEST_STEP);
@@ -549,14 +565,17 @@ TEST_F(LoadPathFamilies, TwentyFootPileEndsAtOneShareInBothUnits) {
 }
 
 // The same pile under 30 kip down and 100 kip sideways: it reaches its
-// soil's plateau near 43.7 % of that load, its head turning toward 0.1 rad
-// while the load barely grows (11 in along Y at 42.2 %, 17.7 in at 43.7 %).
-// The quarter steps name the stability at 42.19 %, where their path's
-// stiffness runs out; the fine steps walked on to 43.67 %, and the share
-// after it turned the cap past 0.1 rad, so they named the turn: one member,
-// two causes. The branch ends where the pile stops being carried sideways,
-// however far its head turned on the way: every road names the stability
-// in both units, at one share, within a step below the fine steps.
+// soil's plateau near 40.2 % of that load, its head turning toward 0.1 rad
+// while the load barely grows (in soil stiffening to 1,000 psf at 80 ft the
+// same: 11 in along Y at 42.2 %, 17.7 in at 43.7 %). The quarter steps
+// named the stability where their path's stiffness ran out; the fine steps
+// walked on, and the share after it turned the cap past 0.1 rad, so they
+// named the turn: one member, two causes. The branch ends where the pile
+// stops being carried sideways, however far its head turned on the way:
+// every road names the stability in both units, within a step below the
+// fine steps (the quarter steps at 39.06 %, walking below their smallest
+// step to 39.84 %; the fine steps at 40.16 and 40.17 %, a hundredth of a
+// percent as printed apart).
 TEST_F(LoadPathFamilies, TwentyFootPileOnItsSoilsPlateauNamesItsStabilityOnEveryRoad) {
   constexpr double DOWN_LOAD = 30000.0;  // lb
   struct TwinRoad {
@@ -574,11 +593,11 @@ TEST_F(LoadPathFamilies, TwentyFootPileOnItsSoilsPlateauNamesItsStabilityOnEvery
   };
   const TwinRoad fine{"fine steps", 0.05, 0.0005, 1e-5};
   const double finest = end_of(fine, DECK_ENGLISH);
-  EXPECT_NEAR(end_of(fine, DECK_SI), finest, 1e-4);
+  EXPECT_NEAR(end_of(fine, DECK_SI), finest, 1e-4 + 1e-9);  // one in the printed last digit
   for (const TwinRoad& road : ROAD_REPEATS(roads)) {
     SCOPED_TRACE(road.name);
     const double english = end_of(road, DECK_ENGLISH);
-    EXPECT_NEAR(end_of(road, DECK_SI), english, 1e-4);
+    EXPECT_NEAR(end_of(road, DECK_SI), english, WALK_STEP + 1e-4);
     expect_within_a_step_below(english, finest, SMALLEST_STEP, road.name);
   }
 }
@@ -931,6 +950,53 @@ TEST_F(LoadPathFamilies, PinnedGroupInTorsionTurnsBeyondTheRangeOnEveryRoad) {
     EXPECT_NE(e.line.find("the cap turns beyond the range past it"), std::string::npos) << e.line;
     const double carried = e.outcome.percent / 100.0 * m.factor;
     expect_within_a_step_below(carried, TORSION_GROUP_RANGE_END, m.road.smallest_step * m.factor, e.line);
+  }
+}
+
+// Two members of the team's 20 ft pipe family past their stable branch,
+// each a deck of several roads in English and in SI: under 60 kips down
+// and 125 kips along the diagonal in soft clay (as given, the whole load
+// at once, steps of 0.0005, piles closed to 1e-3 and 1e-2 in), and in clay
+// twice as strong under 30 kips down and 100 kips along Y (and the down
+// load times 1.00001). Their quarter steps stopped where the path's last
+// coarse steps extrapolated its stiffness to zero behind the state they
+// reached, or on a balance off the path at the next share, more than a
+// step below where the fine steps end (31.25 % as given and whole where
+// the fine steps carry 34.14 %), and in SI the fine steps in the stronger
+// clay named the turn where every other road named the stability. Every
+// road now walks toward its failed share below its smallest step before it
+// names the stability: each ends within a step below the farthest road of
+// both units, naming the stability (today 33.59 to 34.18 % and 82.03 to
+// 82.70 %).
+TEST_F(LoadPathFamilies, TwentyFootPileMembersEndTogetherOnEveryRoad) {
+  struct Member {
+    const char* stem;
+    std::size_t fine_road;  // 0-based, steps of 0.05 halved to 1/128 of them
+  };
+  const Member members[] = {{"pile_20ft_diagonal_past_stability", 2}, {"pile_20ft_stiff_clay_past_stability", 2}};
+  for (const Member& member : members) {
+    SCOPED_TRACE(member.stem);
+    struct End {
+      double share, step;
+      std::string line;
+    };
+    std::vector<End> ends;  // every road, in both units
+    for (const char* units : {"_english", "_si"}) {
+      const std::string name = std::string(member.stem) + units + ".inp";
+      RunFolder folder("twenty_foot_member");
+      const auto runs = RUN_DECK_OUTCOMES(folder, RunFolder::read_file(std::string(PILECAP_TEST_DATA) + "/" + name));
+      ASSERT_GE(runs.size(), 5u) << name;
+      for (std::size_t road = 0; road < runs.size(); ++road) {
+        const std::string line = name + ": " + host::describe(runs[road]);
+        ASSERT_EQ(runs[road].outcome, host::Outcome::Partial) << line;
+        EXPECT_NE(line.find("the foundation loses its stability beyond it"), std::string::npos) << line;
+        const double step = road == member.fine_road ? 0.05 / 128.0 : SMALLEST_STEP;
+        ends.push_back({std::stod(runs[road].percent) / 100.0, step, line});
+      }
+    }
+    double farthest = 0.0;
+    for (const End& e : ends) farthest = std::max(farthest, e.share);
+    for (const End& e : ends) expect_within_a_step_below(e.share, farthest, e.step, e.line);
   }
 }
 
