@@ -301,6 +301,10 @@ struct CapSolverState : CapRunArguments {
   // run has walked so.
   bool walk_places_end = false;
   bool walked_to_end = false;
+  // Whether the path's stiffness named the stability the walk walks
+  // toward: the stability then stands over a balance beyond the range
+  // that the walk meets (the pile's lateral stability turns the cap).
+  bool walk_over_range = false;
   // How the last attempt of an abandoned run ended, for the warning written
   // where the stepping ends (RUN_CAP_LOAD_STEPS).
   CapAttemptEnd abandon_end = CapAttemptEnd::CONVERGED;

@@ -1117,8 +1117,9 @@ int CAP_PILES_FIRST_NOTE(const typename D::State& s, int note, bool stiffness_en
 // down and 100 sideways ended at 35.94 % in SI, its end extrapolated a
 // hundredth of a percent beyond, where its branch carries 37.48 %. Such a
 // walk ends naming the stability unless its states show piles at their
-// curves' ends: the end the path showed stands where finer states no
-// longer resolve it (s.walk_places_end). A run walks so once
+// curves' ends, or a balance beyond the range where a balance off the path
+// named it (s.walk_over_range): the end the path showed stands where finer
+// states no longer resolve it (s.walk_places_end). A run walks so once
 // (s.walked_to_end): a share that fails at the smallest step after its
 // walk, naming the stability, ends it (a second walk carried a pinned 2 x 2
 // past its limit 0.2 % further for 40 % more iterations).
@@ -1191,7 +1192,15 @@ CapRunOutcome FINISH_FAILED_STEP(typename D::State& s, CapAttemptEnd end) {
       }
       s.probe_note = CAP_RANGE_NOTE_KIND(s, s.step != 1, s.refused_unstable || stiffness_ends);
       s.probe_note = CAP_PILES_FIRST_NOTE<D>(s, s.probe_note, stiffness_ends, stiffness_end, failed_step);
-      if (s.walk_from_step > 0.0 && s.walk_places_end && !CAP_NOTE_ENDS_BRANCH(s.probe_note)) {
+      if (s.walk_from_step == 0.0) s.walk_over_range = stiffness_ends;
+      // A walk toward the stability names it unless its states show a
+      // branch end of their own, or, where a balance refused off the path
+      // (not the path's stiffness) named it, a balance beyond the range (a
+      // pinned 2 x 2 of 100 ft piles pushed sideways, its piles closed to
+      // 1e-2 in, moved its heads beyond the range on the walk as every
+      // other road did before its end).
+      const bool range_shown = s.probe_note != CAP_NOTE_NOT_CONVERGED && !s.walk_over_range;
+      if (s.walk_from_step > 0.0 && s.walk_places_end && !CAP_NOTE_ENDS_BRANCH(s.probe_note) && !range_shown) {
         s.probe_note = static_cast<int>(CapRange::UNSTABLE);
       }
     }

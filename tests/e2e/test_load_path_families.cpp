@@ -1000,5 +1000,25 @@ TEST_F(LoadPathFamilies, TwentyFootPileMembersEndTogetherOnEveryRoad) {
   }
 }
 
+// A pinned 2 x 2 of 100 ft piles pushed sideways at 3.5 times its lateral
+// case moves its heads across their piles beyond the range near 67.2 % of
+// that load on every road. With its piles closed to 1e-2 in the next share
+// balanced off the path, which named the stability at 67.19 %; the walk
+// toward that share reaches 67.38 % and meets the range there, as the
+// steps as given do: one cause at both tolerances.
+TEST_F(LoadPathFamilies, PinnedGroupPushedPastItsRangeNamesTheMovementAtEveryPileTolerance) {
+  RunFolder folder("group_past_range");
+  const auto runs = RUN_DECK_OUTCOMES(
+      folder, RunFolder::read_file(std::string(PILECAP_TEST_DATA) + "/group_100ft_pushed_past_range_english.inp"));
+  ASSERT_EQ(runs.size(), 2u);
+  const double as_given = std::stod(runs[0].percent) / 100.0;
+  for (const host::RunOutcome& run : runs) {
+    const std::string line = host::describe(run);
+    ASSERT_EQ(run.outcome, host::Outcome::Partial) << line;
+    EXPECT_NE(line.find("the cap moves beyond the range past it"), std::string::npos) << line;
+    EXPECT_NEAR(std::stod(run.percent) / 100.0, as_given, SMALLEST_STEP) << line;
+  }
+}
+
 }  // namespace
 }  // namespace pilecap::testing
