@@ -182,6 +182,15 @@ enum class CapRunOutcome {
 //   out: code (RESULT_ or 0), percent (100 x converged_fraction for the partial code, else 0)
 void CAP_RESULT_CODE(CapRunOutcome outcome, double converged_fraction, int& code, double& percent);
 
+// What a walk below the smallest step keeps of the note of the share that
+// started it, where its own states show no branch end (piles at their
+// curves' ends): nothing (the walk of a share that named no cause); the
+// stability over an iteration that did not converge (a balance refused off
+// the path named it); the stability over a balance beyond the range too
+// (the path's stiffness named it: the pile's lateral stability turns the
+// cap and moves its heads that far).
+enum class CapWalkKeeps { NOTHING, STABILITY, STABILITY_OVER_RANGE };
+
 // The state of one cap run in either dimension (N = 6 in space, 3 in the
 // plane: X vertical, Y, Z, then the rotations; or X, Y, rotation Z), created
 // at the solver's entry and handed to the result reports after the last
@@ -296,15 +305,11 @@ struct CapSolverState : CapRunArguments {
   // The step of the smallest size that failed where the stepping walks on
   // below the smallest step (CAP_WALK_BELOW_SMALLEST; 0 while it does not).
   double walk_from_step = 0.0;
-  // Whether the walk below the smallest step walks toward a share whose
-  // failure named the stability (CAP_WALK_BELOW_SMALLEST), and whether the
-  // run has walked so.
-  bool walk_places_end = false;
+  // What the walk below the smallest step keeps of the stability the failed
+  // share named (CapWalkKeeps, CAP_WALK_BELOW_SMALLEST), and whether the run
+  // has walked so.
+  CapWalkKeeps walk_keeps = CapWalkKeeps::NOTHING;
   bool walked_to_end = false;
-  // Whether the path's stiffness named the stability the walk walks
-  // toward: the stability then stands over a balance beyond the range
-  // that the walk meets (the pile's lateral stability turns the cap).
-  bool walk_over_range = false;
   // How the last attempt of an abandoned run ended, for the warning written
   // where the stepping ends (RUN_CAP_LOAD_STEPS).
   CapAttemptEnd abandon_end = CapAttemptEnd::CONVERGED;

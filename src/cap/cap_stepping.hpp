@@ -1118,8 +1118,8 @@ int CAP_PILES_FIRST_NOTE(const typename D::State& s, int note, bool stiffness_en
 // hundredth of a percent beyond, where its branch carries 37.48 %. Such a
 // walk ends naming the stability unless its states show piles at their
 // curves' ends, or a balance beyond the range where a balance off the path
-// named it (s.walk_over_range): the end the path showed stands where finer
-// states no longer resolve it (s.walk_places_end). A run walks so once
+// named it (s.walk_keeps): the end the path showed stands where finer
+// states no longer resolve it. A run walks so once
 // (s.walked_to_end): a share that fails at the smallest step after its
 // walk, naming the stability, ends it (a second walk carried a pinned 2 x 2
 // past its limit 0.2 % further for 40 % more iterations).
@@ -1135,7 +1135,11 @@ bool CAP_WALK_BELOW_SMALLEST(typename D::State& s, double failed_step) {
     return false;
   }
   s.walk_from_step = failed_step;
-  s.walk_places_end = places_end;
+  // The failed share's stability came from a balance it refused or from
+  // the path's stiffness (CAP_RANGE_NOTE_KIND, FINISH_FAILED_STEP).
+  s.walk_keeps = !places_end          ? CapWalkKeeps::NOTHING
+                 : s.refused_unstable ? CapWalkKeeps::STABILITY
+                                      : CapWalkKeeps::STABILITY_OVER_RANGE;
   s.walked_to_end = s.walked_to_end || places_end;
   s.probe_offset = 0.0;
   s.dtcur = step;
@@ -1192,17 +1196,16 @@ CapRunOutcome FINISH_FAILED_STEP(typename D::State& s, CapAttemptEnd end) {
       }
       s.probe_note = CAP_RANGE_NOTE_KIND(s, s.step != 1, s.refused_unstable || stiffness_ends);
       s.probe_note = CAP_PILES_FIRST_NOTE<D>(s, s.probe_note, stiffness_ends, stiffness_end, failed_step);
-      if (s.walk_from_step == 0.0) s.walk_over_range = stiffness_ends;
       // A walk toward the stability names it unless its states show a
       // branch end of their own, or, where a balance refused off the path
       // (not the path's stiffness) named it, a balance beyond the range (a
       // pinned 2 x 2 of 100 ft piles pushed sideways, its piles closed to
       // 1e-2 in, moved its heads beyond the range on the walk as every
       // other road did before its end).
-      const bool range_shown = s.probe_note != CAP_NOTE_NOT_CONVERGED && !s.walk_over_range;
-      if (s.walk_from_step > 0.0 && s.walk_places_end && !CAP_NOTE_ENDS_BRANCH(s.probe_note) && !range_shown) {
-        s.probe_note = static_cast<int>(CapRange::UNSTABLE);
-      }
+      const bool keeps = s.walk_keeps == CapWalkKeeps::STABILITY_OVER_RANGE
+                             ? !CAP_NOTE_ENDS_BRANCH(s.probe_note)
+                             : s.walk_keeps == CapWalkKeeps::STABILITY && s.probe_note == CAP_NOTE_NOT_CONVERGED;
+      if (s.walk_from_step > 0.0 && keeps) s.probe_note = static_cast<int>(CapRange::UNSTABLE);
     }
     if (s.walk_from_step == 0.0 && CAP_PROBE_BEYOND<D>(s, probing ? 0.0 : failed_step)) {
       --s.step;

@@ -73,14 +73,10 @@ inline double PATH_GROWTH(double carried, double before, double share) {
   return CAP_PATH_GROWTH_SLACK * std::max(root, rise(carried, carried + share) / rise(before, carried));
 }
 
-// Where the path's stiffness extrapolates to zero (PATH_STIFFNESS_END), as
-// shares of the load beyond the last converged state: the nearest end of
-// any degree, and the nearest whose estimate is nearer than the one of the
-// steps before (infinite where none).
-// Where a path's stiffness extrapolates to zero beyond the last converged
-// state (a share of the load; infinite where it does not): the nearest end
-// of its degrees, and the nearest of those whose estimate closes in on the
-// one of the steps before.
+// Where a path's stiffness extrapolates to zero (PATH_STIFFNESS_END), as
+// shares of the load beyond the last converged state (infinite where it
+// does not): the nearest end of its degrees, and the nearest of those whose
+// estimate closes in on the one of the steps before.
 struct PathEndEstimate {
   double end = std::numeric_limits<double>::infinity();
   double closing = std::numeric_limits<double>::infinity();
@@ -97,6 +93,11 @@ struct PathStiffnessEnd : PathEndEstimate {
   // The same of the translations alone: where the cap stops being carried
   // sideways (or along the piles), not only turned.
   PathEndEstimate translations;
+  // Both estimates taken from a state `by` further on.
+  void shift(double by) {
+    PathEndEstimate::shift(by);
+    translations.shift(by);
+  }
 };
 
 // PATH_STIFFNESS_END

@@ -616,7 +616,6 @@ bool path_loses_stiffness(double failed_share, double& end_share) {
                                               translation_equation, resolved);
   if (skipped == 1) {
     found.shift(steps[0]);
-    found.translations.shift(steps[0]);
   }
   if (std::isfinite(found.end)) {
     fio::write_list(UNIT_PLATE_DEBUG, "PATH STIFFNESS ENDS BEYOND ", c.path_share[0], found.end, failed_share);

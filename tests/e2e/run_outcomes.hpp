@@ -27,6 +27,11 @@ inline std::vector<host::RunOutcome> RUN_DECK_OUTCOMES(RunFolder& folder, const 
   return FOLDER_OUTCOMES(folder);
 }
 
+// A run that ends past its branch walks toward the share that failed in
+// steps halved below its smallest, down to this share of it: the share it
+// carried then lies on the grid of that finest step.
+constexpr double WALK_FINEST_SHARE = 1.0 / 8.0;
+
 // CARRIED_SHARE
 // The share of its load a run that ended part way carried: a whole number
 // of its smallest steps, which the percentage it prints (to hundredths)

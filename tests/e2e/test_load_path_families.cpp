@@ -42,7 +42,7 @@ constexpr double SMALLEST_STEP = 1.0 / 64.0;          // of a run's load, as giv
 // The finest step a run walks below its smallest toward the share that
 // failed, where its branch ends: two runs of one branch (two unit systems,
 // a movement given two ways) end within it of each other.
-constexpr double WALK_STEP = SMALLEST_STEP / 8.0;
+constexpr double WALK_STEP = SMALLEST_STEP * WALK_FINEST_SHARE;
 
 struct Road {
   const char* name;
@@ -479,8 +479,7 @@ TEST_F(LoadPathFamilies, TwentyFootPilePushedSidewaysEndsWhereItsBranchEnds) {
     const std::string& line = end.line;
     ASSERT_EQ(e.code, 2) << line;
     EXPECT_NE(line.find("the foundation loses its stability beyond it"), std::string::npos) << line;
-    // A walk below the smallest step ends on the grid of its finest.
-    const double share = CARRIED_SHARE(e.percent, road.smallest_step / 8.0);
+    const double share = CARRIED_SHARE(e.percent, road.smallest_step * WALK_FINEST_SHARE);
     ASSERT_NEAR(share, e.percent / 100.0, 6e-5) << line;
     EXPECT_LE(share, TURNS_BRANCH_END + TURNS_END_KNOWN) << line;
     EXPECT_GE(share, TURNS_BRANCH_END - road.smallest_step - TURNS_END_KNOWN) << line;
@@ -990,7 +989,7 @@ TEST_F(LoadPathFamilies, TwentyFootPileMembersEndTogetherOnEveryRoad) {
         const std::string line = name + ": " + host::describe(runs[road]);
         ASSERT_EQ(runs[road].outcome, host::Outcome::Partial) << line;
         EXPECT_NE(line.find("the foundation loses its stability beyond it"), std::string::npos) << line;
-        const double step = road == member.fine_road ? 0.05 / 128.0 : SMALLEST_STEP;
+        const double step = road == member.fine_road ? FINE_STEPS.smallest_step : SMALLEST_STEP;
         ends.push_back({std::stod(runs[road].percent) / 100.0, step, line});
       }
     }

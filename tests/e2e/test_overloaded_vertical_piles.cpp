@@ -312,9 +312,9 @@ TEST_F(OverloadedVerticalPiles, ShortPileEndsWhereItsStableBranchEndsWhateverThe
     // the run to the end fell 7.6e-5 of its load short, 0.11 % of its
     // sideways movement back along a branch that soft.
     const StockyEnd given = run_stocky(m, roads[0]);
-    // A run that walked below its smallest step toward its end carried a
-    // share on the grid of the walk's finest step, an eighth of it.
-    const double share = CARRIED_SHARE(given.outcome.percent, STEP / 8.0);
+    // A run that walked below its smallest step carried a share on the
+    // grid of the walk's finest step.
+    const double share = CARRIED_SHARE(given.outcome.percent, STEP * WALK_FINEST_SHARE);
     ASSERT_NEAR(share, given.outcome.percent / 100.0, 6e-5);
     const StockyEnd there = run_stocky(m, {"to the end", DECK_ENGLISH, share, share});
     const StockyEnd less = run_stocky(m, {"to the end, less sideways", DECK_ENGLISH, share, 0.99 * share});
