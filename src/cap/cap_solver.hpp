@@ -305,9 +305,10 @@ struct CapSolverState : CapRunArguments {
   // The step of the smallest size that failed where the stepping walks on
   // below the smallest step (CAP_WALK_BELOW_SMALLEST; 0 while it does not).
   double walk_from_step = 0.0;
+  double walk_to_share = 0.0;  // the share that failed, where the walk heads
   // What the walk below the smallest step keeps of the stability the failed
   // share named (CapWalkKeeps, CAP_WALK_BELOW_SMALLEST), and whether the run
-  // has walked so.
+  // has walked so without carrying the share it walked toward.
   CapWalkKeeps walk_keeps = CapWalkKeeps::NOTHING;
   bool walked_to_end = false;
   // How the last attempt of an abandoned run ended, for the warning written

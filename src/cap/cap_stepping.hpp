@@ -799,9 +799,12 @@ CapRunOutcome FINISH_CONVERGED_STEP(typename D::State& s) {
   CAP_CLEAR_STEP_FINDINGS<D>(s);
   s.converged_fraction = s.tcur;
   // A walk below the smallest step doubles its step until it is back at
-  // the step it walked from (CAP_WALK_BELOW_SMALLEST).
+  // the step it walked from (CAP_WALK_BELOW_SMALLEST). A walk that carried
+  // the share whose failure named the stability found its branch going on
+  // there: a later share that fails so may be walked toward again.
   if (s.walk_from_step > 0.0) {
-    WALK_STEP_BACK(s.dtcur, s.walk_from_step);
+    if (!(s.converged_fraction < s.walk_to_share - WALK_GRID(s.walk_from_step))) s.walked_to_end = false;
+    WALK_STEP_BACK(s.dtcur, s.walk_from_step, s.converged_fraction, s.walk_to_share);
   } else if (s.questioned_step > 0.0 && !(s.converged_fraction < s.questioned_share)) {
     // The halves reached the share whose balance the path questioned.
     s.dtcur = std::max(s.dtcur, s.questioned_step);
@@ -1122,7 +1125,9 @@ int CAP_PILES_FIRST_NOTE(const typename D::State& s, int note, bool stiffness_en
 // states no longer resolve it. A run walks so once
 // (s.walked_to_end): a share that fails at the smallest step after its
 // walk, naming the stability, ends it (a second walk carried a pinned 2 x 2
-// past its limit 0.2 % further for 40 % more iterations).
+// past its limit 0.2 % further for 40 % more iterations), unless the walk
+// carried the share it walked toward (FINISH_CONVERGED_STEP): there the
+// iteration failed, not the branch.
 //   in:  failed_step  the smallest-size step that failed (the probes'
 //                     step when they failed)
 //   returns true when the walk starts (s.tcur and s.dtcur set)
@@ -1135,6 +1140,7 @@ bool CAP_WALK_BELOW_SMALLEST(typename D::State& s, double failed_step) {
     return false;
   }
   s.walk_from_step = failed_step;
+  s.walk_to_share = s.converged_fraction + failed_step;
   // The failed share's stability came from a balance it refused or from
   // the path's stiffness (CAP_RANGE_NOTE_KIND, FINISH_FAILED_STEP).
   s.walk_keeps = !places_end          ? CapWalkKeeps::NOTHING

@@ -187,6 +187,7 @@ struct PlateControlRecord {
   // The step that failed at DTMIN while the stepping walks toward its share
   // in steps below DTMIN (PLATE_SMALLEST_STEP); 0 while it does not.
   double walk_from_step = 0.0;
+  double walk_to_time = 0.0;  // the time that failed, where the walk heads
   // The translation (UX, UY, UZ) by which the soil's movement carries every
   // node: at the last converged step (in ASDIS) and now (in ASDIS + TSDIS).
   Array1<double, PLATE_UZ> carried_converged;
@@ -949,10 +950,12 @@ void HALVE_PLATE_STEP(double converged_time, bool& below_minimum);
 
 // NEXT_PLATE_STEP
 // After a converged step while the stepping walks: the step doubles, up to
-// the one that failed at DTMIN, where the walk ends (WALK_STEP_BACK).
-// Nothing otherwise.
+// the one that failed at DTMIN, where the walk ends, going no farther than
+// the time that failed while it lies ahead (WALK_STEP_BACK). Nothing
+// otherwise.
+//   in:     converged_time  the time the converged step reached
 //   Writes: PlateControl.dt_current, walk_from_step
-void NEXT_PLATE_STEP();
+void NEXT_PLATE_STEP(double converged_time);
 
 // WRITE_PLATE_REACTIONS
 // The step's heading, the displacement of every node and the reactions of

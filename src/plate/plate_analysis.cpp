@@ -921,7 +921,7 @@ void step_loads(int& status) {
       c.refused_outside_share = 0.0;
       if (path_judged) keep_path_state();
       report_progress(PLATE_STEP_ENDED);
-      NEXT_PLATE_STEP();
+      NEXT_PLATE_STEP(converged_time);
       if (questioned_step > 0.0 && !(converged_time < questioned_time)) {
         c.dt_current = std::max(c.dt_current, questioned_step);
         questioned_step = 0.0;
@@ -1070,12 +1070,17 @@ void HALVE_PLATE_STEP(double converged_time, bool& below_minimum) {
   const double attempted = c.TCUR - converged_time;
   if (c.TCUR == c.TEND && attempted < c.dt_current) c.dt_current = attempted;
   c.dt_current *= STEP_HALVING;
-  if (PLATE_SMALLEST_STEP() > c.dt_current && c.walk_from_step == 0.0) c.walk_from_step = attempted;
+  if (PLATE_SMALLEST_STEP() > c.dt_current && c.walk_from_step == 0.0) {
+    c.walk_from_step = attempted;
+    c.walk_to_time = c.TCUR;
+  }
   below_minimum = PLATE_SMALLEST_STEP() > c.dt_current || !(converged_time + c.dt_current > converged_time);
   if (!below_minimum) c.TCUR = converged_time + c.dt_current;
 }
 
-void NEXT_PLATE_STEP() { WALK_STEP_BACK(PlateControl.dt_current, PlateControl.walk_from_step); }
+void NEXT_PLATE_STEP(double converged_time) {
+  WALK_STEP_BACK(PlateControl.dt_current, PlateControl.walk_from_step, converged_time, PlateControl.walk_to_time);
+}
 
 void RUN_PLATE_ANALYSIS(int& status) {
   if (status != 0) return;

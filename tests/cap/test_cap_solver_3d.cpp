@@ -207,7 +207,8 @@ TEST_F(CapSolver3D, RetryAfterTheLastStepStartsFromTheConvergedFraction) {
   // 0.9 of the load is carried, the full load is not: every retry targets
   // the full load again, never less than the converged 0.9. Then the walk
   // below the smallest step carries the run on toward the capacity (0.95
-  // of the load) from 0.9, to 0.9453125.
+  // of the load) from 0.9, to 0.946875: the last share below it on the
+  // grid of the walk's finest step (0.075 / 8 from 0.9).
   place_pile(1, 0, 0);
   Springs.capacity = 95.0;
   AnalysisControl.initial_step = 0.3;
@@ -219,7 +220,7 @@ TEST_F(CapSolver3D, RetryAfterTheLastStepStartsFromTheConvergedFraction) {
   EXPECT_NE(log.find("     STEP     4, TCUR     1.0000, DTCUR     0.1500\n"), std::string::npos);
   EXPECT_NE(log.find("     STEP     4, TCUR     0.9750, DTCUR     0.0750\n"), std::string::npos);
   EXPECT_EQ(log.find("TCUR     0.8500"), std::string::npos);
-  EXPECT_EQ(result_codes(), "    2 SOLUTION AT    94.53 % OF THE TOTAL LOAD\n");
+  EXPECT_EQ(result_codes(), "    2 SOLUTION AT    94.69 % OF THE TOTAL LOAD\n");
 }
 
 TEST_F(CapSolver3D, IterationLimitFailsAfterOneMoreIterationAndAbandons) {
@@ -303,9 +304,9 @@ TEST_F(CapSolver3D, EveryEndOfTheSteppingIsOneNamedOutcomeWithItsCodeAndReport) 
          AnalysisControl.initial_step = 0.3;
          AnalysisControl.min_step = 0.05;
        },
-       CapRunOutcome::PARTIAL_LOAD, 0.9453125, "    2 SOLUTION AT    94.53 % OF THE TOTAL LOAD\n",
-       "RESULTS ARE FOR    94.53% OF THE TOTAL LOAD", "LOAD STEPS REACH THE LIMIT",
-       "RESULTS ARE FOR    94.53% OF THE TOTAL LOAD", 1},
+       CapRunOutcome::PARTIAL_LOAD, 0.946875, "    2 SOLUTION AT    94.69 % OF THE TOTAL LOAD\n",
+       "RESULTS ARE FOR    94.69% OF THE TOTAL LOAD", "LOAD STEPS REACH THE LIMIT",
+       "RESULTS ARE FOR    94.69% OF THE TOTAL LOAD", 1},
       {"no step converges",
        [] {
          place_pile(2, 1, 0);

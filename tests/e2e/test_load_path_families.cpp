@@ -497,7 +497,7 @@ TEST_F(LoadPathFamilies, TwentyFootPilePushedSidewaysEndsWhereItsBranchEnds) {
 // lb/in), under 90 kip down and 100 kip sideways. Its branch ends a little
 // above 37.48 % of that load, where runs in steps of a ten-thousandth end;
 // the quarter steps' grid reaches 35.94 % below it, and their walk below
-// the smallest step 36.72 %. On every road the two unit systems
+// the smallest step 37.30 % (37.50 % failed). On every road the two unit systems
 // end within the walk's finest step of each other naming the stability (in
 // fine steps they ended at 37.27 and 37.19 % over the rule's rotation
 // steps), and the roads on the grid end within one of its steps below the
@@ -559,6 +559,14 @@ TEST_F(LoadPathFamilies, TwentyFootPileEndsAtOneShareInBothUnits) {
     EXPECT_LE(english, finest + 1e-4);
     if (road.on_grid) {
       EXPECT_GE(english, finest - SMALLEST_STEP);
+      // The roads on the grid walk below their smallest step toward the
+      // share that failed and meet it before stepping past it: each ends
+      // within the walk's finest step below the finest road (they ended at
+      // 36.72 %, having stepped past the failed 37.50 % from the walk's
+      // first share).
+      for (const double share : {english, si}) {
+        EXPECT_GE(CARRIED_SHARE(100.0 * share, WALK_STEP), finest - WALK_STEP - 1e-4);
+      }
     }
   }
 }
@@ -997,6 +1005,30 @@ TEST_F(LoadPathFamilies, TwentyFootPileMembersEndTogetherOnEveryRoad) {
     for (const End& e : ends) farthest = std::max(farthest, e.share);
     for (const End& e : ends) expect_within_a_step_below(e.share, farthest, e.step, e.line);
   }
+}
+
+// A 20 ft pipe under 90 kips down and 200 kips along the diagonal in SI,
+// its piles closed to 1e-2 in: its quarter steps fail at 20.31 % and the
+// walk below the smallest step carries that share (the iteration failed
+// there, not the branch); the next share fails at the smallest step in
+// turn and is walked toward again. The road ends within the walk's finest
+// step below the end of its fine steps (21.44 %): it ended at 21.09 %
+// where the walk stepped past the share that failed, and at 20.31 % where
+// a walk that met its share was the run's last.
+TEST_F(LoadPathFamilies, WalkThatMeetsItsFailedShareWalksAgain) {
+  RunFolder folder("walks_again");
+  const auto runs = RUN_DECK_OUTCOMES(
+      folder, RunFolder::read_file(std::string(PILECAP_TEST_DATA) + "/pile_20ft_diagonal_walks_again_si.inp"));
+  ASSERT_EQ(runs.size(), 2u);
+  for (const host::RunOutcome& run : runs) {
+    ASSERT_EQ(run.outcome, host::Outcome::Partial) << host::describe(run);
+    EXPECT_NE(host::describe(run).find("the foundation loses its stability beyond it"), std::string::npos)
+        << host::describe(run);
+  }
+  const double walked = CARRIED_SHARE(std::stod(runs[0].percent), WALK_STEP);
+  const double fine = std::stod(runs[1].percent) / 100.0;
+  EXPECT_LE(walked, fine + 1e-4) << host::describe(runs[0]);
+  EXPECT_GE(walked, fine - WALK_STEP - 1e-4) << host::describe(runs[0]);
 }
 
 // A pinned 2 x 2 of 100 ft piles pushed sideways at 3.5 times its lateral

@@ -1010,17 +1010,25 @@ TEST_F(PlateAnalysisTest, FailedStepIsRetriedFromTheLastConvergedTime) {
   EXPECT_EQ(NEXT_PLATE_TIME(0.9, 0.15), 1.0);
   EXPECT_EQ(NEXT_PLATE_TIME(1.0, 0.15), 1.15);
   // A converged step of the walk doubles the step back toward the one that
-  // failed, where the walk ends; without a walk the step stays.
+  // failed, where the walk ends, but goes no farther than the time that
+  // failed while it lies ahead; without a walk the step stays. A walk from
+  // 0.5 toward 0.65 (its step of 0.15 failed), met again in quarters:
   PlateControl.walk_from_step = 0.15;
+  PlateControl.walk_to_time = 0.65;
   PlateControl.dt_current = 0.0375;
-  NEXT_PLATE_STEP();
-  EXPECT_EQ(PlateControl.dt_current, 0.075);
-  EXPECT_EQ(PlateControl.walk_from_step, 0.15);
-  NEXT_PLATE_STEP();
-  EXPECT_EQ(PlateControl.dt_current, 0.15);
-  EXPECT_EQ(PlateControl.walk_from_step, 0.0);
-  NEXT_PLATE_STEP();
-  EXPECT_EQ(PlateControl.dt_current, 0.15);
+  struct Walked {
+    double converged, next_dt, next_walk_from;
+  };
+  const Walked walk[] = {{0.5375, 0.075, 0.15},   // doubles: the failed time lies beyond
+                         {0.6125, 0.0375, 0.15},  // cut to the failed time
+                         {0.65, 0.075, 0.15},     // met: doubles back
+                         {0.725, 0.15, 0.0},      // back at the failed step: the walk ends
+                         {0.875, 0.15, 0.0}};     // no walk: the step stays
+  for (const Walked& w : walk) {
+    NEXT_PLATE_STEP(w.converged);
+    EXPECT_NEAR(PlateControl.dt_current, w.next_dt, 1e-15) << w.converged;
+    EXPECT_EQ(PlateControl.walk_from_step, w.next_walk_from) << w.converged;
+  }
 }
 
 }  // namespace
