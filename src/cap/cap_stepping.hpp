@@ -258,8 +258,8 @@ CapPathDistance CAP_PATH_DISTANCE(const typename D::State& s, const typename D::
 }
 
 // CAP_BALANCE_CONFIRMED
-// Whether a far balance the halves reached at the questioned share
-// confirms the questioned one: it stands where that one stood (within
+// Whether a far balance the halves reached at the questioned share, or
+// below it, confirms the questioned one: it stands where that one stood (within
 // CAP_SAME_BALANCE_SHARE of the movement that reached it), or nearer the
 // path's prediction for the step under way than it (CAP_MOVEMENT_LENGTH).
 // Two roads to one share that land on two balances say that the share has
@@ -344,12 +344,18 @@ CapJudgement CAP_QUESTION_BALANCE(typename D::State& s) {
 // is not taken: the step is halved (QUESTIONED), and the halves reach the
 // share again, each judged as any step is; once they have, the step is as
 // long as before (FINISH_CONVERGED_STEP). A far balance the halves reach at
-// that share is taken where it confirms the questioned one
+// that share or below it is taken where it confirms the questioned one
 // (CAP_BALANCE_CONFIRMED: the same balance, or one nearer the path); else
 // the step is halved again (a fixed 2 x 2 pushed by 2 % of its down load
 // at 0.98 of its capacity, at a pile tolerance of 1e-2 in, completed at
 // 1.05 in sideways on the half's far balance, where its first step had
-// landed on the fine steps' 0.257 in). A far balance where the cap
+// landed on the fine steps' 0.257 in; under an embedded cap as given its
+// half from 0.9375 of the load landed 3.6 in from the path's prediction,
+// where the questioned balance stood 0.4 in from it, and completed 1.05 in
+// sideways and 1.16 in down, where the fine steps stand at 0.26 and
+// 0.85 in; a balance on a group's bearing plateau below the questioned
+// share stands far from its step's prediction yet nearer than the
+// questioned one, and is taken). A far balance where the cap
 // swung against the path's prediction (SWUNG_BACK) is off the
 // branch at any step. At the smallest step a far balance of the step's
 // first attempt is not taken before the step is tried from the path's
@@ -385,7 +391,7 @@ CapJudgement CAP_JUDGE_CANDIDATE(typename D::State& s, CapCandidate how, int& st
       if (!smallest && CAP_FIRST_QUESTION<D>(s)) {
         return CAP_QUESTION_BALANCE<D>(s);
       }
-      if (!smallest && !(s.tcur < s.questioned_share) && !CAP_BALANCE_CONFIRMED<D>(s)) {
+      if (!smallest && !CAP_BALANCE_CONFIRMED<D>(s)) {
         return CapJudgement::QUESTIONED;
       }
       if (smallest && !s.far_taken) return CapJudgement::FAR;

@@ -800,23 +800,35 @@ TEST_F(LoadPathFamilies, FixedGroupPrintsNoStateOffItsBranch) {
 // a far one, taken as the second far balance of the share: completed at
 // 1.05 in sideways turned 0.012 rad. Pushed by 5 % at 0.88 at 1e-3 in the
 // roles turn: the first step lands far (3.55 in) and the half on the fine
-// steps' balance. Every road stands where the fine steps stand.
+// steps' balance. Under an embedded cap, pushed by 2 % at 0.98 as given,
+// the whole load was questioned and the half from 0.9375 of the load, below
+// it, landed 3.6 in from its prediction where the questioned balance stood
+// 0.4 in from it, and was taken: completed 1.05 in sideways and 1.16 in
+// down, two piles at their bearing capacity. Every road stands where the
+// fine steps stand.
 TEST_F(LoadPathFamilies, FixedGroupTakesTheBalanceOfItsShareNearerThePath) {
   struct Member {
     const char* name;
     double level, sideways;
     Road road;
+    bool embedded = false;
   };
   const Member members[] = {
       {"2 %, level 0.98", 0.98, 0.02, TOLERANCE_2},
       {"5 %, level 0.88", 0.88, 0.05, TOLERANCE_3},
+      {"2 %, level 0.98, embedded cap", 0.98, 0.02, AS_GIVEN, true},
   };
   for (const Member& m : ROAD_REPEATS(members)) {
     SCOPED_TRACE(m.name);
-    const RayEnd fine = run_to_end(fixed_group_deck(m.level, "1E-05 1E-05 0.0625 0.001", m.sideways));
+    auto deck = [&](const char* control) {
+      std::string text = fixed_group_deck(m.level, control, m.sideways);
+      if (m.embedded) replace_in_deck(text, "OPTIONS\n1 3 0 ", "OPTIONS\n1 3 1 ");
+      return text;
+    };
+    const RayEnd fine = run_to_end(deck("1E-05 1E-05 0.0625 0.001"));
     ASSERT_EQ(fine.outcome.code, 1) << fine.line;
     const double branch = fine.outcome.displacement[1];
-    const RayEnd e = run_to_end(fixed_group_deck(m.level, m.road.control, m.sideways));
+    const RayEnd e = run_to_end(deck(m.road.control));
     ASSERT_EQ(e.outcome.code, 1) << e.line;
     EXPECT_NEAR(e.outcome.displacement[1], branch, 0.01 * branch) << m.road.name << ": the cap's sideways movement";
   }
