@@ -1134,6 +1134,16 @@ int CAP_PILES_FIRST_NOTE(const typename D::State& s, int note, bool stiffness_en
 // past its limit 0.2 % further for 40 % more iterations), unless the walk
 // carried the share it walked toward (FINISH_CONVERGED_STEP): there the
 // iteration failed, not the branch.
+// So, once, does a share whose failure names bearing or pull-out from the
+// failed share's first state while the printed piles stand short of their
+// curves' ends: the last converged share lies anywhere up to a step below
+// the group's capacity (a rigid 2 x 2 pushed sideways by its own down load
+// ended at 34.38 % naming bearing, its printed piles at 0.968 of their
+// capacity, where fine steps and its plate twin carry 35.7 %; the pinned
+// 2 x 2 of 100 ft piles in its combination ended at 71.88 %, where fine
+// steps carry 72.42 %). The walk's states show the piles at their ends,
+// or its end names what they show; an end that shows no cause keeps the
+// piles the failed share showed (CapWalkKeeps::BEARING, PULL_OUT).
 //   in:  failed_step  the smallest-size step that failed (the probes'
 //                     step when they failed)
 //   returns true when the walk starts (s.tcur and s.dtcur set)
@@ -1141,7 +1151,10 @@ template <class D>
 bool CAP_WALK_BELOW_SMALLEST(typename D::State& s, double failed_step) {
   const double step = failed_step * CAP_STEP_HALVING;
   const bool places_end = s.probe_note == static_cast<int>(CapRange::UNSTABLE) && !s.walked_to_end;
-  if (s.walk_from_step > 0.0 || (s.probe_note != CAP_NOTE_NOT_CONVERGED && !places_end) ||
+  const bool piles_end =
+      (s.probe_note == static_cast<int>(CapRange::BEARING) || s.probe_note == static_cast<int>(CapRange::PULL_OUT)) &&
+      s.converged_curve_end == 0 && !s.walked_to_end;
+  if (s.walk_from_step > 0.0 || (s.probe_note != CAP_NOTE_NOT_CONVERGED && !places_end && !piles_end) ||
       !(s.converged_fraction + step > s.converged_fraction)) {
     return false;
   }
@@ -1149,10 +1162,14 @@ bool CAP_WALK_BELOW_SMALLEST(typename D::State& s, double failed_step) {
   s.walk_to_share = s.converged_fraction + failed_step;
   // The failed share's stability came from a balance it refused or from
   // the path's stiffness (CAP_RANGE_NOTE_KIND, FINISH_FAILED_STEP).
-  s.walk_keeps = !places_end          ? CapWalkKeeps::NOTHING
-                 : s.refused_unstable ? CapWalkKeeps::STABILITY
-                                      : CapWalkKeeps::STABILITY_OVER_RANGE;
-  s.walked_to_end = s.walked_to_end || places_end;
+  if (piles_end) {
+    s.walk_keeps = s.probe_note == static_cast<int>(CapRange::BEARING) ? CapWalkKeeps::BEARING : CapWalkKeeps::PULL_OUT;
+  } else {
+    s.walk_keeps = !places_end          ? CapWalkKeeps::NOTHING
+                   : s.refused_unstable ? CapWalkKeeps::STABILITY
+                                        : CapWalkKeeps::STABILITY_OVER_RANGE;
+  }
+  s.walked_to_end = s.walked_to_end || places_end || piles_end;
   s.probe_offset = 0.0;
   s.dtcur = step;
   s.tcur = s.converged_fraction + step;
@@ -1218,6 +1235,12 @@ CapRunOutcome FINISH_FAILED_STEP(typename D::State& s, CapAttemptEnd end) {
                              ? !CAP_NOTE_ENDS_BRANCH(s.probe_note)
                              : s.walk_keeps == CapWalkKeeps::STABILITY && s.probe_note == CAP_NOTE_NOT_CONVERGED;
       if (s.walk_from_step > 0.0 && keeps) s.probe_note = static_cast<int>(CapRange::UNSTABLE);
+      // A walk toward piles at their curves' ends whose own end shows no
+      // cause names them still: the failed share's state showed them.
+      if (s.walk_from_step > 0.0 && s.probe_note == CAP_NOTE_NOT_CONVERGED) {
+        if (s.walk_keeps == CapWalkKeeps::BEARING) s.probe_note = static_cast<int>(CapRange::BEARING);
+        if (s.walk_keeps == CapWalkKeeps::PULL_OUT) s.probe_note = static_cast<int>(CapRange::PULL_OUT);
+      }
     }
     if (s.walk_from_step == 0.0 && CAP_PROBE_BEYOND<D>(s, probing ? 0.0 : failed_step)) {
       --s.step;

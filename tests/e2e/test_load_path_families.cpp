@@ -760,9 +760,11 @@ TEST_F(LoadPathFamilies, FixedGroupAnswersOnTheBranchItsFineStepsFollow) {
 // where fine steps stand at +0.242 in; pushed by 5 %, the level 0.96 taken
 // whole ended partial printing 1.70 in sideways at 0.915 of the capacity,
 // on the falling side of the limit its fine steps reach at 0.9225 and
-// 1.10 in. The printed state of every road stands on the fine steps' branch.
+// 1.103 in. The printed state of every road stands on the fine steps' branch
+// (taken whole, it walks below its smallest step to the end where its
+// piles fail in bearing, 1.103 in sideways).
 constexpr double FIXED_GROUP_TWO_PERCENT_END = 0.9883;  // of the capacity, fine steps at 1e-5 in
-constexpr double FIXED_GROUP_END_SIDEWAYS = 1.10;       // in, at the end of the 5 % branch
+constexpr double FIXED_GROUP_END_SIDEWAYS = 1.11;       // in, at the end of the 5 % branch (1.103)
 
 TEST_F(LoadPathFamilies, FixedGroupPrintsNoStateOffItsBranch) {
   const RayEnd fine = run_to_end(fixed_group_deck(0.96, "1E-05 1E-05 0.0625 0.001", 0.02));
@@ -831,6 +833,34 @@ TEST_F(LoadPathFamilies, FixedGroupTakesTheBalanceOfItsShareNearerThePath) {
     const RayEnd e = run_to_end(deck(m.road.control));
     ASSERT_EQ(e.outcome.code, 1) << e.line;
     EXPECT_NEAR(e.outcome.displacement[1], branch, 0.01 * branch) << m.road.name << ": the cap's sideways movement";
+  }
+}
+
+// The fixed group past its capacity, pushed by 2 % of its down load at
+// 1.04 of it, ends where two piles reach their bearing capacity: its fine
+// steps carry 95.00 % of the load. Every other road ended at 93.75 %
+// naming bearing from the first state of the share that failed, its
+// printed piles short of their capacity, a step and a quarter below; a
+// road names bearing from the piles it prints, or ends within the walk's
+// finest step below that end.
+TEST_F(LoadPathFamilies, FixedGroupPastItsCapacityPrintsPilesAtTheirBearing) {
+  constexpr double LEVEL = 1.04, SIDEWAYS = 0.02;
+  constexpr double PILE_CAPACITY = GROUP_CAPACITY / 4.0;
+  const RayEnd fine = run_to_end(fixed_group_deck(LEVEL, "1E-05 1E-05 0.05 0.0005", SIDEWAYS));
+  ASSERT_EQ(fine.outcome.code, 2) << fine.line;
+  const double end = fine.outcome.percent / 100.0;
+  for (const Road& road : ROAD_REPEATS({AS_GIVEN, WHOLE_LOAD, TOLERANCE_3, TOLERANCE_2})) {
+    SCOPED_TRACE(road.name);
+    const RayEnd e = run_to_end(fixed_group_deck(LEVEL, road.control, SIDEWAYS));
+    ASSERT_EQ(e.outcome.code, 2) << e.line;
+    EXPECT_NE(e.line.find("piles fail in bearing beyond it"), std::string::npos) << e.line;
+    const double carried = e.outcome.percent / 100.0;
+    EXPECT_LE(carried, end + 1e-4) << e.line;
+    EXPECT_GE(carried, end - WALK_STEP - 1e-4) << e.line;
+    ASSERT_EQ(e.outcome.head_reactions.size(), 4u);
+    double most = 0.0;
+    for (const Vector6& f : e.outcome.head_reactions) most = std::max(most, f[0]);
+    EXPECT_GE(most, 0.999 * PILE_CAPACITY) << e.line;
   }
 }
 
