@@ -23,6 +23,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_flexibility_levels {
 
 using testing::Springs;
 
@@ -256,5 +257,6 @@ TEST_F(EstimationPoints, PlateCapRefusesTheCaseAloneWithItsReason) {
   }
 }
 
+}  // namespace test_flexibility_levels
 }  // namespace
 }  // namespace pilecap

@@ -12,6 +12,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_table_pages {
 
 TEST(TablePages, TablesComeZeroedAndKeepTheirValuesAcrossRuns) {
   // Sizes about a page, across one, many pages, and either side of the
@@ -43,5 +44,6 @@ TEST(TablePages, WritePastATablesEndDiesUnderTheSanitizer) {
   }
 }
 
+}  // namespace test_table_pages
 }  // namespace
 }  // namespace pilecap::testing

@@ -16,6 +16,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_cap_element {
 
 using testing::CapElementTest;
 
@@ -278,5 +279,6 @@ TEST_F(CapPassive, PlaneForceAtTheOrigin) {
   for (double v : f) EXPECT_EQ(v, 0.0);
 }
 
+}  // namespace test_cap_element
 }  // namespace
 }  // namespace pilecap

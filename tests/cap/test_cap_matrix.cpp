@@ -16,6 +16,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_cap_matrix {
 
 double& at(std::vector<double>& a, int lda, int i, int j) {
   return a[static_cast<std::size_t>((i - 1) + (j - 1) * lda)];
@@ -154,5 +155,6 @@ TEST(CapVectorServices, ProductMaximaAndNegation) {
   for (int k = 0; k < 6; ++k) EXPECT_EQ(negated[k], -w[k]);
 }
 
+}  // namespace test_cap_matrix
 }  // namespace
 }  // namespace pilecap

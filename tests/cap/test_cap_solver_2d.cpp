@@ -15,6 +15,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_cap_solver_2d {
 
 using testing::Soil;
 using testing::Solution2D;
@@ -272,5 +273,6 @@ TEST_F(CapSolver2D, WholeSolveIsTheSameForEveryThreadCount) {
   }
 }
 
+}  // namespace test_cap_solver_2d
 }  // namespace
 }  // namespace pilecap

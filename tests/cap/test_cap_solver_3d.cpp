@@ -23,6 +23,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_cap_solver_3d {
 
 using testing::Solution;
 using testing::Springs;
@@ -525,11 +526,13 @@ TEST(PointSystem, XDisplacementAtAnOffsetPointCouplesTheZRotation) {
   for (int k2 = 7; k2 < 12; ++k2) EXPECT_EQ(b[k2], 0.0);
 }
 
+}  // namespace test_cap_solver_3d
 }  // namespace
 }  // namespace pilecap
 
 namespace pilecap {
 namespace {
+namespace test_cap_solver_3d {
 
 // A head whose lateral force rises from a cusp, as |d|^(1/5) of its
 // displacement d against the point where it carries nothing: Newton's
@@ -619,5 +622,6 @@ TEST_F(CapSolver3D, ACoarseLastStepJustBelowTheEndOfItsBranchNamesTheStability) 
   EXPECT_LT(out.u[1], GAP + REACH);
 }
 
+}  // namespace test_cap_solver_3d
 }  // namespace
 }  // namespace pilecap

@@ -16,6 +16,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_embedded_cap_solver {
 
 using testing::Springs;
 
@@ -86,5 +87,6 @@ TEST_F(EmbeddedCapSolver, DisplacementIsTheSameForEveryThreadCount) {
   }
 }
 
+}  // namespace test_embedded_cap_solver
 }  // namespace
 }  // namespace pilecap

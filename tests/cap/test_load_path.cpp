@@ -18,6 +18,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_load_path {
 
 using LoadPath = testing::EngineTest;
 using D = CapDimension2D;
@@ -267,5 +268,6 @@ TEST_F(LoadPath, PointRunsAreNotJudgedRunsInMovingSoilAre) {
   EXPECT_FALSE(questioned(s, leaning));
 }
 
+}  // namespace test_load_path
 }  // namespace
 }  // namespace pilecap

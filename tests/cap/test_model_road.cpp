@@ -11,6 +11,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_model_road {
 
 struct RoadCase {
   int dimension;
@@ -57,5 +58,6 @@ TEST(ModelRoad, EveryOptionLineTakesTheRoadOfItsKind) {
   testing::reset_engine_state();
 }
 
+}  // namespace test_model_road
 }  // namespace
 }  // namespace pilecap

@@ -17,6 +17,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_point_envelope {
 
 using Vec6 = std::array<double, 6>;
 using Flags = std::array<int, 6>;
@@ -213,5 +214,6 @@ TEST_F(EnvelopeResetTest, NoPilesStillClearsTheCapEnvelope) {
   EXPECT_EQ(NodeResults.max_env(1, 1, 1), 2.5);
 }
 
+}  // namespace test_point_envelope
 }  // namespace
 }  // namespace pilecap

@@ -19,6 +19,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_point_system_2d {
 
 using Matrix6 = Array2<double, MIXED_SYSTEM_ORDER_2D, MIXED_SYSTEM_ORDER_2D>;
 
@@ -281,5 +282,6 @@ TEST_F(PassiveByMeans2D, NoResistanceAboveTheCapOrForTheElementMethod) {
   EXPECT_EQ(c.force(3), first.force(3));
 }
 
+}  // namespace test_point_system_2d
 }  // namespace
 }  // namespace pilecap

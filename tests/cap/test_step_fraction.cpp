@@ -9,6 +9,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_step_fraction {
 
 using StepFraction = testing::EngineTest;
 
@@ -28,5 +29,6 @@ TEST_F(StepFraction, SetsRampOverTenIterationsAndTheProfileTakesTheStep) {
   }
 }
 
+}  // namespace test_step_fraction
 }  // namespace
 }  // namespace pilecap

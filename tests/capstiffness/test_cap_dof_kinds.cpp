@@ -7,6 +7,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_cap_dof_kinds {
 
 TEST(CapDofKindsTest, RotationsOfThePlaneAndOfSpace) {
   const bool plane[CAP_DOFS_2D] = {false, false, true};
@@ -19,5 +20,6 @@ TEST(CapDofKindsTest, RotationsOfThePlaneAndOfSpace) {
   EXPECT_EQ(CAP_DOFS_OF_MODEL(MODEL_3D), CAP_DOFS);
 }
 
+}  // namespace test_cap_dof_kinds
 }  // namespace
 }  // namespace pilecap

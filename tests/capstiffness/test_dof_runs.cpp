@@ -13,6 +13,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_dof_runs {
 
 constexpr int DIMENSION_2D = 2;
 constexpr int DIMENSION_3D = 3;
@@ -247,5 +248,6 @@ TEST_F(DofRuns, StepsFileThatCannotBeReopenedEndsWithTheScratchStatus) {
   EXPECT_EQ(text(UNIT_RESULTS_REPORT), "");
 }
 
+}  // namespace test_dof_runs
 }  // namespace
 }  // namespace pilecap

@@ -16,6 +16,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_flexibility_report {
 
 using testing::Record;
 
@@ -313,5 +314,6 @@ TEST_F(FlexibilityReport, FileThatDoesNotHoldTheCaseEndsWithTheScratchStatus) {
   }
 }
 
+}  // namespace test_flexibility_report
 }  // namespace
 }  // namespace pilecap

@@ -16,6 +16,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_pile_head_condensation {
 
 using Dense = std::vector<std::vector<double>>;
 
@@ -278,5 +279,6 @@ TEST_F(PileHeadCondensation, SpringRecordsReadBackEqualWhatWasWritten) {
   std::filesystem::remove(file);
 }
 
+}  // namespace test_pile_head_condensation
 }  // namespace
 }  // namespace pilecap::testing

@@ -16,6 +16,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_stiffness_reports {
 
 struct Pair {
   double displacement, factor;
@@ -300,5 +301,6 @@ TEST_F(StiffnessReports, TargetLineOfThePlaneRotationHasNoUnit) {
             "       DISPLACEMENT Z,  TARGET =      0.12500 IN , COMPUTED =      0.12300 IN \n");
 }
 
+}  // namespace test_stiffness_reports
 }  // namespace
 }  // namespace pilecap::testing

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/deck_3d.hpp"
 #include "tests/e2e/run_folder.hpp"
 
 namespace pilecap::testing {
@@ -42,8 +43,6 @@ inline std::string one_row_in_soil(int soil_code) {
          "SECTION MOMENT-CURVATURE CURVES\n0\n"
          "SECTION BILINEAR DATA\n0\n";
 }
-
-constexpr int ELASTIC_SUBGRADE_CODE = 12;
 
 inline std::string deck_with_cases(const std::vector<DeckCase>& cases, const std::vector<DeckCombination>& combinations,
                                    int plot_export = 0, int soil_code = ELASTIC_SUBGRADE_CODE) {

@@ -19,6 +19,8 @@ constexpr int DECK_ENGLISH = 1;
 constexpr int DECK_SI = 2;
 constexpr int CONN_PINNED_HEAD = 1;
 constexpr int CONN_FIXED_HEAD = 2;
+// The soil code of a layer on elastic subgrade springs.
+constexpr int ELASTIC_SUBGRADE_CODE = 12;
 
 struct DeckPile3D {
   double y = 0.0, z = 0.0;  // head position (ft or m)

@@ -40,7 +40,6 @@ inline Matrix group_stiffness_at_rest(int dimension) {
 }
 
 constexpr int SOFT_CLAY_CODE = 1;
-constexpr int ELASTIC_SUBGRADE_CODE = 12;
 
 // The deck's first case with the case line 4 given (analysis kind and its
 // flags) and the point values of the list.

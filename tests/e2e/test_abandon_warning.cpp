@@ -13,6 +13,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_abandon_warning {
 
 // The end and the iterations of the last attempt on the run log's trace:
 //      END OF STEP     4 AFTER   18 ITERATIONS: NO PROGRESS
@@ -95,5 +96,6 @@ TEST(AbandonWarning, NamesHowTheLastAttemptEndedAndItsIterations) {
   }
 }
 
+}  // namespace test_abandon_warning
 }  // namespace
 }  // namespace pilecap::testing

@@ -19,6 +19,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_bad_inputs {
 
 // One elastic pipe pile, 20 ft in 20 increments, in soft clay to 40 ft, one case.
 Deck3D one_pile() {
@@ -531,5 +532,6 @@ TEST_F(InputChecks, PileWhoseTipIsAtTheEndOfTheSoilAndBelowItsGroundLineIsAccept
   EXPECT_EQ(run_deck(deck_3d(d)), COMPLETED);
 }
 
+}  // namespace test_bad_inputs
 }  // namespace
 }  // namespace pilecap::testing

@@ -34,6 +34,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_balance_families {
 
 // Elastic 24 in pipe piles 20 ft long in 20 increments in one soil layer
 // down to 40 ft, each on a straight load-settlement line of 1e6 lb/in that
@@ -361,5 +362,6 @@ TEST_F(BalanceFaultDecks, PartialCombinationWithCloseSpacing) {
   }
 }
 
+}  // namespace test_balance_families
 }  // namespace
 }  // namespace pilecap::testing

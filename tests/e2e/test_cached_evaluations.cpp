@@ -22,6 +22,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_cached_evaluations {
 
 std::string read_deck(const std::string& path) {
   std::ifstream in(path);
@@ -196,5 +197,6 @@ TEST_P(CachedEvaluations, EveryOutputFileIsTheSameWithTheCacheOnAndOff) {
 INSTANTIATE_TEST_SUITE_P(Decks, CachedEvaluations, ::testing::ValuesIn(DECKS),
                          [](const ::testing::TestParamInfo<CacheDeck>& info) { return std::string(info.param.name); });
 
+}  // namespace test_cached_evaluations
 }  // namespace
 }  // namespace pilecap::testing

@@ -37,6 +37,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_cap_iteration_families {
 
 constexpr double BALANCE = 5e-4;  // of the run's scale
 constexpr double PI = 3.14159265358979323846;
@@ -1370,5 +1371,6 @@ TEST_F(CapIterationFamilies, DISABLED_Sweep) {
   std::printf("%d of %zu not completed and balanced, %.1f s\n", failed, members.size(), total);
 }
 
+}  // namespace test_cap_iteration_families
 }  // namespace
 }  // namespace pilecap::testing

@@ -31,6 +31,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_cap_option_families {
 
 // Elastic 24 in pipe piles 20 ft long in 20 increments, their heads 3 ft
 // below the ground line, where the top of the only soil layer lies; a cap
@@ -587,5 +588,6 @@ TEST_F(CapOptionFamilies, PlaneDecksWithAnEmbeddedCapMoveAsTheirPlanarTwins) {
   }
 }
 
+}  // namespace test_cap_option_families
 }  // namespace
 }  // namespace pilecap::testing

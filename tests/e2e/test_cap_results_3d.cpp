@@ -21,6 +21,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_cap_results_3d {
 
 class CapResults3D : public PileForceRecordingTest {
  protected:
@@ -215,5 +216,6 @@ TEST_F(CapResults3D, OverloadedPileEndsOnThePartialLoadRoadWithTheWarningsOfItsC
   EXPECT_NEAR(rows[0].load[0], 150000.0 * percent / 100.0, 150000.0 * 0.005 / 100.0);  // percent has 2 decimals
 }
 
+}  // namespace test_cap_results_3d
 }  // namespace
 }  // namespace pilecap::testing

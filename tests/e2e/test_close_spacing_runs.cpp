@@ -19,6 +19,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_close_spacing_runs {
 
 // The state of every 3D run that reaches its reports, and after its final
 // evaluation the pile forces at the origin and the factors it left.
@@ -174,5 +175,6 @@ TEST_F(CloseSpacingRuns, ReportsDoNotDependOnTheThreadCount) {
   }
 }
 
+}  // namespace test_close_spacing_runs
 }  // namespace
 }  // namespace pilecap::testing

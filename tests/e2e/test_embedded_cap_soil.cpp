@@ -27,6 +27,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_embedded_cap_soil {
 
 constexpr double KIPS = 1000.0;  // lb per printed force unit (option 20 = 1)
 
@@ -212,5 +213,6 @@ TEST_F(EmbeddedCapSoil, ResistanceDoesNotFollowThePileTolerance) {
   }
 }
 
+}  // namespace test_embedded_cap_soil
 }  // namespace
 }  // namespace pilecap::testing

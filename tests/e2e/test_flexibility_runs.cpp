@@ -27,6 +27,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_flexibility_runs {
 
 // The group's stiffness at rest, taken when the case has ended.
 Matrix stiffness_at_rest;
@@ -357,5 +358,6 @@ TEST_F(FlexibilityRuns, ReportsDoNotDependOnTheThreadCount) {
   }
 }
 
+}  // namespace test_flexibility_runs
 }  // namespace
 }  // namespace pilecap::testing

@@ -18,6 +18,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_ground_line_3d {
 
 constexpr double LATERAL_LOAD = 10000.0;  // lb
 
@@ -149,5 +150,6 @@ TEST(GroundLine3D, NodeOnTheSoilsTopGivesOneAnswerInBothUnitSystems) {
   }
 }
 
+}  // namespace test_ground_line_3d
 }  // namespace
 }  // namespace pilecap::testing

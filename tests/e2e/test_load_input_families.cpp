@@ -28,6 +28,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_load_input_families {
 
 // ---------------------------------------------------------------- the decks
 
@@ -1029,5 +1030,6 @@ TEST_F(LoadInputFamilies, PileRangesOfZeroLastPileOrStepLoadWhatTheyName) {
   expect_same_movement(runs[5].displacement, runs[4].displacement, reach(c), 1e-9, "range from its end");
 }
 
+}  // namespace test_load_input_families
 }  // namespace
 }  // namespace pilecap::testing

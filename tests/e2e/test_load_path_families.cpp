@@ -31,6 +31,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_load_path_families {
 
 using LoadPathFamilies = EngineTest;
 
@@ -1093,5 +1094,6 @@ TEST_F(LoadPathFamilies, PinnedGroupPushedPastItsRangeNamesTheMovementAtEveryPil
   }
 }
 
+}  // namespace test_load_path_families
 }  // namespace
 }  // namespace pilecap::testing

@@ -20,6 +20,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_model_range {
 
 constexpr double PI = 3.14159265358979323846;
 constexpr double BATTER = 14.0;                          // degrees
@@ -189,5 +190,6 @@ TEST_F(ModelRange, PushoverPointsPastTheRangeEndPartial) {
   }
 }
 
+}  // namespace test_model_range
 }  // namespace
 }  // namespace pilecap::testing

@@ -30,6 +30,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_moving_soil_families {
 
 // Elastic 24 in pipe piles 20 ft long in 20 increments, the soil layer down
 // to 40 ft; first step a quarter of the load, minimum step 0.01.
@@ -463,5 +464,6 @@ TEST_F(MovingSoilFamilies, DISABLED_ShareOfRunsThatComplete) {
   std::printf("liquefied sand: %d runs, %d not completed\n", sand.total, sand.short_runs);
 }
 
+}  // namespace test_moving_soil_families
 }  // namespace
 }  // namespace pilecap::testing

@@ -19,6 +19,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_mutated_decks {
 
 const std::vector<std::string> COMPLETED = {"     ANALYSIS COMPLETED"};
 
@@ -123,5 +124,6 @@ TEST_F(MutatedDecks, EachEndsWithANamedErrorOrCompletesWithFiniteFiles) {
   }
 }
 
+}  // namespace test_mutated_decks
 }  // namespace
 }  // namespace pilecap::testing

@@ -26,6 +26,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_overloaded_groups {
 
 // Elastic 24 in pipes 20 ft long on load-settlement lines of 2e5 lb/in
 // reaching 0.5 in: a pile carries 1e5 lb along its axis.
@@ -340,5 +341,6 @@ TEST_F(OverloadedGroups, DISABLED_EveryMember) {
   }
 }
 
+}  // namespace test_overloaded_groups
 }  // namespace
 }  // namespace pilecap::testing

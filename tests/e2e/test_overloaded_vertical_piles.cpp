@@ -24,6 +24,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_overloaded_vertical_piles {
 
 // A pile carries 1e5 lb along its axis, in bearing and in pull-out, from
 // 0.5 in of movement on; the curve stays flat to 10 in.
@@ -474,5 +475,6 @@ TEST_F(OverloadedVerticalPiles, PlaneBentAtItsCapacityHasOneVerdictOnEveryRoad) 
   }
 }
 
+}  // namespace test_overloaded_vertical_piles
 }  // namespace
 }  // namespace pilecap::testing

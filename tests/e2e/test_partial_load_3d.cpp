@@ -18,6 +18,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_partial_load_3d {
 
 // The percentage of the load a partial-load result code names; -1 without one.
 double partial_percent(const RunFolder& folder) {
@@ -109,5 +110,6 @@ TEST(PartialLoad3D, OverloadedGroupEndsAtTheFractionReachedWithBalancedResults) 
   expect_balance(folder, heads, 1000.0);
 }
 
+}  // namespace test_partial_load_3d
 }  // namespace
 }  // namespace pilecap::testing

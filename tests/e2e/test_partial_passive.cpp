@@ -22,6 +22,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_partial_passive {
 
 constexpr double VERTICAL_LOAD = 1e6;  // lb, about 1.16 times what the piles carry
 constexpr double PILE_CAPACITY = 1e5;  // lb, the end of each pile's load-settlement line
@@ -113,5 +114,6 @@ TEST_F(PartialPassive, PartialRunPrintsThePassiveResistanceOfItsConvergedState) 
   }
 }
 
+}  // namespace test_partial_passive
 }  // namespace
 }  // namespace pilecap::testing

@@ -23,6 +23,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_plane_runs {
 
 struct CapRow {
   std::vector<double> load, displacement;
@@ -37,7 +38,7 @@ std::vector<double> numbers(const std::string& line) {
 
 // The TABLE L rows of every solved run, in run order (not those of the
 // envelopes, which follow their envelope's line).
-std::vector<CapRow> table_l_rows(const RunFolder& folder) {
+std::vector<CapRow> solved_table_l_rows(const RunFolder& folder) {
   const auto lines = folder.lines(RunFolder::COMPUTATION_LINE);
   std::vector<CapRow> rows;
   for (std::size_t k = 1; k + 4 < lines.size(); ++k) {
@@ -114,7 +115,7 @@ TEST_F(PlaneRuns, BentAndItsPlanarThreeDimensionalTwinAgree) {
   pile_tops_by_run.clear();
   run(folder_3d, deck_3d(planar_twin(plane, SPACING)));
   const auto tops_3d = pile_tops_by_run;
-  const auto rows_2d = table_l_rows(folder_2d), rows_3d = table_l_rows(folder_3d);
+  const auto rows_2d = solved_table_l_rows(folder_2d), rows_3d = solved_table_l_rows(folder_3d);
   ASSERT_EQ(rows_2d.size(), 3u);
   ASSERT_EQ(rows_3d.size(), 3u);
   ASSERT_EQ(tops_2d.size(), 3u);
@@ -168,7 +169,7 @@ TEST_F(PlaneRuns, EmbeddedCapOfTheBentAndOfItsPlanarTwinAgree) {
   plane.cap_diameter = 24.0;  // one working width for both models
   RunFolder folder_bare("cap_bare");
   run(folder_bare, deck_2d(plane));
-  const auto rows_bare = table_l_rows(folder_bare);
+  const auto rows_bare = solved_table_l_rows(folder_bare);
   ASSERT_EQ(rows_bare.size(), 1u);
   struct Method {
     const char* name;
@@ -182,7 +183,7 @@ TEST_F(PlaneRuns, EmbeddedCapOfTheBentAndOfItsPlanarTwinAgree) {
     RunFolder folder_2d("cap_plane"), folder_3d("cap_space");
     run(folder_2d, deck_2d(plane));
     run(folder_3d, deck_3d(planar_twin(plane, 8.0)));
-    const auto rows_2d = table_l_rows(folder_2d), rows_3d = table_l_rows(folder_3d);
+    const auto rows_2d = solved_table_l_rows(folder_2d), rows_3d = solved_table_l_rows(folder_3d);
     ASSERT_EQ(rows_2d.size(), 1u);
     ASSERT_EQ(rows_3d.size(), 1u);
     const auto& u2 = rows_2d[0].displacement;
@@ -204,7 +205,7 @@ TEST_F(PlaneRuns, EnglishBentAndItsSiTwinMoveTheCapAlike) {
   RunFolder english("plane_english"), si("plane_si");
   run(english, deck_2d(bent(DECK_ENGLISH)));
   run(si, deck_2d(bent(DECK_SI)));
-  const auto e = table_l_rows(english), s = table_l_rows(si);
+  const auto e = solved_table_l_rows(english), s = solved_table_l_rows(si);
   ASSERT_EQ(e.size(), 3u);
   ASSERT_EQ(s.size(), 3u);
   const double inch = 0.0254, pound = 0.0044482216152605, pound_inch = pound * inch;
@@ -228,7 +229,7 @@ TEST_F(PlaneRuns, RowForcesTimesTheirPilesBalanceTheLoadsOfTheExampleBent) {
   run(folder, example_bent());
   EXPECT_EQ(folder.lines(RunFolder::RESULT_CODES_LINE)[5], "    1 ANALYSIS COMPLETED");
   EXPECT_EQ(count_text(folder.read(RunFolder::RESULT_CODES_LINE), "    1 ANALYSIS COMPLETED"), 3);
-  const auto rows = table_l_rows(folder);
+  const auto rows = solved_table_l_rows(folder);
   ASSERT_EQ(rows.size(), 3u);
   ASSERT_EQ(pile_tops_by_run.size(), 3u);
   struct Row {
@@ -338,7 +339,7 @@ TEST_F(PlaneRuns, ReportsOfTheExampleBentDoNotDependOnTheThreadCount) {
                                     RunFolder::RESULT_CODES_LINE, RunFolder::COMPUTATION_LINE};
   RunFolder folder("plane_threads");
   run(folder, deck(1));
-  ASSERT_EQ(table_l_rows(folder).size(), 3u);
+  ASSERT_EQ(solved_table_l_rows(folder).size(), 3u);
   std::vector<std::string> one_thread;
   for (int line : reports) one_thread.push_back(without_timing(folder.read(line)));
   run(folder, deck(4));
@@ -348,5 +349,6 @@ TEST_F(PlaneRuns, ReportsOfTheExampleBentDoNotDependOnTheThreadCount) {
   }
 }
 
+}  // namespace test_plane_runs
 }  // namespace
 }  // namespace pilecap::testing

@@ -25,6 +25,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_plane_twins {
 
 // Agreement of the two models, relative to the size of each block; never
 // closer than the cap tolerance of the deck, within which both solvers
@@ -264,5 +265,6 @@ INSTANTIATE_TEST_SUITE_P(Decks, PlaneTwins, ::testing::ValuesIn(twin_cases()),
                            return name;
                          });
 
+}  // namespace test_plane_twins
 }  // namespace
 }  // namespace pilecap::testing

@@ -23,6 +23,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_plate_cap_meshes {
 
 constexpr double FT = 12.0;  // inches of a foot
 constexpr const char* EXAMPLE_MESH_LINE = "0 0 6 6 3.6E6 0.2";
@@ -162,5 +163,6 @@ TEST_F(PlateCapMeshes, LongCapAndItsTurnedTwinGiveTheSameAnswers) {
   }
 }
 
+}  // namespace test_plate_cap_meshes
 }  // namespace
 }  // namespace pilecap::testing

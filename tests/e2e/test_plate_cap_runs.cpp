@@ -35,6 +35,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_plate_cap_runs {
 
 constexpr double FT = 12.0;  // inches of a foot: the engine's lengths
 
@@ -1186,5 +1187,6 @@ TEST_F(PlateCapRuns, ExportWritesThePlateFilesAndAnalysesNothing) {
             log.end());
 }
 
+}  // namespace test_plate_cap_runs
 }  // namespace
 }  // namespace pilecap::testing

@@ -20,6 +20,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_plate_cap_torsion {
 
 constexpr double FT = 12.0;  // inches of a foot
 constexpr double TORSION = 2e6;
@@ -138,5 +139,6 @@ TEST_F(PlateCapTorsion, VeryStiffPlateGivesThePilesTheRigidCapsTorsion) {
   }
 }
 
+}  // namespace test_plate_cap_torsion
 }  // namespace
 }  // namespace pilecap::testing

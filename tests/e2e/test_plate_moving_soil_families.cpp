@@ -29,6 +29,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_plate_moving_soil_families {
 
 constexpr double PILE_TOLERANCE = 1e-5;  // in: the closure of the team's decks
 constexpr double WORKING_LOAD = 5e4;     // lb a pile carries down (a tenth of it sideways)
@@ -247,5 +248,6 @@ TEST_F(PlateMovingSoilFamilies, DISABLED_EveryCombination) {
   }
 }
 
+}  // namespace test_plate_moving_soil_families
 }  // namespace
 }  // namespace pilecap::testing

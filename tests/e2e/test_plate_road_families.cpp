@@ -47,6 +47,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_plate_road_families {
 
 constexpr double FT = 12.0;           // inches of a foot: the engine's lengths
 constexpr double HALF_CAP = 72.0;     // in: the lever that turns a force scale into a moment scale
@@ -655,5 +656,6 @@ TEST_F(PlateRoadFamilies, SoilMovementFollowsThePlatesLoadSteps) {
   }
 }
 
+}  // namespace test_plate_road_families
 }  // namespace
 }  // namespace pilecap::testing

@@ -20,6 +20,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_plot_data_file {
 
 // Whole runs start from a fresh engine.
 using PlotDataFile = testing::EngineTest;
@@ -238,5 +239,6 @@ TEST_F(PlotDataFile, TipCurveThatFailsEndsTheExportAndTheRunWithItsCode) {
   }
 }
 
+}  // namespace test_plot_data_file
 }  // namespace
 }  // namespace pilecap::testing

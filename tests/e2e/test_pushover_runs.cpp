@@ -24,9 +24,9 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_pushover_runs {
 
 constexpr int SOFT_CLAY_CODE = 1;
-constexpr int ELASTIC_SUBGRADE_CODE = 12;
 constexpr int PILE_TOP_VALUES = 13;  // displacements, reactions and the stress of one pile top in space
 
 using Values = std::vector<double>;
@@ -396,5 +396,6 @@ TEST_F(PushoverRuns, ExampleDeckPointAtOneIsTheTotalLoadRun) {
   }
 }
 
+}  // namespace test_pushover_runs
 }  // namespace
 }  // namespace pilecap::testing

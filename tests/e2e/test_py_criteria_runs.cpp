@@ -16,6 +16,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_py_criteria_runs {
 
 // English to SI for the deck values.
 struct Units {
@@ -166,5 +167,6 @@ TEST_F(PyCriteriaRuns, RockWithoutStrengthIsAnInputError) {
       << log;
 }
 
+}  // namespace test_py_criteria_runs
 }  // namespace
 }  // namespace pilecap::testing

@@ -30,6 +30,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_range_notes {
 
 // Every pile carries 1e5 lb along its axis in bearing and 5e4 lb in
 // pull-out, from 0.5 in of movement on, flat to 10 in.
@@ -555,5 +556,6 @@ TEST_F(RangeNotes, PilesLoadedOntoTheEndsOfTheirCurvesGiveOneVerdict) {
   }
 }
 
+}  // namespace test_range_notes
 }  // namespace
 }  // namespace pilecap::testing

@@ -33,6 +33,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_rigid_road_families {
 
 // ---------------------------------------------------------------- the decks
 
@@ -691,5 +692,6 @@ TEST_F(RigidRoadFamilies, PlaneDecksMoveAsTheirPlanarTwins) {
   }
 }
 
+}  // namespace test_rigid_road_families
 }  // namespace
 }  // namespace pilecap::testing

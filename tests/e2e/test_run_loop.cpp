@@ -20,6 +20,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_run_loop {
 
 using testing::DeckCase;
 using testing::DeckCombination;
@@ -265,5 +266,6 @@ TEST_F(RunLoopTest, RefusedModelWritesNoPlotData) {
   EXPECT_EQ(RunFolder::read_file(folder.path(RunFolder::CURVE_EXPORT_LINE)), "");
 }
 
+}  // namespace test_run_loop
 }  // namespace
 }  // namespace pilecap

@@ -30,6 +30,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_run_spine {
 
 using testing::RunFolder;
 
@@ -439,5 +440,6 @@ TEST_F(RunSpineTest, RunStartsFromFreshRecordsWhateverTheyHold) {
   EXPECT_EQ(FrontalScratch.largest_front, 0);
 }
 
+}  // namespace test_run_spine
 }  // namespace
 }  // namespace pilecap

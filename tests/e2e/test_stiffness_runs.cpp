@@ -27,6 +27,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_stiffness_runs {
 
 // The solver's tangent at rest, taken when the case has ended.
 Matrix tangent_at_rest;
@@ -404,5 +405,6 @@ TEST_F(StiffnessRuns, ReportsDoNotDependOnTheThreadCount) {
   }
 }
 
+}  // namespace test_stiffness_runs
 }  // namespace
 }  // namespace pilecap::testing

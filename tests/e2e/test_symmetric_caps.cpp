@@ -21,6 +21,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_symmetric_caps {
 
 constexpr double SIDEWAYS_SHARE = 1e-6;  // of the vertical load
 constexpr double LOAD_PER_PILE = 50000.0;
@@ -290,5 +291,6 @@ TEST_F(SymmetricCaps, ExampleBentDeadLoadIsSymmetric) {
   EXPECT_LE(count_text(log.substr(0, second_case), "     ITERATION "), 17);
 }
 
+}  // namespace test_symmetric_caps
 }  // namespace
 }  // namespace pilecap::testing

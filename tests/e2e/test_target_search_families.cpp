@@ -27,6 +27,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_target_search_families {
 
 constexpr double TOLERANCE_PERCENT = 1.0;
 constexpr int RUNS = 12;
@@ -556,5 +557,6 @@ TEST_F(TargetSearchFamilies, TargetOnlyRunsStoppedPartWayDoNotMeetTheTarget) {
   EXPECT_LT(u[DOF_Y - 1], LOWER_BOUND);
 }
 
+}  // namespace test_target_search_families
 }  // namespace
 }  // namespace pilecap::testing

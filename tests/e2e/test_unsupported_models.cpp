@@ -21,6 +21,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_unsupported_models {
 
 using testing::RunFolder;
 
@@ -183,5 +184,6 @@ TEST_F(UnsupportedModelTest, SoilCodesOfBuiltCriteriaComplete) {
   }
 }
 
+}  // namespace test_unsupported_models
 }  // namespace
 }  // namespace pilecap

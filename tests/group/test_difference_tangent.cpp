@@ -12,6 +12,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_difference_tangent {
 
 constexpr int FAILURE = 7;          // the code a failing evaluation leaves
 constexpr double UNWRITTEN = 99.0;  // k's entries before the call
@@ -125,5 +126,6 @@ TEST_P(DifferenceTangent, MakesItsEvaluationsInTheStatedOrderAndMeetsTheClosedFo
 INSTANTIATE_TEST_SUITE_P(Orders, DifferenceTangent, ::testing::ValuesIn(CASES),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+}  // namespace test_difference_tangent
 }  // namespace
 }  // namespace pilecap

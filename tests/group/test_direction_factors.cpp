@@ -22,6 +22,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_direction_factors {
 
 using testing::Springs;
 
@@ -406,5 +407,6 @@ TEST_F(PileMeans, SolverCarriesTheLoadLessTheResistance) {
   EXPECT_EQ(result_codes(), "    1 ANALYSIS COMPLETED\n");
 }
 
+}  // namespace test_direction_factors
 }  // namespace
 }  // namespace pilecap

@@ -17,6 +17,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_group_forces_2d {
 
 using testing::Soil;
 
@@ -137,5 +138,6 @@ TEST_F(GroupForces2D, ForcesAndTangentAreTheSameForEveryThreadCount) {
   EXPECT_EQ(AnalysisControl.threads_used_max, std::min(7, omp_get_num_procs()));
 }
 
+}  // namespace test_group_forces_2d
 }  // namespace
 }  // namespace pilecap

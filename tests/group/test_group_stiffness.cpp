@@ -19,6 +19,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_group_stiffness {
 
 using testing::Springs;
 
@@ -310,5 +311,6 @@ TEST_F(GroupStiffness, EveryPileLoopBooksItsPassAndClosesItsEpoch) {
   AnalysisControl.pass_mode = 0;
 }
 
+}  // namespace test_group_stiffness
 }  // namespace
 }  // namespace pilecap

@@ -18,6 +18,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_pile_loads {
 
 constexpr int N_PILES = 9;
 constexpr int INCREMENTS = 10;
@@ -266,5 +267,6 @@ TEST_F(PileLoadsTest, MovementProfileScaledByTheCaseOrKeptForACombination) {
   EXPECT_EQ(SoilMovementProfile.scaled_move_z(2), -1.5);
 }
 
+}  // namespace test_pile_loads
 }  // namespace
 }  // namespace pilecap

@@ -21,6 +21,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_convert_input {
 
 class ConvertInputTest : public testing::ModelRecordsTest {
  protected:
@@ -434,5 +435,6 @@ TEST_F(ConvertDeckTest, TwinDecksConvertDisjointFieldsByTheirOwnFactors) {
   }
 }
 
+}  // namespace test_convert_input
 }  // namespace
 }  // namespace pilecap

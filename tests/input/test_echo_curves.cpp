@@ -12,6 +12,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_echo_curves {
 
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -158,5 +159,6 @@ TEST_F(EchoCurvesTest, PileWithoutAnAxialCurveIsAnInputError) {
   EXPECT_EQ(text(UNIT_ECHO), "");
 }
 
+}  // namespace test_echo_curves
 }  // namespace
 }  // namespace pilecap

@@ -15,6 +15,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_echo_load_cases {
 
 using testing::lines;
 
@@ -167,5 +168,6 @@ TEST_F(EchoLoadCasesTest, MemberNamingNoCaseShowsABlankName) {
       << text;
 }
 
+}  // namespace test_echo_load_cases
 }  // namespace
 }  // namespace pilecap

@@ -14,6 +14,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_echo_reduction_factors {
 
 using testing::EchoRecordsTest;
 
@@ -232,5 +233,6 @@ TEST_F(EchoReductionFactors, MorePilesThanTheTableHoldsAreRefused) {
   EXPECT_EQ(echo_factors(), STATUS_OK);
 }
 
+}  // namespace test_echo_reduction_factors
 }  // namespace
 }  // namespace pilecap

@@ -21,6 +21,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_echo_reports {
 
 using testing::RunFolder;
 
@@ -163,5 +164,6 @@ TEST_F(EchoReportTest, ExampleDecksCompleteWithEveryTable) {
   }
 }
 
+}  // namespace test_echo_reports
 }  // namespace
 }  // namespace pilecap

@@ -15,6 +15,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_echo_sections {
 
 using testing::lines;
 
@@ -234,5 +235,6 @@ TEST_F(EchoSectionsTest, NoCrossSectionPrintsOnlyThePropertiesTitle) {
   EXPECT_EQ(text.find("NONLINEAR SECTIONS"), std::string::npos) << text;
 }
 
+}  // namespace test_echo_sections
 }  // namespace
 }  // namespace pilecap

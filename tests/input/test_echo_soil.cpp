@@ -16,6 +16,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_echo_soil {
 
 using testing::lines;
 
@@ -136,5 +137,6 @@ TEST_F(EchoSoilTest, FailingEstimateEndsTheTable) {
   EXPECT_EQ(text.find("Notes :"), std::string::npos) << text;
 }
 
+}  // namespace test_echo_soil
 }  // namespace
 }  // namespace pilecap

@@ -13,6 +13,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_echo_tables {
 
 class EchoTableTest : public testing::ModelRecordsTest {
  protected:
@@ -202,5 +203,6 @@ TEST_F(EchoTableTest, NoRowsPutsTheCapAtMinusItsThickness) {
   EXPECT_EQ(RunConstants.pi, pi_before) << "a 2D model without rows leaves pi as read";
 }
 
+}  // namespace test_echo_tables
 }  // namespace
 }  // namespace pilecap

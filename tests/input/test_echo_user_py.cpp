@@ -16,6 +16,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_echo_user_py {
 
 class EchoUserPyTest : public ::testing::Test {
  protected:
@@ -214,5 +215,6 @@ TEST_F(EchoUserPyTest, RockLayersNeedStrengthAndStiffness) {
   }
 }
 
+}  // namespace test_echo_user_py
 }  // namespace
 }  // namespace pilecap

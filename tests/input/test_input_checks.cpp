@@ -23,6 +23,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_input_checks {
 
 namespace fs = std::filesystem;
 
@@ -895,5 +896,6 @@ TEST_F(InputCheckTest, PossibleFoundationsAreAccepted) {
   EXPECT_EQ(LoadCase.tolerance(1), 1e-5);
 }
 
+}  // namespace test_input_checks
 }  // namespace
 }  // namespace pilecap

@@ -13,6 +13,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_load_resultants {
 
 using Vec6 = std::array<double, 6>;
 using Vec3 = std::array<double, 3>;
@@ -288,5 +289,6 @@ TEST_F(LoadResultantTest, CaseWithoutPointValuesClearsOnlyTheVectors) {
   for (int f : flags) EXPECT_EQ(f, -7);
 }
 
+}  // namespace test_load_resultants
 }  // namespace
 }  // namespace pilecap

@@ -15,6 +15,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_pile_properties {
 
 class PilePropertiesBuild : public testing::ModelRecordsTest {
  protected:
@@ -311,5 +312,6 @@ TEST_F(PilePropertiesBuild, UndefinedReferencesAreRejected) {
   }
 }
 
+}  // namespace test_pile_properties
 }  // namespace
 }  // namespace pilecap

@@ -20,6 +20,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_read_input {
 
 namespace fs = std::filesystem;
 using testing::DeckStyle;
@@ -470,5 +471,6 @@ TEST_F(ReadInputTest, ValuesOutsideTheMethodsAreInputErrors) {
   }
 }
 
+}  // namespace test_read_input
 }  // namespace
 }  // namespace pilecap

@@ -10,6 +10,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_report_headers {
 
 RunDateTime march_third() { return {2026, 3, 3, 9, 5, 7}; }
 RunDateTime bad_month() { return {2026, 13, 3, 9, 5, 7}; }
@@ -78,5 +79,6 @@ TEST(FilePathTest, SplitsIntoDirectoryNameAndShortExtension) {
   EXPECT_EQ(none.extension, "");
 }
 
+}  // namespace test_report_headers
 }  // namespace
 }  // namespace pilecap

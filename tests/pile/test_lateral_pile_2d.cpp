@@ -10,6 +10,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_lateral_pile_2d {
 
 // The stand-in springs: Es = es_constant / (1 + |y| / y_soft) (linear when
 // y_soft is 0); the first call's deflections are kept.
@@ -270,5 +271,6 @@ TEST_F(LateralPile2D, SolutionThatDoesNotCloseWarnsWithItsRowAndReturnsZeros) {
   EXPECT_EQ(run_log(), warning);
 }
 
+}  // namespace test_lateral_pile_2d
 }  // namespace
 }  // namespace pilecap

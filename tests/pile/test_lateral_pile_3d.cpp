@@ -11,6 +11,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_lateral_pile_3d {
 
 // The stand-in springs: Es = es_constant + es_slope * (depth below the head).
 double es_constant = 0.0;
@@ -196,11 +197,13 @@ TEST_F(LateralPile3D, SpringHeadKeepsMomentEqualToSpringTimesRotationAfterYield)
   }
 }
 
+}  // namespace test_lateral_pile_3d
 }  // namespace
 }  // namespace pilecap
 
 namespace pilecap {
 namespace {
+namespace test_lateral_pile_3d {
 
 // The solver through the real p-y dispatch: an elastic subgrade layer with a
 // cut-off far beyond the deflections is a constant Es = k b, so the long-pile
@@ -253,5 +256,6 @@ TEST_F(LateralPileOnRealSprings, ElasticSubgradeMatchesTheLongPileClosedForm) {
   EXPECT_EQ(PileErrorWord.code, 0);
 }
 
+}  // namespace test_lateral_pile_3d
 }  // namespace
 }  // namespace pilecap

@@ -18,6 +18,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_lateral_pile_moving_rock {
 
 constexpr double LENGTH = 240.0;     // in
 constexpr int INCREMENTS = 20;       // h = 12 in
@@ -162,11 +163,13 @@ TEST_F(LateralPileInMovingRock, PileHeldFromItsSoilTakesTheRocksLimitAtEveryNode
   }
 }
 
+}  // namespace test_lateral_pile_moving_rock
 }  // namespace
 }  // namespace pilecap
 
 namespace pilecap {
 namespace {
+namespace test_lateral_pile_moving_rock {
 
 // The 24 in steel pipe of the whole-run families (EI 7.4e10 lb-in^2, 20 ft
 // in 20 increments) held inches from its soil, as a far iterate of the cap
@@ -358,5 +361,6 @@ TEST_F(LateralPileInMovingRock, UniformMovementTranslatesTheAnswerInStillRock) {
   }
 }
 
+}  // namespace test_lateral_pile_moving_rock
 }  // namespace
 }  // namespace pilecap

@@ -9,6 +9,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_node_layout {
 
 class NodeLayout : public testing::PileTest {
  protected:
@@ -166,5 +167,6 @@ TEST_F(NodeLayout, BatterWithoutDownwardStepIsAnInputError) {
   EXPECT_EQ(status, 0);
 }
 
+}  // namespace test_node_layout
 }  // namespace
 }  // namespace pilecap

@@ -9,6 +9,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_node_values {
 
 class NodeValues : public testing::PileTest {
  protected:
@@ -214,5 +215,6 @@ TEST_F(BendingStiffness, SectionWithMomentCapacityIsElasticPlastic) {
   EXPECT_EQ(flags(4), 0);
 }
 
+}  // namespace test_node_values
 }  // namespace
 }  // namespace pilecap

@@ -17,6 +17,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_pile_head {
 
 double spring_modulus = 50.0;
 
@@ -467,5 +468,6 @@ TEST_F(PileHead, StiffnessPassTakesTheInitialSlopeAtZeroMovement) {
   EXPECT_EQ(EquivalentStiffness.node(1, 10, 1), 6 * LENGTH / 50);
 }
 
+}  // namespace test_pile_head
 }  // namespace
 }  // namespace pilecap

@@ -12,6 +12,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_pile_sections {
 
 constexpr int PILE = 2;
 constexpr int SET = 1;
@@ -218,5 +219,6 @@ TEST_F(PileSectionLookup, ParallelLookupsMatchSerial) {
   EXPECT_EQ(sentinels, (std::vector<double>{PileSection.top(SET, 4), PileSection.ei_zz(SET, 4)}));
 }
 
+}  // namespace test_pile_sections
 }  // namespace
 }  // namespace pilecap

@@ -7,6 +7,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_pile_transformation {
 
 constexpr double DEG = 3.141592653589793 / 180.0;
 constexpr double EPS = 1e-12;
@@ -118,5 +119,6 @@ TEST_F(PileTransformation, OffsetCarriesRigidBodyMotionAndConservesWork) {
   EXPECT_NEAR(ttf[5], f[5] + hx * f[1] - hy * f[0], 1e-12);
 }
 
+}  // namespace test_pile_transformation
 }  // namespace
 }  // namespace pilecap

@@ -4,6 +4,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_table_j {
 
 using TableJ = testing::PileTest;
 
@@ -36,5 +37,6 @@ TEST_F(TableJ, UserSetIsPrintedAndMarkedBilinear) {
   EXPECT_EQ(MomentCurvatureSet.bilinear(1), 0);
 }
 
+}  // namespace test_table_j
 }  // namespace
 }  // namespace pilecap

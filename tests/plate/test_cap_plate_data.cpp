@@ -22,6 +22,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_cap_plate_data {
 
 // A folder with a "Names.dat" of a run whose input is "deck.inp" and whose
 // results report is "results.txt"; the test works inside it.
@@ -278,5 +279,6 @@ TEST_F(CapPlateDataTest, CapInputThePlateCannotTakeIsRefusedByName) {
   EXPECT_EQ(status, 0) << PlateFailure.detail;
 }
 
+}  // namespace test_cap_plate_data
 }  // namespace
 }  // namespace pilecap::testing

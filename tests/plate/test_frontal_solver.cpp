@@ -16,6 +16,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_frontal_solver {
 
 class FrontalSolverTest : public PlateTest {};
 
@@ -286,5 +287,6 @@ TEST_F(FrontalSolverTest, FrontBeyondItsCapacityFailsWithoutWritingPastIt) {
   EXPECT_EQ(PlateFailure.detail, "    THE PLATE SOLVER NEEDS A FRONT OF MORE THAN 59 EQUATIONS");
 }
 
+}  // namespace test_frontal_solver
 }  // namespace
 }  // namespace pilecap::testing

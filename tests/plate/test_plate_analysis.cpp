@@ -25,6 +25,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_plate_analysis {
 
 class PlateAnalysisTest : public PlateRunTest {};
 
@@ -1031,5 +1032,6 @@ TEST_F(PlateAnalysisTest, FailedStepIsRetriedFromTheLastConvergedTime) {
   }
 }
 
+}  // namespace test_plate_analysis
 }  // namespace
 }  // namespace pilecap::testing

@@ -15,6 +15,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_plate_checks {
 
 class PlateCheckTest : public PlateRunTest {};
 
@@ -414,5 +415,6 @@ TEST_F(PlateCheckTest, MeasuresTheLargestFrontOfTheExportMeshes) {
   }
 }
 
+}  // namespace test_plate_checks
 }  // namespace
 }  // namespace pilecap::testing

@@ -12,6 +12,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_plate_loads {
 
 class PlateLoadTest : public PlateTest {};
 
@@ -192,5 +193,6 @@ TEST_F(PlateLoadTest, FactoredValuesBelowTheThresholdAreSkipped) {
   EXPECT_EQ(load_total(1, PLATE_UZ), 0.0);
 }
 
+}  // namespace test_plate_loads
 }  // namespace
 }  // namespace pilecap::testing

@@ -12,6 +12,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_plate_model {
 
 class PlateModelTest : public PlateTest {};
 
@@ -131,5 +132,6 @@ TEST_F(PlateModelTest, MissingOrShortNamesFileFails) {
   EXPECT_FALSE(std::filesystem::exists("gslab.dat"));
 }
 
+}  // namespace test_plate_model
 }  // namespace
 }  // namespace pilecap::testing

@@ -14,6 +14,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_plate_reader {
 
 class PlateReaderTest : public PlateTest {};
 
@@ -351,5 +352,6 @@ TEST_F(PlateReaderTest, PointsOnElementCentreLinesAreFoundInAnyMesh) {
   }
 }
 
+}  // namespace test_plate_reader
 }  // namespace
 }  // namespace pilecap::testing

@@ -17,6 +17,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_plate_solutions {
 
 class PlateSolutionTest : public PlateTest {};
 
@@ -223,5 +224,6 @@ TEST_F(PlateSolutionTest, ClampedPlateConvergesToTheTableValue) {
   EXPECT_LT(fine, 0.005 * CLAMPED_CENTRE);
 }
 
+}  // namespace test_plate_solutions
 }  // namespace
 }  // namespace pilecap::testing

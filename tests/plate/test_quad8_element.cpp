@@ -14,6 +14,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_quad8_element {
 
 class Quad8ElementTest : public PlateTest {};
 
@@ -440,5 +441,6 @@ TEST_F(Quad8ElementTest, PoissonRatioOfOneFails) {
   EXPECT_EQ(PlateFailure.detail, "    POISSON RATIO OF 1 OR -1 IN PLATE MATERIAL 1");
 }
 
+}  // namespace test_quad8_element
 }  // namespace
 }  // namespace pilecap::testing

@@ -12,6 +12,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_quad8_shape {
 
 constexpr double NODE_XI[9] = {-1, 1, 1, -1, 0, 1, 0, -1, 0};
 constexpr double NODE_ETA[9] = {-1, -1, 1, 1, -1, 0, 1, 0, 0};
@@ -204,5 +205,6 @@ TEST_F(PlateTest, ReversedElementFailsWithTheHaltLines) {
   EXPECT_EQ(PlateFailure.detail, "    ZERO OR NEGATIVE AREA IN PLATE ELEMENT 1");
 }
 
+}  // namespace test_quad8_shape
 }  // namespace
 }  // namespace pilecap::testing

@@ -15,6 +15,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_pile_writer_2d {
 
 double ramp(int p, int k, int q) { return p * 100.0 + k * 10.0 + q * 0.5; }
 
@@ -216,5 +217,6 @@ TEST_F(PileWriter2DTest, NoPilesGiveTitlesButNoClosingRows) {
   EXPECT_EQ(unit_text(UNIT_SUMMARY_SCRATCH).find("Min."), std::string::npos);
 }
 
+}  // namespace test_pile_writer_2d
 }  // namespace
 }  // namespace pilecap::testing

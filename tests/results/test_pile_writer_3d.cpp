@@ -13,6 +13,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_pile_writer_3d {
 
 double ramp(int p, int k, int q) { return p * 100.0 + k * 10.0 + q * 0.5; }
 
@@ -153,5 +154,6 @@ TEST_F(PileWriterTest, CaseEnvelopePrintsCapTableAndResultCodes) {
   EXPECT_EQ(results.find("* PILE GROUP *"), std::string::npos);
 }
 
+}  // namespace test_pile_writer_3d
 }  // namespace
 }  // namespace pilecap::testing

@@ -11,6 +11,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_plot_geometry {
 
 using Rows = std::vector<std::vector<double>>;
 
@@ -154,5 +155,6 @@ TEST_F(PlotGeometryTest, FormattedBlockOfAPlanePileHasItsExactText) {
   EXPECT_EQ(file.piles[0].curves.size(), 2u) << "no torque block in the plane";
 }
 
+}  // namespace test_plot_geometry
 }  // namespace
 }  // namespace pilecap::testing

@@ -15,6 +15,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_plot_springs {
 
 constexpr double LENGTH = 400.0;  // in
 constexpr double DIAMETER = 24.0;
@@ -296,5 +297,6 @@ TEST_F(PlotSpringsTest, NodesAboveTheGroundCarryNoSpring) {
   EXPECT_NEAR(next_peak.b, (fs3 + fs4) * 0.5 * std::numbers::pi * DIAMETER * SEGMENT, 1e-6 * next_peak.b);
 }
 
+}  // namespace test_plot_springs
 }  // namespace
 }  // namespace pilecap::testing

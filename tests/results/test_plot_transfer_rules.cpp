@@ -14,6 +14,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_plot_transfer_rules {
 
 constexpr double LENGTH = 400.0;
 constexpr double TIP_AREA = 36.9;
@@ -215,5 +216,6 @@ TEST_F(PlotRulesTest, TipLoadIsLinearBetweenItsPointsAndExtendedBeyond) {
   EXPECT_EQ(Qtip(flat, 0.5), 9.0);
 }
 
+}  // namespace test_plot_transfer_rules
 }  // namespace
 }  // namespace pilecap::testing

@@ -14,6 +14,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_pushover_writer {
 
 constexpr int FIELD_UNIT = 77;  // a memory unit to format expected fields on
 
@@ -198,5 +199,6 @@ TEST_F(PushoverWriterTest, ScratchFileThatCannotBeWrittenEndsWithItsStatus) {
   EXPECT_EQ(unit_text(UNIT_SUMMARY), "");
 }
 
+}  // namespace test_pushover_writer
 }  // namespace
 }  // namespace pilecap::testing

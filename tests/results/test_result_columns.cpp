@@ -12,6 +12,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_result_columns {
 
 class ResultColumnsTest : public ResultsTest {};
 
@@ -164,5 +165,6 @@ TEST_F(ResultColumnsTest, MinMaxLocationTiesKeepTheEarlierAndNaNNeverEnters) {
   EXPECT_EQ(pile_max(2), 1);
 }
 
+}  // namespace test_result_columns
 }  // namespace
 }  // namespace pilecap::testing

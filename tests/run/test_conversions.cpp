@@ -12,6 +12,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_conversions {
 
 class ConversionTest : public testing::EngineTest {
  protected:
@@ -158,5 +159,6 @@ TEST(NumericRoutineTest, DifferenceStepsShrink) {
   EXPECT_EQ(step_r, 1e-11);
 }
 
+}  // namespace test_conversions
 }  // namespace
 }  // namespace pilecap

@@ -20,6 +20,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_engine_records {
 
 // Every global record the sources of the engine define or declare: a line
 // "<Type>Record <Name>;" at namespace scope of a source file, or "extern
@@ -85,5 +86,6 @@ TEST_F(EngineRecordsTest, ResetGivesEveryRecordItsNewProcessValueAndReleasesTheT
   RESET_ENGINE_RECORDS();
 }
 
+}  // namespace test_engine_records
 }  // namespace
 }  // namespace pilecap

@@ -13,6 +13,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_final_report {
 
 // The run log text REPORT_FINAL_STATUS writes before the execution time.
 std::string final_message_text(int status) {
@@ -210,5 +211,6 @@ TEST_F(ThreadCountTest, FreeProcessorsOfThisMachine) {
   EXPECT_LE(free, omp_get_num_procs());
 }
 
+}  // namespace test_final_report
 }  // namespace
 }  // namespace pilecap

@@ -20,6 +20,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_fio_files {
 
 namespace fs = std::filesystem;
 
@@ -364,5 +365,6 @@ TEST_F(FioFileTest, MemoryUnitsAndAcceptedWritesRecordNothing) {
   EXPECT_FALSE(fio::first_write_failure(failure));
 }
 
+}  // namespace test_fio_files
 }  // namespace
 }  // namespace pilecap

@@ -16,6 +16,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_fio_read {
 
 constexpr int MEMORY_UNIT = 91;
 constexpr int OLD_INT = -99;        // value of an int target before the read
@@ -506,5 +507,6 @@ TEST_F(FioReadTest, BadTargetAndLetterlessRealOfTheLastRead) {
   }
 }
 
+}  // namespace test_fio_read
 }  // namespace
 }  // namespace pilecap

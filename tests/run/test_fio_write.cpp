@@ -11,6 +11,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_fio_write {
 
 constexpr int MEMORY_UNIT = 90;
 
@@ -183,5 +184,6 @@ TEST_F(FioEditTest, RealsReadBackWithinHalfAUnitOfTheLastDigit) {
   }
 }
 
+}  // namespace test_fio_write
 }  // namespace
 }  // namespace pilecap

@@ -11,6 +11,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_report_fields {
 
 constexpr int MEMORY_UNIT = 91;
 
@@ -138,5 +139,6 @@ TEST_F(ReportFieldTest, AppendNeverWritesPastTheBuffer) {
   EXPECT_EQ(line.size(), 8u);
 }
 
+}  // namespace test_report_fields
 }  // namespace
 }  // namespace pilecap

@@ -9,6 +9,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_unit_labels {
 
 std::string labels(int sign, int force_unit) {
   SET_UNIT_LABELS(sign, force_unit);
@@ -110,5 +111,6 @@ TEST_F(ResultColumnHeadingsTest, TwoDimensionalRunAfterThreeDimensional) {
   }
 }
 
+}  // namespace test_unit_labels
 }  // namespace
 }  // namespace pilecap

@@ -14,6 +14,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_close_spacing {
 
 constexpr double D = 24.0;            // pile diameter, inches
 constexpr double PUBLISHED = 5e-5;    // the published values carry four decimals
@@ -167,5 +168,6 @@ TEST_F(CloseSpacing, DirectionsCombineElliptically) {
   EXPECT_DOUBLE_EQ(ClosePileFactors.p_factor_1(1), 0.7);
 }
 
+}  // namespace test_close_spacing
 }  // namespace
 }  // namespace pilecap

@@ -12,6 +12,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_py_api_sand_silt {
 
 constexpr double PHI = 35.0 * std::numbers::pi / 180.0;
 constexpr double GAMMA = 0.04, B = 24.0;
@@ -232,5 +233,6 @@ TEST(SiltDefaultModulus, ClayTermPlusFrictionTerm) {
   }
 }
 
+}  // namespace test_py_api_sand_silt
 }  // namespace
 }  // namespace pilecap::testing

@@ -15,6 +15,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_py_curve_cache {
 
 constexpr int N_NODES = 41;
 constexpr double SPACING = 12.0;   // in
@@ -209,5 +210,6 @@ TEST_F(PyCurveCacheTest, AnInputChangedBetweenTheDebugChecksOfASolveIsStillMet) 
 #endif
 }
 
+}  // namespace test_py_curve_cache
 }  // namespace
 }  // namespace pilecap::testing

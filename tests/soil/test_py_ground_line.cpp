@@ -10,6 +10,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_py_ground_line {
 
 constexpr double B = 12.0, H = 6.0, C = 10.0, GAMMA = 0.04, E50 = 0.01, K = 50.0;
 constexpr double Y50 = 2.5 * E50 * B;
@@ -108,5 +109,6 @@ TEST_F(GroundLineTest, PointsAboveABuriedHeadAreNeverWritten) {
   }
 }
 
+}  // namespace test_py_ground_line
 }  // namespace
 }  // namespace pilecap::testing

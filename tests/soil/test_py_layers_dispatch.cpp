@@ -8,6 +8,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_py_layers_dispatch {
 
 class LayersTest : public PyTest {
  protected:
@@ -205,5 +206,6 @@ TEST_F(LayersTest, SoilMovementEqualToDeflection) {
   EXPECT_GT(at(es_, 20), 0.0) << "the initial modulus";
 }
 
+}  // namespace test_py_layers_dispatch
 }  // namespace
 }  // namespace pilecap::testing

@@ -11,6 +11,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_py_liquefied_sand {
 
 constexpr double B_M = 0.6, H_M = 0.5, GAMMA_SI = 8.0;  // metres, kN/m^3
 constexpr double INCH = 0.0254;
@@ -116,5 +117,6 @@ TEST_F(LiquefiedSandTest, PrintedPointRow) {
   EXPECT_NE(echo.find("         Depth below ground surface       =        2.000  M\n"), std::string::npos) << echo;
 }
 
+}  // namespace test_py_liquefied_sand
 }  // namespace
 }  // namespace pilecap::testing

@@ -13,6 +13,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_py_print {
 
 constexpr int SCRATCH_UNIT = 901;  // a memory unit the expected fields are formatted on
 constexpr double H = 12.0, B = 24.0;
@@ -364,5 +365,6 @@ TEST_F(PrintedCurvesTest, NoSoilLayersRejectsTheRequest) {
   EXPECT_NE(plot().find("    1    1    0\n"), std::string::npos);
 }
 
+}  // namespace test_py_print
 }  // namespace
 }  // namespace pilecap::testing

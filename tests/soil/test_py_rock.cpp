@@ -11,6 +11,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_py_rock {
 
 constexpr double QU = 1000.0, RQD = 50.0, ER = 20000.0, KRM = 0.0005, B = 24.0, H = 12.0, GAMMA = 0.04;
 constexpr double ALPHA = 1.0 - RQD / 150.0;  // 2/3
@@ -190,5 +191,6 @@ TEST_F(VuggyLimestoneTest, TrilinearCurveUpToBSu) {
   EXPECT_EQ(GeneratedPyCurve.plot_soil_code, 6);
 }
 
+}  // namespace test_py_rock
 }  // namespace
 }  // namespace pilecap::testing

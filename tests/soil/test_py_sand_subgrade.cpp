@@ -10,6 +10,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_py_sand_subgrade {
 
 constexpr double PHI_DEG = 35.0, GAMMA = 0.04, B = 24.0, H = 12.0;
 constexpr double C1 = 2.9704, C2 = 3.4192, C3 = 53.793;  // published at 35 degrees
@@ -189,5 +190,6 @@ TEST_F(SubgradeTest, DefaultDeflectionsReachTheCutOffAtTheEleventhPoint) {
   EXPECT_EQ(GeneratedPyCurve.plot_soil_code, 6);
 }
 
+}  // namespace test_py_sand_subgrade
 }  // namespace
 }  // namespace pilecap::testing

@@ -9,6 +9,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_py_soft_clay {
 
 constexpr double C = 10.0, GAMMA = 0.04, E50 = 0.01, B = 12.0, H = 12.0;
 constexpr double Y50 = 2.5 * E50 * B;
@@ -218,5 +219,6 @@ TEST_F(SoftClayTest, PrintedCurveBlock) {
   EXPECT_EQ(echo.find("WARNING"), std::string::npos) << "no warning for the first point at 0";
 }
 
+}  // namespace test_py_soft_clay
 }  // namespace
 }  // namespace pilecap::testing

@@ -12,6 +12,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_py_stiff_clay {
 
 constexpr double C = 10.0, GAMMA = 0.04, E50 = 0.005, B = 12.0, H = 12.0;
 
@@ -239,5 +240,6 @@ TEST_F(NoWaterTest, LayerIntegralTakesTheSpacingOfThePilesFirstNodes) {
   expect_close(PileLayerData.ultimate_resistance(PILE, 1), expected, 1e-12, "static integral");
 }
 
+}  // namespace test_py_stiff_clay
 }  // namespace
 }  // namespace pilecap::testing

@@ -10,6 +10,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_py_sweep_invariants {
 
 constexpr double B = 24.0, H = 12.0, GAMMA = 0.04, M = 0.3;
 constexpr double P_FACTOR = 0.8, Y_FACTOR = 1.25;
@@ -120,5 +121,6 @@ TEST_F(SweepTest, EveryCriterionOpposesTheRelativeDeflectionWithItsSecantModulus
   }
 }
 
+}  // namespace test_py_sweep_invariants
 }  // namespace
 }  // namespace pilecap::testing

@@ -11,6 +11,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_py_user_curves {
 
 constexpr double H = 2.5;  // node spacing: node 6 at 12.5
 const std::string SHORT_LINE = "\n\n  -  P-Y CURVES DO NOT EXTEND THE LENGTH OF THE PILE, PILE GROUP =     1\n";
@@ -201,5 +202,6 @@ TEST_F(PileCurvesTest, SoilMovementIsMeasuredFromTheRows) {
   SoilMovementProfile.count = 0;
 }
 
+}  // namespace test_py_user_curves
 }  // namespace
 }  // namespace pilecap::testing

@@ -13,6 +13,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_sand_family_parabola {
 
 constexpr double Y_M = 0.4, Y_U = 0.9;  // b = 24: b / 60 and 3 b / 80
 
@@ -97,5 +98,6 @@ TEST(SandFamilyParabolaTest, DegenerateCasesGiveACurveThatNeverTurnsDown) {
   }
 }
 
+}  // namespace test_sand_family_parabola
 }  // namespace
 }  // namespace pilecap

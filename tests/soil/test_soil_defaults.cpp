@@ -12,6 +12,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_soil_defaults {
 
 // The published values, single-precision literals widened.
 constexpr double E50_002 = 0.019999999552965164;
@@ -239,5 +240,6 @@ TEST(DefaultK, ForTheSoilReport) {
   }
 }
 
+}  // namespace test_soil_defaults
 }  // namespace
 }  // namespace pilecap

@@ -9,6 +9,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_soil_profile {
 
 using testing::SoilTest;
 
@@ -124,5 +125,6 @@ TEST_F(SoilTest, NoLayersLeavesAnEmptyProfileWhateverRanBefore) {
   EXPECT_EQ(status, 0);
 }
 
+}  // namespace test_soil_profile
 }  // namespace
 }  // namespace pilecap

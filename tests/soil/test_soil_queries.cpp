@@ -14,6 +14,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_soil_queries {
 
 using testing::SoilTest;
 
@@ -456,5 +457,6 @@ TEST_F(SoilQueryTest, ParallelCallersReadOnlyAndWarnInWholeBlocks) {
   EXPECT_EQ(n_lines, 4 * CALLS);
 }
 
+}  // namespace test_soil_queries
 }  // namespace
 }  // namespace pilecap

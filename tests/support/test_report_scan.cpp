@@ -6,6 +6,7 @@
 
 namespace pilecap::testing {
 namespace {
+namespace test_report_scan {
 
 TEST(ReportScan, FindsNonFiniteNumbersAsWholeWordsOnly) {
   struct Case {
@@ -24,5 +25,6 @@ TEST(ReportScan, FindsNonFiniteNumbersAsWholeWordsOnly) {
   for (const Case& c : cases) EXPECT_EQ(first_non_finite_word(c.text), c.found) << c.text;
 }
 
+}  // namespace test_report_scan
 }  // namespace
 }  // namespace pilecap::testing

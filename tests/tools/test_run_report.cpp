@@ -13,6 +13,7 @@
 
 namespace pilecap::host {
 namespace {
+namespace test_run_report {
 
 const std::vector<std::string> RESULT_CODES = {
     "COMPUTATION RESULTS",
@@ -631,5 +632,6 @@ TEST(Progress, MissedRecordsAreFilledInAndOldOnesIgnored) {
             (std::vector<std::string>{"load combination 1/1 started", "load combination 1/1 ended"}));
 }
 
+}  // namespace test_run_report
 }  // namespace
 }  // namespace pilecap::host

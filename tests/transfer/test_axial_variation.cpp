@@ -15,6 +15,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_axial_variation {
 
 using testing::TransferTest;
 
@@ -137,5 +138,6 @@ TEST_F(AxialVariation, UserCurveNeverVaries) {
   EXPECT_EQ(r.profile.load(4), 0.0);
 }
 
+}  // namespace test_axial_variation
 }  // namespace
 }  // namespace pilecap

@@ -9,6 +9,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_curve_generation {
 
 using testing::TransferTest;
 
@@ -209,5 +210,6 @@ TEST_F(TransferTest, ZeroTorsionalRigidityEndsTheRunAfterItsErrorLines) {
   EXPECT_EQ(text(UNIT_RESULTS_REPORT), lines);
 }
 
+}  // namespace test_curve_generation
 }  // namespace
 }  // namespace pilecap

@@ -14,6 +14,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_tz_shapes {
 
 constexpr double UNTOUCHED = -7.0;
 
@@ -158,5 +159,6 @@ TEST_F(TzShapeTest, ShapeChosenByPileTypeAndSoilCode) {
   EXPECT_EQ(TZ_SHAPE_FOR(PILE_DRIVEN, SOIL_USER_PY, 0.5), SO);
 }
 
+}  // namespace test_tz_shapes
 }  // namespace
 }  // namespace pilecap

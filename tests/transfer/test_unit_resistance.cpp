@@ -7,6 +7,7 @@
 
 namespace pilecap {
 namespace {
+namespace test_unit_resistance {
 
 using testing::TransferTest;
 
@@ -102,5 +103,6 @@ TEST_F(TransferTest, CohesiveSandTipTakesNineCohesion) {
   EXPECT_EQ(q_drilled, 18.0);
 }
 
+}  // namespace test_unit_resistance
 }  // namespace
 }  // namespace pilecap
