@@ -40,12 +40,18 @@ else
   what="all (not a git tree)"
 fi
 
-bad=0
-for file in "${files[@]}"; do
-  if ! clang-format --dry-run --Werror "$file" >/dev/null 2>&1; then
-    echo "format: $file is not laid out as .clang-format says (clang-format -i $file)"
-    bad=1
-  fi
-done
-[ "$bad" -eq 0 ] || exit 1
+# The files are checked on every processor, eight to a formatter (a change
+# that touches every test file checked one a process took most of CI's
+# format stage); each file the formatter would change is named.
+bad=""
+# shellcheck disable=SC2016  # the inner shell expands its own arguments
+[ ${#files[@]} -eq 0 ] || bad=$(printf '%s\0' "${files[@]}" | xargs -0 -r -n 8 -P "$(nproc)" sh -c '
+  for file; do
+    clang-format --dry-run --Werror "$file" >/dev/null 2>&1 ||
+      echo "format: $file is not laid out as .clang-format says (clang-format -i $file)"
+  done' sh)
+if [ -n "$bad" ]; then
+  echo "$bad"
+  exit 1
+fi
 echo "format: ${#files[@]} C/C++ files checked, $what"

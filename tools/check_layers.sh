@@ -17,17 +17,27 @@ for dir in src/*/; do
   if [ -z "${floor[$name]+x}" ]; then
     echo "src/$name/ is not on the ladder (tools/check_layers.sh)"
     bad=1
-    continue
   fi
-  while IFS=: read -r file line text; do
-    target=$(sed -E 's/.*#include "([a-z_]+)\/.*/\1/' <<<"$text")
-    [ -z "${floor[$target]+x}" ] && continue
-    if [ "${floor[$target]}" -gt "${floor[$name]}" ]; then
-      echo "$file:$line: $name includes $target, a higher floor: $text"
-      bad=1
-    fi
-  done < <(grep -nH -E '^#include "[a-z_]+/' "$dir"* 2>/dev/null || true)
 done
+# One pass of awk over every include (a process for each of some thousand
+# includes took most of CI's layer stage): the floor of a file's folder
+# against the floor of the folder it includes from.
+climbs=$(grep -nH -E '^#include "[a-z_]+/' src/*/* 2>/dev/null |
+  awk -v ladder="${LADDER[*]}" '
+    BEGIN { n = split(ladder, names, " "); for (i = 1; i <= n; ++i) floor[names[i]] = i }
+    {
+      split($0, path, "/"); name = path[2]
+      text = $0; sub(/^[^:]*:[0-9]+:/, "", text)
+      target = text; sub(/^#include "/, "", target); sub(/\/.*/, "", target)
+      if ((name in floor) && (target in floor) && floor[target] > floor[name]) {
+        where = $0; sub(/:#include.*/, "", where)
+        printf "%s: %s includes %s, a higher floor: %s\n", where, name, target, text
+      }
+    }')
+if [ -n "$climbs" ]; then
+  echo "$climbs"
+  bad=1
+fi
 if [ "$bad" -ne 0 ]; then
   echo "Includes climb the ladder: ${LADDER[*]}"
   exit 1
