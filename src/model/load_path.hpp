@@ -118,9 +118,16 @@ struct PathStiffnessEnd : PathEndEstimate {
 // times 1e-4 rad a step, and its translation along the piles, 1e-17 m a
 // step, grew from step to step: either named the stability at 0.77 of the
 // torque its branch carries to the range).
-template <class Rate, class Translation, class Noise>
+// Where `modes` is given, modes.at_rest(i, k) says whether degree k stood
+// still over step i beside the step's movement, and modes.leads(k) whether
+// it carried the newest step's largest movement (see below).
+struct NoModes {
+  bool at_rest(int, int) const { return false; }
+  bool leads(int) const { return false; }
+};
+template <class Rate, class Translation, class Noise, class Modes = NoModes>
 PathStiffnessEnd PATH_STIFFNESS_END(int steps_kept, const double* steps, int degrees, Rate rate,
-                                    Translation translation, Noise noise) {
+                                    Translation translation, Noise noise, Modes modes = Modes{}) {
   PathStiffnessEnd found;
   if (steps_kept < 2) return found;
   // The largest rate of each kind (translations, turns) over each step.
@@ -159,6 +166,25 @@ PathStiffnessEnd PATH_STIFFNESS_END(int steps_kept, const double* steps, int deg
     const double now = rate(newest, k), then = rate(newest + 1, k);
     const double scale = largest[static_cast<std::size_t>(2 * newest + (translation(k) ? 0 : 1))];
     if (!(std::fabs(now) > CAP_PATH_NOISE_SHARE * scale)) continue;
+    // A degree that stood still over every earlier step kept and carries
+    // the newest step's movement, resolved: a mode the path's symmetry held
+    // at rest has taken over, and the path has no stiffness along it. Its
+    // earlier rates are noise that may change sign from step to step, so
+    // the rule of the steadily falling stiffness below cannot read it (a
+    // pinned 2 x 2 pushed along its diagonal in fine steps twisted by
+    // 1.4e-4 rad over its last step at its piles' lateral plateau, where
+    // it had turned by 1e-9 to 5e-7 rad a step either way, and named the iteration where its
+    // other roads named the stability). The branch ends at the newest
+    // state.
+    if (newest == 0 && modes.leads(k) && noise(0, k) < 1.0) {
+      bool rested = true;
+      for (int i = 1; i < steps_kept && rested; ++i) rested = modes.at_rest(i, k);
+      if (rested) {
+        found.keep(0.0, false);
+        if (translation(k)) found.translations.keep(0.0, false);
+        continue;
+      }
+    }
     if (!(now * then > 0.0)) continue;
     // The estimate of the steps before, where the path holds them: only
     // two estimates tell whether they close in.

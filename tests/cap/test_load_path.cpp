@@ -198,6 +198,25 @@ TEST_F(LoadPath, TheEndOfABranchIsReadFromTheLastSteps) {
 // and grew from step to step, far below the 2.5e-13 m the pile solutions
 // resolve. Each named the stability at 0.8 of that torque; neither tells
 // where the path's stiffness ends but where its states resolve it.
+// The path of a run whose start lies far back, at `share`: it keeps its
+// last states alone.
+void start_far_back(State& s, double share) {
+  CAP_PATH_START<D>(s);
+  s.path_share[0] = share;
+}
+
+// A state converged at `share`, standing at `at` with `turn_residual` left
+// on its turn, kept on the path.
+void keep_converged(State& s, double share, const State::Vector& at, double turn_residual) {
+  s.tcur = share;
+  s.step_displacement.fill(0.0);
+  s.step_start_displacement = at;
+  s.residual.fill(0.0);
+  s.residual(3) = turn_residual;
+  CAP_PATH_KEEP<D>(s);
+  s.converged_fraction = share;
+}
+
 TEST_F(LoadPath, StepsWithinTheirStatesNoiseTellNoEnd) {
   constexpr double STEP = 1.0 / 1280.0, TORQUE = 1627.0, RESOLVED = 2.54e-13;
   struct Case {
@@ -230,25 +249,57 @@ TEST_F(LoadPath, StepsWithinTheirStatesNoiseTellNoEnd) {
     s.resolution_rot = c.resolution / 1.3;
     s.displacement.fill(0.0);
     s.displacement(3) = 0.0617;
-    CAP_PATH_START<D>(s);
-    // The run's start lies far back: the path keeps its last states.
     double share = 0.8;
-    s.path_share[0] = share;
+    start_far_back(s, share);
     State::Vector at = s.displacement;
     for (std::size_t i = 0; i < c.turn_rate.size(); ++i) {
       share += STEP;
       at(1) += c.axial_rate[i] * STEP;
       at(3) += c.turn_rate[i] * STEP;
-      s.tcur = share;
-      s.step_displacement.fill(0.0);
-      s.step_start_displacement = at;
-      s.residual.fill(0.0);
-      s.residual(3) = c.residual;
-      CAP_PATH_KEEP<D>(s);
-      s.converged_fraction = share;
+      keep_converged(s, share, at, c.residual);
     }
     s.tcur = share + STEP;
     EXPECT_EQ(CAP_PATH_LOSES_STIFFNESS<D>(s, STEP), c.ends);
+  }
+}
+
+// A degree the path's symmetry held at rest (its rates noise that changes
+// sign, far below the step's movement) that carries the newest step's
+// largest movement: the path has no stiffness along it, and the branch ends
+// at the newest state. The same rise short of the lead, or the same jump of
+// a degree that moved all along (a corner of a curve), ends nothing. In two
+// unit systems (lengths in inches and in metres).
+TEST_F(LoadPath, ADegreeAtRestThatTakesTheLeadEndsTheBranch) {
+  constexpr double STEP = 1.0 / 1000.0, LEVER = 36.0, INCH = 0.0254;
+  struct Case {
+    const char* name;
+    std::array<double, 4> sideways_rate;  // per share, oldest first
+    bool ends;
+  } cases[] = {
+      {"at rest, then leading", {1e-9, -2e-9, 1.5e-9, 5.0}, true},
+      {"at rest, then rising short of the lead", {1e-9, -2e-9, 1.5e-9, 0.2}, false},
+      {"moving all along, then jumping", {0.1, 0.1, 0.1, 5.0}, false},
+  };
+  for (const double unit : {1.0, INCH}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (unit == 1.0 ? ", inches" : ", metres"));
+      State s;
+      s.full_load(1) = 1000.0;
+      s.resolution_lever = LEVER * unit;
+      s.displacement.fill(0.0);
+      double share = 0.5;
+      start_far_back(s, share);
+      State::Vector at = s.displacement;
+      for (std::size_t i = 0; i < c.sideways_rate.size(); ++i) {
+        share += STEP;
+        at(1) += 0.3 * unit * STEP;
+        at(2) += c.sideways_rate[i] * unit * STEP;
+        at(3) += 1e-4 * STEP;
+        keep_converged(s, share, at, 0.0);
+      }
+      s.tcur = share + STEP;
+      EXPECT_EQ(CAP_PATH_LOSES_STIFFNESS<D>(s, STEP), c.ends);
+    }
   }
 }
 
