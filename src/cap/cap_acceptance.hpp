@@ -787,28 +787,11 @@ bool CAP_PATH_LOSES_STIFFNESS(const typename D::State& s, double failed_share, d
     }
     return unresolved;
   };
-  // A degree stands still over a step where it moves no point of the cap
-  // (a turn over the lever of its heads) by a noise share of the step's
-  // largest movement, and leads the newest step where it moves the cap by
-  // the most of all its degrees.
-  struct Modes {
-    const typename D::State& s;
-    const double* steps;
-    double movement(int i, int k) const {
-      const double lever = s.resolution_lever > 0.0 ? s.resolution_lever : 1.0;
-      const double per_share = std::fabs(s.path_state[i](k) - s.path_state[i + 1](k)) / steps[i];
-      return k <= D::TRANSLATIONS ? per_share : per_share * lever;
-    }
-    double largest(int i) const {
-      double most = 0.0;
-      for (int k = 1; k <= D::DOFS; ++k) most = std::max(most, movement(i, k));
-      return most;
-    }
-    bool at_rest(int i, int k) const { return !(movement(i, k) > CAP_PATH_NOISE_SHARE * largest(i)); }
-    bool leads(int k) const { return movement(0, k) > 0.0 && !(movement(0, k) < largest(0)); }
-  };
+  // A turn moves the cap's points over the lever of its heads.
+  const double lever = s.resolution_lever > 0.0 ? s.resolution_lever : 1.0;
+  auto movement = [&rate, lever](int i, int k) { return std::fabs(rate(i, k)) * (k <= D::TRANSLATIONS ? 1.0 : lever); };
   const PathStiffnessEnd found = PATH_STIFFNESS_END(
-      steps_kept, steps, D::DOFS, rate, [](int k) { return k <= D::TRANSLATIONS; }, noise, Modes{s, steps});
+      steps_kept, steps, D::DOFS, rate, [](int k) { return k <= D::TRANSLATIONS; }, noise, movement);
   if (!PATH_END_NEAR(found, carried, failed_share)) return false;
   const double end = found.end;
   if (end_share != nullptr) *end_share = end;

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 namespace pilecap {
@@ -118,16 +120,13 @@ struct PathStiffnessEnd : PathEndEstimate {
 // times 1e-4 rad a step, and its translation along the piles, 1e-17 m a
 // step, grew from step to step: either named the stability at 0.77 of the
 // torque its branch carries to the range).
-// Where `modes` is given, modes.at_rest(i, k) says whether degree k stood
-// still over step i beside the step's movement, and modes.leads(k) whether
-// it carried the newest step's largest movement (see below).
-struct NoModes {
-  bool at_rest(int, int) const { return false; }
-  bool leads(int) const { return false; }
-};
-template <class Rate, class Translation, class Noise, class Modes = NoModes>
+// Where `movement` is given, movement(i, k) is how far degree k moves the
+// structure per share over step i, in one measure for every degree (a turn
+// over the lever by which it moves points), so that a mode at rest can be
+// told from the one that carries a step (see below).
+template <class Rate, class Translation, class Noise, class Movement = std::nullptr_t>
 PathStiffnessEnd PATH_STIFFNESS_END(int steps_kept, const double* steps, int degrees, Rate rate,
-                                    Translation translation, Noise noise, Modes modes = Modes{}) {
+                                    Translation translation, Noise noise, Movement movement = nullptr) {
   PathStiffnessEnd found;
   if (steps_kept < 2) return found;
   // The largest rate of each kind (translations, turns) over each step.
@@ -138,6 +137,25 @@ PathStiffnessEnd PATH_STIFFNESS_END(int steps_kept, const double* steps, int deg
       own = std::max(own, std::fabs(rate(i, k)));
     }
   }
+  // Whether degree k stood still over every earlier step kept (it moved
+  // nothing by a noise share of the step's largest movement) and carries
+  // the newest step's largest movement.
+  auto takes_over = [&]([[maybe_unused]] int k) {
+    if constexpr (std::is_null_pointer_v<Movement>) {
+      return false;
+    } else {
+      auto most = [&](int i) {
+        double moved = 0.0;
+        for (int d = 1; d <= degrees; ++d) moved = std::max(moved, movement(i, d));
+        return moved;
+      };
+      if (!(movement(0, k) > 0.0) || movement(0, k) < most(0)) return false;
+      for (int i = 1; i < steps_kept; ++i) {
+        if (movement(i, k) > CAP_PATH_NOISE_SHARE * most(i)) return false;
+      }
+      return true;
+    }
+  };
   // The end that steps i and i + 1 of a degree whose stiffness squared
   // fell by `softening` (relative) extrapolate to, beyond the last
   // converged state.
@@ -172,18 +190,14 @@ PathStiffnessEnd PATH_STIFFNESS_END(int steps_kept, const double* steps, int deg
     // earlier rates are noise that may change sign from step to step, so
     // the rule of the steadily falling stiffness below cannot read it (a
     // pinned 2 x 2 pushed along its diagonal in fine steps twisted by
-    // 1.4e-4 rad over its last step at its piles' lateral plateau, where
-    // it had turned by 1e-9 to 5e-7 rad a step either way, and named the iteration where its
-    // other roads named the stability). The branch ends at the newest
-    // state.
-    if (newest == 0 && modes.leads(k) && noise(0, k) < 1.0) {
-      bool rested = true;
-      for (int i = 1; i < steps_kept && rested; ++i) rested = modes.at_rest(i, k);
-      if (rested) {
-        found.keep(0.0, false);
-        if (translation(k)) found.translations.keep(0.0, false);
-        continue;
-      }
+    // 1.4e-4 rad over its last step at its piles' lateral plateau, where it
+    // had turned by 1e-9 to 5e-7 rad a step either way, and named the
+    // iteration where its other roads named the stability). The branch
+    // ends at the newest state.
+    if (newest == 0 && noise(0, k) < 1.0 && takes_over(k)) {
+      found.keep(0.0, false);
+      if (translation(k)) found.translations.keep(0.0, false);
+      continue;
     }
     if (!(now * then > 0.0)) continue;
     // The estimate of the steps before, where the path holds them: only
