@@ -22,7 +22,7 @@ done
 # One pass of awk over every include (a process for each of some thousand
 # includes took most of CI's layer stage): the floor of a file's folder
 # against the floor of the folder it includes from.
-climbs=$(grep -nH -E '^#include "[a-z_]+/' src/*/* 2>/dev/null |
+climbs=$( (grep -nH -E '^#include "[a-z_]+/' src/*/* 2>/dev/null || true) |
   awk -v ladder="${LADDER[*]}" '
     BEGIN { n = split(ladder, names, " "); for (i = 1; i <= n; ++i) floor[names[i]] = i }
     {
