@@ -839,6 +839,42 @@ bool CAP_STATE_BALANCES(typename D::State& s, CapCandidate how) {
   return false;
 }
 
+// A balance carries the share of the load its step took on. Its limits
+// (CAP_STATE_BALANCED) are shares of the piles' forces, which a heavy
+// axial load sets: beside the top of a branch that the piles' sideways
+// stiffness ends, they let a state leave unbalanced sideways as much load
+// as several small steps add (a pinned 2 x 2 of 10 ft piles at 0.92 of
+// its capacity, pushed by 2 % of it along its diagonal, balanced sideways
+// within 475 lb, where a step of 1/2048 of the load adds 11 lb: its fine
+// steps went on 0.9 % of the load past the top of the branch, the cap
+// moving back against the load, and named the iteration). So a state that
+// leaves more than CAP_SHARE_LEFT of its step's load in some degree
+// unbalanced along that degree's load, and more than the balance's floor,
+// stands nearer the share before than its own: it is not that share's
+// answer, and the branch does not reach it.
+constexpr double CAP_SHARE_LEFT = 0.5;
+
+// CAP_SHORT_OF_ITS_SHARE
+// Whether the state of a load step leaves more than CAP_SHARE_LEFT of the
+// step's load unbalanced along some loaded degree's load, beyond the
+// balance's floor in the run's units (see above). False in a point run.
+//   Reads: s.residual, the load and the step
+template <class D>
+bool CAP_SHORT_OF_ITS_SHARE(const typename D::State& s) {
+  const double share = s.tcur - s.converged_fraction;
+  if (s.point_run == 1 || !(share > 0.0)) return false;
+  const int units = RunOptions.units == UNITS_SI ? 1 : 0;
+  for (int k = 1; k <= D::DOFS; ++k) {
+    const double load = s.full_load(k);
+    if (load == 0.0) continue;
+    const double floor = k <= D::TRANSLATIONS ? CAP_BALANCE_FORCE_FLOOR[units] : CAP_BALANCE_MOMENT_FLOOR[units];
+    // The load left unbalanced, along the load's own direction.
+    const double left = D::RESISTANCE_SIGN * s.residual(k) * (load < 0.0 ? -1.0 : 1.0);
+    if (left > floor && left > CAP_SHARE_LEFT * share * std::fabs(load)) return true;
+  }
+  return false;
+}
+
 // CAP_STATE_IN_RANGE
 // Whether a balance on the load path stands within the range the model
 // describes (CAP_STATE_RANGE); one outside it is kept in s.outside_range

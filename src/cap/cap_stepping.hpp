@@ -372,6 +372,10 @@ CapJudgement CAP_JUDGE_CANDIDATE(typename D::State& s, CapCandidate how, int& st
   if (checked == CapIteration::Return) return CapJudgement::RETURN;
   if (checked == CapIteration::Failed) return CapJudgement::FAILED;
   if (!CAP_STATE_BALANCES<D>(s, how)) return CapJudgement::NOT_ANSWER;
+  if (CAP_SHORT_OF_ITS_SHARE<D>(s)) {
+    s.refused_unstable = true;
+    return CapJudgement::OFF_BRANCH;
+  }
   typename D::State::Vector along;
   if (CAP_PATH_SUSPECT<D>(s, along)) {
     if (CAP_PATH_CLOSURE_TOO_COARSE<D>(s, along)) return CapJudgement::NOT_ANSWER;

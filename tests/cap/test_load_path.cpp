@@ -319,6 +319,63 @@ TEST_F(LoadPath, PointRunsAreNotJudgedRunsInMovingSoilAre) {
   EXPECT_FALSE(questioned(s, leaning));
 }
 
+// A state carries its step's share: one that leaves more than half of the
+// step's load unbalanced along a loaded degree's load, and more than the
+// balance's floor (10 lb, or its equal in kN), is short of it, whatever the
+// balance limits the piles' forces set. A step of 1/64 from half the load:
+// 20,000 lb sideways adds 312.5 lb, of which 156.25 may stay unbalanced.
+TEST_F(LoadPath, AStateThatLeavesHalfItsStepUnbalancedIsShortOfItsShare) {
+  constexpr double KN = 4.4482216152605e-3;  // kN a lb
+  struct Case {
+    const char* name;
+    int units;
+    double sideways;  // the full load along the degree, lb
+    double left;      // the load it leaves unbalanced along that load, lb
+    bool short_of;
+  };
+  const Case cases[] = {
+      {"within half the step", UNITS_ENGLISH, 2e4, 150.0, false},
+      {"beyond half the step", UNITS_ENGLISH, 2e4, 160.0, true},
+      {"carried beyond its share", UNITS_ENGLISH, 2e4, -500.0, false},
+      {"a load against the axis", UNITS_ENGLISH, -2e4, 160.0, true},
+      {"a small load, within the floor", UNITS_ENGLISH, 100.0, 9.0, false},
+      {"a small load, beyond the floor", UNITS_ENGLISH, 100.0, 11.0, true},
+      {"a small load in SI, within the floor", UNITS_SI, 100.0, 9.0, false},
+      {"a small load in SI, beyond the floor", UNITS_SI, 100.0, 11.0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double unit = c.units == UNITS_SI ? KN : 1.0;
+    RunOptions.units = c.units;
+    const double along = c.sideways < 0.0 ? -1.0 : 1.0;
+    // The plane cap: the residual is the load less the piles' resistance.
+    {
+      State s;
+      s.full_load(1) = 1e6 * unit;
+      s.full_load(2) = c.sideways * unit;
+      s.converged_fraction = 0.5;
+      s.tcur = 0.5 + 1.0 / 64.0;
+      s.residual(2) = c.left * along * unit;
+      s.residual(3) = 1e9 * unit;  // a degree with no load carries no share
+      EXPECT_EQ(CAP_SHORT_OF_ITS_SHARE<D>(s), c.short_of) << "plane";
+      s.point_run = 1;
+      EXPECT_FALSE(CAP_SHORT_OF_ITS_SHARE<D>(s)) << "a point run";
+    }
+    // The cap in space: the residual is minus the load and the piles' forces.
+    {
+      using D3 = CapDimension3D;
+      D3::State s;
+      s.full_load(1) = 1e6 * unit;
+      s.full_load(3) = c.sideways * unit;
+      s.converged_fraction = 0.5;
+      s.tcur = 0.5 + 1.0 / 64.0;
+      s.residual(3) = -c.left * along * unit;
+      s.residual(5) = 1e9 * unit;
+      EXPECT_EQ(CAP_SHORT_OF_ITS_SHARE<D3>(s), c.short_of) << "space";
+    }
+  }
+}
+
 }  // namespace test_load_path
 }  // namespace
 }  // namespace pilecap

@@ -658,8 +658,11 @@ TEST_F(LoadPathFamilies, PinnedGroupEndsWhereItsBranchEndsAtEveryPileTolerance) 
 }
 
 // The same group pushed along Y by 5 % of its down load: its branch ends
-// near 42.85 % of the capacity (fine steps at 1e-5 in reach 42.851 to
-// 42.853 % from the levels 0.5, 0.6 and 0.74). Next to the end the path's
+// near 42.8 % of the capacity (fine steps at 1e-5 in reach 42.75 to
+// 42.82 % from the levels 0.6, 0.74 and 0.5, each ending on the last state
+// that still moves the cap along the load; they reached 42.85 % on states
+// that moved it back, balanced sideways within limits the axial load set,
+// until a state had to carry its step's share). Next to the end the path's
 // last converged step can move the cap back by a hair (fine steps from
 // 0.5: a step of 0.08 % of the load moved it back 0.009 in after the step
 // before moved it 0.24 in ahead), and a plain attempt one smallest step
@@ -669,7 +672,7 @@ TEST_F(LoadPathFamilies, PinnedGroupEndsWhereItsBranchEndsAtEveryPileTolerance) 
 // end. Every road ends within one of its smallest steps below the end,
 // naming the stability.
 constexpr double PUSHED_GROUP_SIDEWAYS = 0.05;      // of the down load
-constexpr double PUSHED_GROUP_BRANCH_END = 0.4285;  // of the capacity, fine steps at 1e-5 in
+constexpr double PUSHED_GROUP_BRANCH_END = 0.4282;  // of the capacity, fine steps at 1e-5 in
 
 TEST_F(LoadPathFamilies, PinnedGroupPushedHarderSidewaysNamesItsStabilityOnEveryRoad) {
   struct PushedRoad {
@@ -686,6 +689,33 @@ TEST_F(LoadPathFamilies, PinnedGroupPushedHarderSidewaysNamesItsStabilityOnEvery
     const double carried = e.outcome.percent / 100.0 * r.level;
     expect_within_a_step_below(carried, PUSHED_GROUP_BRANCH_END, r.road.smallest_step * r.level, e.line);
   }
+}
+
+// The pinned group pushed by 2 % of its down load along its diagonal at
+// 0.92 of its capacity. Its balance limits are shares of the piles' forces,
+// which the axial load sets (475 lb), where a fine step adds 11 lb
+// sideways: beside the top of its branch the fine steps went on 0.9 % of
+// the load past it, each state moving the cap back against the load, and
+// named the iteration where the other roads named the stability. Every
+// road names the stability, within one of the smallest steps as given of
+// the others.
+TEST_F(LoadPathFamilies, PinnedGroupPushedAlongItsDiagonalNamesItsStabilityOnEveryRoad) {
+  constexpr double LEVEL = 0.92, SIDEWAYS = 0.02;
+  const double down = GROUP_CAPACITY * LEVEL, along = SIDEWAYS * down / std::sqrt(2.0);
+  const Road roads[] = {AS_GIVEN, WHOLE_LOAD, {"fine steps", "1E-05 1E-05 0.05 0.0005", 0.05 / 128.0}};
+  double least = 1.0, most = 0.0;
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    std::string deck = pinned_group_deck(LEVEL, road.control, SIDEWAYS);
+    replace_in_deck(deck, deck_number(down) + " " + deck_number(SIDEWAYS * down) + " 0 0",
+                    deck_number(down) + " " + deck_number(along) + " 0 " + deck_number(along));
+    const RayEnd e = run_to_end(deck);
+    ASSERT_EQ(e.outcome.code, 2) << e.line;
+    EXPECT_NE(e.line.find("the foundation loses its stability beyond it"), std::string::npos) << e.line;
+    least = std::min(least, e.outcome.percent / 100.0);
+    most = std::max(most, e.outcome.percent / 100.0);
+  }
+  EXPECT_LE(most - least, AS_GIVEN.smallest_step + 1e-4);
 }
 
 // The bent of three short battered pipes under its capacity times a level
