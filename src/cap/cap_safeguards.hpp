@@ -176,6 +176,52 @@ bool CAP_PATH_CLOSURE_TOO_COARSE(typename D::State& s, const typename D::State::
   return true;
 }
 
+// A state must carry its step's share (CAP_SHORT_OF_ITS_SHARE) with its
+// piles closed CAP_CHECK_CLOSURE_SHARE as finely as they were: beside the
+// end of a branch the piles' sideways solutions contract slowly, and one
+// that stops where its last change is within a coarse tolerance stands far
+// from its answer, its forces carrying loads the branch does not reach (a
+// pinned 2 x 2 at a pile tolerance of 1e-3 in completed a load its branch
+// ends 1.3 % short of, in English units alone; at 1e-2 in it ended 2.3 %
+// beyond the end its finer tolerances find). Where the soil moves the
+// piles' solves follow it slowly, and one closed finer costs up to
+// LATERAL_FINER_SOLVES solves a pile a step (the moving-soil families took
+// 40 % longer): there the check is not made.
+constexpr double CAP_CHECK_CLOSURE_SHARE = 0.1;
+
+// CAP_CARRIES_CLOSED_FINER
+// Whether the candidate state carries its step's share
+// (CAP_SHORT_OF_ITS_SHARE) with its piles closed CAP_CHECK_CLOSURE_SHARE as
+// finely as they were (never finer than CAP_CLOSURE_FINEST). Where it does
+// not, the run learns that closure as its floor (CAP_PILE_CLOSURE) and the
+// iteration goes on from the state. True in a point run, in moving soil
+// (see above), where the piles' closure is already the finest, and where
+// the piles cannot be solved so (the check says nothing).
+//   in,out: s.closure_floor
+//   the status word set by the trial is left in status
+template <class D>
+bool CAP_CARRIES_CLOSED_FINER(typename D::State& s, int& status) {
+  if (s.point_run == 1 || s.movements_present == 1) return true;
+  const double tolerance = std::max(AnalysisControl.llp_tolerance, 0.0);
+  const double finer = std::max(CAP_CHECK_CLOSURE_SHARE * s.closure, CAP_CLOSURE_FINEST<D>(s, tolerance));
+  if (!(finer < s.closure)) return true;
+  typename D::State::Vector residual;
+  {
+    const PileTrialGuard guard;
+    const double closure = LateralClosure.finer;
+    LateralClosure.finer = finer;
+    const bool solved = CAP_TRIAL_RESIDUAL<D>(s, s.displacement, residual, status);
+    LateralClosure.finer = closure;
+    if (!solved || status != STATUS_OK) return true;
+  }
+  const typename D::State::Vector own = s.residual;
+  s.residual = residual;
+  const bool carries = !CAP_SHORT_OF_ITS_SHARE<D>(s);
+  s.residual = own;
+  if (!carries) s.closure_floor = std::min(s.closure_floor, finer);
+  return carries;
+}
+
 // CAP_PATH_STABLE_ALONG
 // Whether a balance the path questions (CAP_PATH_SUSPECT, movement `along`)
 // continues the branch: the piles and soil resist the part of that

@@ -376,6 +376,9 @@ CapJudgement CAP_JUDGE_CANDIDATE(typename D::State& s, CapCandidate how, int& st
     s.refused_unstable = true;
     return CapJudgement::OFF_BRANCH;
   }
+  const bool carries = CAP_CARRIES_CLOSED_FINER<D>(s, status);
+  if (status != STATUS_OK) return CapJudgement::RETURN;
+  if (!carries) return CapJudgement::NOT_ANSWER;
   typename D::State::Vector along;
   if (CAP_PATH_SUSPECT<D>(s, along)) {
     if (CAP_PATH_CLOSURE_TOO_COARSE<D>(s, along)) return CapJudgement::NOT_ANSWER;

@@ -699,23 +699,53 @@ TEST_F(LoadPathFamilies, PinnedGroupPushedHarderSidewaysNamesItsStabilityOnEvery
 // named the iteration where the other roads named the stability. Every
 // road names the stability, within one of the smallest steps as given of
 // the others.
+std::string diagonal_group_deck(double level, const char* control, double sideways) {
+  std::string deck = pinned_group_deck(level, control, sideways);
+  const double down = GROUP_CAPACITY * level, along = sideways * down / std::sqrt(2.0);
+  replace_in_deck(deck, deck_number(down) + " " + deck_number(sideways * down) + " 0 0",
+                  deck_number(down) + " " + deck_number(along) + " 0 " + deck_number(along));
+  return deck;
+}
+
 TEST_F(LoadPathFamilies, PinnedGroupPushedAlongItsDiagonalNamesItsStabilityOnEveryRoad) {
   constexpr double LEVEL = 0.92, SIDEWAYS = 0.02;
-  const double down = GROUP_CAPACITY * LEVEL, along = SIDEWAYS * down / std::sqrt(2.0);
   const Road roads[] = {AS_GIVEN, WHOLE_LOAD, {"fine steps", "1E-05 1E-05 0.05 0.0005", 0.05 / 128.0}};
   double least = 1.0, most = 0.0;
   for (const Road& road : roads) {
     SCOPED_TRACE(road.name);
-    std::string deck = pinned_group_deck(LEVEL, road.control, SIDEWAYS);
-    replace_in_deck(deck, deck_number(down) + " " + deck_number(SIDEWAYS * down) + " 0 0",
-                    deck_number(down) + " " + deck_number(along) + " 0 " + deck_number(along));
-    const RayEnd e = run_to_end(deck);
+    const RayEnd e = run_to_end(diagonal_group_deck(LEVEL, road.control, SIDEWAYS));
     ASSERT_EQ(e.outcome.code, 2) << e.line;
     EXPECT_NE(e.line.find("the foundation loses its stability beyond it"), std::string::npos) << e.line;
     least = std::min(least, e.outcome.percent / 100.0);
     most = std::max(most, e.outcome.percent / 100.0);
   }
   EXPECT_LE(most - least, AS_GIVEN.smallest_step + 1e-4);
+}
+
+// The same group pushed by 2 % along its diagonal with its piles closed to
+// 1e-3 and 1e-2 in. Beside the end of its branch the piles' sideways
+// solutions contract slowly, and closed that coarsely they balanced loads
+// its branch does not reach: at 0.86 of its capacity a step of 1/16 from
+// 0.875 of the load landed at 0.9375, 0.406 in sideways, where the branch
+// ends near 0.914 at 0.381 in (the finer tolerances' end), and at 0.80 of
+// it the piles closed to 1e-3 in completed the load in English units,
+// where their SI twin and the finer tolerances end at 98.44 %. Every
+// tolerance ends within one smallest step of the others, and none
+// completes a load past the end.
+TEST_F(LoadPathFamilies, PinnedGroupAtCoarsePileTolerancesEndsWhereItsBranchEnds) {
+  constexpr double SIDEWAYS = 0.02;
+  double least = 1.0, most = 0.0;
+  for (const Road& road : {AS_GIVEN, TOLERANCE_3, TOLERANCE_2}) {
+    SCOPED_TRACE(road.name);
+    const RayEnd e = run_to_end(diagonal_group_deck(0.86, road.control, SIDEWAYS));
+    ASSERT_EQ(e.outcome.code, 2) << e.line;
+    EXPECT_NE(e.line.find("the foundation loses its stability beyond it"), std::string::npos) << e.line;
+    least = std::min(least, e.outcome.percent / 100.0);
+    most = std::max(most, e.outcome.percent / 100.0);
+  }
+  EXPECT_LE(most - least, AS_GIVEN.smallest_step + 1e-4);
+  const RayEnd past = run_to_end(diagonal_group_deck(0.80, TOLERANCE_3.control, SIDEWAYS));
+  EXPECT_EQ(past.outcome.code, 2) << past.line;
 }
 
 // The bent of three short battered pipes under its capacity times a level
