@@ -855,12 +855,14 @@ bool CAP_STATE_BALANCES(typename D::State& s, CapCandidate how) {
 constexpr double CAP_SHARE_LEFT = 0.5;
 
 // CAP_SHORT_OF_ITS_SHARE
-// Whether the state of a load step leaves more than CAP_SHARE_LEFT of the
-// step's load unbalanced along some loaded degree's load, beyond the
-// balance's floor in the run's units (see above). False in a point run.
-//   Reads: s.residual, the load and the step
+// Whether the state of a load step, its residual `residual` (the state's
+// own where not given), leaves more than CAP_SHARE_LEFT of the step's load
+// unbalanced along some loaded degree's load, beyond the balance's floor in
+// the run's units (see above). False in a point run.
+//   Reads: the load and the step
 template <class D>
-bool CAP_SHORT_OF_ITS_SHARE(const typename D::State& s) {
+bool CAP_SHORT_OF_ITS_SHARE(const typename D::State& s, const typename D::State::Vector* residual = nullptr) {
+  const typename D::State::Vector& r = residual != nullptr ? *residual : s.residual;
   const double share = s.tcur - s.converged_fraction;
   if (s.point_run == 1 || !(share > 0.0)) return false;
   const int units = RunOptions.units == UNITS_SI ? 1 : 0;
@@ -869,7 +871,7 @@ bool CAP_SHORT_OF_ITS_SHARE(const typename D::State& s) {
     if (load == 0.0) continue;
     const double floor = k <= D::TRANSLATIONS ? CAP_BALANCE_FORCE_FLOOR[units] : CAP_BALANCE_MOMENT_FLOOR[units];
     // The load left unbalanced, along the load's own direction.
-    const double left = D::RESISTANCE_SIGN * s.residual(k) * (load < 0.0 ? -1.0 : 1.0);
+    const double left = D::RESISTANCE_SIGN * r(k) * (load < 0.0 ? -1.0 : 1.0);
     if (left > floor && left > CAP_SHARE_LEFT * share * std::fabs(load)) return true;
   }
   return false;

@@ -214,10 +214,7 @@ bool CAP_CARRIES_CLOSED_FINER(typename D::State& s, int& status) {
     LateralClosure.finer = closure;
     if (!solved || status != STATUS_OK) return true;
   }
-  const typename D::State::Vector own = s.residual;
-  s.residual = residual;
-  const bool carries = !CAP_SHORT_OF_ITS_SHARE<D>(s);
-  s.residual = own;
+  const bool carries = !CAP_SHORT_OF_ITS_SHARE<D>(s, &residual);
   if (!carries) s.closure_floor = std::min(s.closure_floor, finer);
   return carries;
 }

@@ -140,18 +140,21 @@ PathStiffnessEnd PATH_STIFFNESS_END(int steps_kept, const double* steps, int deg
   // Whether degree k stood still over every earlier step kept (it moved
   // nothing by a noise share of the step's largest movement) and carries
   // the newest step's largest movement.
+  // The largest movement of any degree over each step, in the one measure.
+  std::vector<double> most(static_cast<std::size_t>(steps_kept), 0.0);
+  if constexpr (!std::is_null_pointer_v<Movement>) {
+    for (int i = 0; i < steps_kept; ++i) {
+      for (int k = 1; k <= degrees; ++k)
+        most[static_cast<std::size_t>(i)] = std::max(most[static_cast<std::size_t>(i)], movement(i, k));
+    }
+  }
   auto takes_over = [&]([[maybe_unused]] int k) {
     if constexpr (std::is_null_pointer_v<Movement>) {
       return false;
     } else {
-      auto most = [&](int i) {
-        double moved = 0.0;
-        for (int d = 1; d <= degrees; ++d) moved = std::max(moved, movement(i, d));
-        return moved;
-      };
-      if (!(movement(0, k) > 0.0) || movement(0, k) < most(0)) return false;
+      if (!(movement(0, k) > 0.0) || movement(0, k) < most[0]) return false;
       for (int i = 1; i < steps_kept; ++i) {
-        if (movement(i, k) > CAP_PATH_NOISE_SHARE * most(i)) return false;
+        if (movement(i, k) > CAP_PATH_NOISE_SHARE * most[static_cast<std::size_t>(i)]) return false;
       }
       return true;
     }

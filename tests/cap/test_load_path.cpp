@@ -188,16 +188,6 @@ TEST_F(LoadPath, TheEndOfABranchIsReadFromTheLastSteps) {
   }
 }
 
-// A pinned 2 x 2 turned by a torque alone, in steps of 1 / 1280 of it at
-// 0.8 of the torque its branch carries to the range (an SI deck: kN m,
-// rad, m). Its states balanced within a tenth to a fifth of a step's
-// torque, and its turn per share jittered by as much (1e-4 rad a step
-// 1.0, 1.0, 1.2, then 0.5 times, where its coarse steps soften steadily by
-// 5 % a step): the jump and the pause read as a limit point's steady
-// softening. Its translation along the piles' axis moved by 1e-17 m a step
-// and grew from step to step, far below the 2.5e-13 m the pile solutions
-// resolve. Each named the stability at 0.8 of that torque; neither tells
-// where the path's stiffness ends but where its states resolve it.
 // The path of a run whose start lies far back, at `share`: it keeps its
 // last states alone.
 void start_far_back(State& s, double share) {
@@ -217,6 +207,16 @@ void keep_converged(State& s, double share, const State::Vector& at, double turn
   s.converged_fraction = share;
 }
 
+// A pinned 2 x 2 turned by a torque alone, in steps of 1 / 1280 of it at
+// 0.8 of the torque its branch carries to the range (an SI deck: kN m,
+// rad, m). Its states balanced within a tenth to a fifth of a step's
+// torque, and its turn per share jittered by as much (1e-4 rad a step
+// 1.0, 1.0, 1.2, then 0.5 times, where its coarse steps soften steadily by
+// 5 % a step): the jump and the pause read as a limit point's steady
+// softening. Its translation along the piles' axis moved by 1e-17 m a step
+// and grew from step to step, far below the 2.5e-13 m the pile solutions
+// resolve. Each named the stability at 0.8 of that torque; neither tells
+// where the path's stiffness ends but where its states resolve it.
 TEST_F(LoadPath, StepsWithinTheirStatesNoiseTellNoEnd) {
   constexpr double STEP = 1.0 / 1280.0, TORQUE = 1627.0, RESOLVED = 2.54e-13;
   struct Case {

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -691,14 +692,9 @@ TEST_F(LoadPathFamilies, PinnedGroupPushedHarderSidewaysNamesItsStabilityOnEvery
   }
 }
 
-// The pinned group pushed by 2 % of its down load along its diagonal at
-// 0.92 of its capacity. Its balance limits are shares of the piles' forces,
-// which the axial load sets (475 lb), where a fine step adds 11 lb
-// sideways: beside the top of its branch the fine steps went on 0.9 % of
-// the load past it, each state moving the cap back against the load, and
-// named the iteration where the other roads named the stability. Every
-// road names the stability, within one of the smallest steps as given of
-// the others.
+// The pinned group under `level` of its capacity down and `sideways` of
+// that along its diagonal (half of it along Y and half along Z, each over
+// the square root of two), with the road's tolerance line `control`.
 std::string diagonal_group_deck(double level, const char* control, double sideways) {
   std::string deck = pinned_group_deck(level, control, sideways);
   const double down = GROUP_CAPACITY * level, along = sideways * down / std::sqrt(2.0);
@@ -707,19 +703,32 @@ std::string diagonal_group_deck(double level, const char* control, double sidewa
   return deck;
 }
 
-TEST_F(LoadPathFamilies, PinnedGroupPushedAlongItsDiagonalNamesItsStabilityOnEveryRoad) {
-  constexpr double LEVEL = 0.92, SIDEWAYS = 0.02;
-  const Road roads[] = {AS_GIVEN, WHOLE_LOAD, {"fine steps", "1E-05 1E-05 0.05 0.0005", 0.05 / 128.0}};
+// Every road of the diagonal push at `level` ends short naming the
+// stability, and all within one smallest step as given of each other.
+void expect_roads_end_together_at_the_stability(double level, double sideways, std::initializer_list<Road> roads) {
   double least = 1.0, most = 0.0;
   for (const Road& road : roads) {
     SCOPED_TRACE(road.name);
-    const RayEnd e = run_to_end(diagonal_group_deck(LEVEL, road.control, SIDEWAYS));
+    const RayEnd e = run_to_end(diagonal_group_deck(level, road.control, sideways));
     ASSERT_EQ(e.outcome.code, 2) << e.line;
     EXPECT_NE(e.line.find("the foundation loses its stability beyond it"), std::string::npos) << e.line;
     least = std::min(least, e.outcome.percent / 100.0);
     most = std::max(most, e.outcome.percent / 100.0);
   }
   EXPECT_LE(most - least, AS_GIVEN.smallest_step + 1e-4);
+}
+
+// The pinned group pushed by 2 % of its down load along its diagonal at
+// 0.92 of its capacity. Its balance limits are shares of the piles' forces,
+// which the axial load sets (475 lb), where a fine step adds 11 lb
+// sideways: beside the top of its branch the fine steps went on 0.9 % of
+// the load past it, each state moving the cap back against the load, and
+// named the iteration where the other roads named the stability. Every
+// road names the stability, within one of the smallest steps as given of
+// the others.
+TEST_F(LoadPathFamilies, PinnedGroupPushedAlongItsDiagonalNamesItsStabilityOnEveryRoad) {
+  expect_roads_end_together_at_the_stability(
+      0.92, 0.02, {AS_GIVEN, WHOLE_LOAD, {"fine steps", "1E-05 1E-05 0.05 0.0005", 0.05 / 128.0}});
 }
 
 // The same group pushed by 2 % along its diagonal with its piles closed to
@@ -733,18 +742,8 @@ TEST_F(LoadPathFamilies, PinnedGroupPushedAlongItsDiagonalNamesItsStabilityOnEve
 // tolerance ends within one smallest step of the others, and none
 // completes a load past the end.
 TEST_F(LoadPathFamilies, PinnedGroupAtCoarsePileTolerancesEndsWhereItsBranchEnds) {
-  constexpr double SIDEWAYS = 0.02;
-  double least = 1.0, most = 0.0;
-  for (const Road& road : {AS_GIVEN, TOLERANCE_3, TOLERANCE_2}) {
-    SCOPED_TRACE(road.name);
-    const RayEnd e = run_to_end(diagonal_group_deck(0.86, road.control, SIDEWAYS));
-    ASSERT_EQ(e.outcome.code, 2) << e.line;
-    EXPECT_NE(e.line.find("the foundation loses its stability beyond it"), std::string::npos) << e.line;
-    least = std::min(least, e.outcome.percent / 100.0);
-    most = std::max(most, e.outcome.percent / 100.0);
-  }
-  EXPECT_LE(most - least, AS_GIVEN.smallest_step + 1e-4);
-  const RayEnd past = run_to_end(diagonal_group_deck(0.80, TOLERANCE_3.control, SIDEWAYS));
+  expect_roads_end_together_at_the_stability(0.86, 0.02, {AS_GIVEN, TOLERANCE_3, TOLERANCE_2});
+  const RayEnd past = run_to_end(diagonal_group_deck(0.80, TOLERANCE_3.control, 0.02));
   EXPECT_EQ(past.outcome.code, 2) << past.line;
 }
 
