@@ -339,6 +339,29 @@ void CAP_RECORD_FORCE_SCALES(typename D::State& s) {
   s.scaled_closure = LATERAL_CLOSURE_TOLERANCE();
 }
 
+// CAP_BALANCE_LIMITS
+// The limits of a state's balance (CAP_STATE_BALANCED): CAP_BALANCE_FORCE_SHARE
+// of the sizes of the piles' and the embedded cap's forces (or of the load,
+// where larger), CAP_BALANCE_MOMENT_SHARE of their moments, or the floors in
+// the run's units; with a share given, that share of the scales and the
+// floors that share of CAP_BALANCE_FORCE_SHARE of theirs.
+//   Reads: the piles' forces the state's own evaluation left
+template <class D>
+void CAP_BALANCE_LIMITS(const typename D::State& s, double share, double& force_limit, double& moment_limit) {
+  double force_scale = 0.0, moment_scale = 0.0, f = 0.0, m = 0.0;
+  const double* passive = D::passive_force(s);
+  CAP_VECTOR_SIZES<D>(passive, force_scale, moment_scale);
+  force_scale += s.pile_force_scale;
+  moment_scale += s.pile_moment_scale;
+  CAP_VECTOR_SIZES<D>(D::applied_load(s), f, m);
+  force_scale = std::max(force_scale, f);
+  moment_scale = std::max(moment_scale, m);
+  const int units = RunOptions.units == UNITS_SI ? 1 : 0;
+  const double closer = share / CAP_BALANCE_FORCE_SHARE;
+  force_limit = closer * std::max(CAP_BALANCE_FORCE_SHARE * force_scale, CAP_BALANCE_FORCE_FLOOR[units]);
+  moment_limit = closer * std::max(CAP_BALANCE_MOMENT_SHARE * moment_scale, CAP_BALANCE_MOMENT_FLOOR[units]);
+}
+
 // CAP_STATE_BALANCED
 // Whether the state of the last evaluation balances its load: the residual
 // (the load less the piles' and the embedded cap's forces, at the origin;
@@ -364,19 +387,8 @@ bool CAP_STATE_BALANCED(typename D::State& s, double share = CAP_BALANCE_FORCE_S
 #endif
   double residual[D::DOFS];
   CAP_BALANCE_COMPONENTS<D>(s, s.residual, residual);
-  double force_scale = 0.0, moment_scale = 0.0, f = 0.0, m = 0.0;
-  const double* passive = D::passive_force(s);
-  CAP_VECTOR_SIZES<D>(passive, force_scale, moment_scale);
-  force_scale += s.pile_force_scale;
-  moment_scale += s.pile_moment_scale;
-  CAP_VECTOR_SIZES<D>(D::applied_load(s), f, m);
-  force_scale = std::max(force_scale, f);
-  moment_scale = std::max(moment_scale, m);
-  const int units = RunOptions.units == UNITS_SI ? 1 : 0;
-  const double closer = share / CAP_BALANCE_FORCE_SHARE;
-  const double force_limit = closer * std::max(CAP_BALANCE_FORCE_SHARE * force_scale, CAP_BALANCE_FORCE_FLOOR[units]);
-  const double moment_limit =
-      closer * std::max(CAP_BALANCE_MOMENT_SHARE * moment_scale, CAP_BALANCE_MOMENT_FLOOR[units]);
+  double force_limit = 0.0, moment_limit = 0.0;
+  CAP_BALANCE_LIMITS<D>(s, share, force_limit, moment_limit);
   for (int k = 0; k < D::DOFS; ++k) {
     if (!(std::fabs(residual[k]) <= (k < T ? force_limit : moment_limit))) return false;
   }
@@ -854,27 +866,49 @@ bool CAP_STATE_BALANCES(typename D::State& s, CapCandidate how) {
 // answer, and the branch does not reach it.
 constexpr double CAP_SHARE_LEFT = 0.5;
 
-// CAP_SHORT_OF_ITS_SHARE
-// Whether the state of a load step, its residual `residual` (the state's
-// own where not given), leaves more than CAP_SHARE_LEFT of the step's load
-// unbalanced along some loaded degree's load, beyond the balance's floor in
-// the run's units (see above). False in a point run.
-//   Reads: the load and the step
+// Which way a residual stands off its share (CAP_OFF_ITS_SHARE): short of
+// it alone, or either way.
+enum class CapShareSide { SHORT, EITHER_WAY };
+
+// CAP_OFF_ITS_SHARE
+// Whether the residual r of a load step's state leaves more than
+// CAP_SHARE_LEFT of the step's load unbalanced along some loaded degree's
+// load, beyond the balance's floor in the run's units (see above); with
+// EITHER_WAY, or carries more than that share beyond it and more than the
+// state's balance allows (CAP_BALANCE_LIMITS): a small load is carried
+// beyond by as much as the balance allows a residual. False in a point run.
+//   Reads: the load and the step; the piles' forces of the state's own
+//   evaluation
 template <class D>
-bool CAP_SHORT_OF_ITS_SHARE(const typename D::State& s, const typename D::State::Vector* residual = nullptr) {
-  const typename D::State::Vector& r = residual != nullptr ? *residual : s.residual;
+bool CAP_OFF_ITS_SHARE(const typename D::State& s, const typename D::State::Vector& r, CapShareSide side) {
   const double share = s.tcur - s.converged_fraction;
   if (s.point_run == 1 || !(share > 0.0)) return false;
   const int units = RunOptions.units == UNITS_SI ? 1 : 0;
+  double force_limit = 0.0, moment_limit = 0.0;
+  CAP_BALANCE_LIMITS<D>(s, CAP_BALANCE_FORCE_SHARE, force_limit, moment_limit);
   for (int k = 1; k <= D::DOFS; ++k) {
     const double load = s.full_load(k);
     if (load == 0.0) continue;
-    const double floor = k <= D::TRANSLATIONS ? CAP_BALANCE_FORCE_FLOOR[units] : CAP_BALANCE_MOMENT_FLOOR[units];
+    const bool force = k <= D::TRANSLATIONS;
+    const double floor = force ? CAP_BALANCE_FORCE_FLOOR[units] : CAP_BALANCE_MOMENT_FLOOR[units];
+    const double half_step = CAP_SHARE_LEFT * share * std::fabs(load);
     // The load left unbalanced, along the load's own direction.
     const double left = D::RESISTANCE_SIGN * r(k) * (load < 0.0 ? -1.0 : 1.0);
-    if (left > floor && left > CAP_SHARE_LEFT * share * std::fabs(load)) return true;
+    if (left > floor && left > half_step) return true;
+    if (side == CapShareSide::EITHER_WAY && -left > half_step && -left > (force ? force_limit : moment_limit)) {
+      return true;
+    }
   }
   return false;
+}
+
+// CAP_SHORT_OF_ITS_SHARE
+// Whether the state of a load step leaves more than CAP_SHARE_LEFT of the
+// step's load unbalanced along some loaded degree's load
+// (CAP_OFF_ITS_SHARE, short of it). False in a point run.
+template <class D>
+bool CAP_SHORT_OF_ITS_SHARE(const typename D::State& s) {
+  return CAP_OFF_ITS_SHARE<D>(s, s.residual, CapShareSide::SHORT);
 }
 
 // CAP_STATE_IN_RANGE

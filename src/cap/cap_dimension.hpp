@@ -79,6 +79,7 @@ struct CapDimension3D {
   static const double* passive_force(const State& s) { return s.passive_force.data(); }
   // The load applied in the iteration: the solver works in the run's cap load.
   static double* applied_load(State& s) { return s.cap_load; }
+  static const double* applied_load(const State& s) { return s.cap_load; }
   // A point run carries the negated force vector (reactions on the cap).
   static void carried_point_load(const State& s, double* load) { NEGATE_VECTOR6(s.converged_force.data(), load); }
   static void write_run_piles(int& status) { ENVEWR(ENVELOPE_KIND_RUN, 0, status); }
@@ -119,6 +120,7 @@ struct CapDimension2D {
   }
   static const double* passive_force(const State& s) { return s.passive.force.data(); }
   static double* applied_load(State& s) { return s.applied.data(); }
+  static const double* applied_load(const State& s) { return s.applied.data(); }
   // A point run carries the pile-force resultant.
   static void carried_point_load(const State& s, double* load) { COPY_VECTOR3(s.converged_force.data(), load); }
   static void write_run_piles(int& status) { ENVEWR2D(ENVELOPE_KIND_RUN, 0, status); }

@@ -176,22 +176,30 @@ bool CAP_PATH_CLOSURE_TOO_COARSE(typename D::State& s, const typename D::State::
   return true;
 }
 
-// A state must carry its step's share (CAP_SHORT_OF_ITS_SHARE) with its
-// piles closed CAP_CHECK_CLOSURE_SHARE as finely as they were: beside the
-// end of a branch the piles' sideways solutions contract slowly, and one
-// that stops where its last change is within a coarse tolerance stands far
-// from its answer, its forces carrying loads the branch does not reach (a
-// pinned 2 x 2 at a pile tolerance of 1e-3 in completed a load its branch
-// ends 1.3 % short of, in English units alone; at 1e-2 in it ended 2.3 %
-// beyond the end its finer tolerances find). Where the soil moves the
+// A state must carry its step's share with its piles closed
+// CAP_CHECK_CLOSURE_SHARE as finely as they were: beside the end of a
+// branch the piles' sideways solutions contract slowly, and one that stops
+// where its last change is within a coarse tolerance stands far from its
+// answer, its forces carrying loads the branch does not reach (a pinned
+// 2 x 2 at a pile tolerance of 1e-3 in completed a load its branch ends
+// 1.3 % short of, in English units alone; at 1e-2 in it ended 2.3 % beyond
+// the end its finer tolerances find). Closed finer, the piles may as well
+// push back more than half the step's load beyond the load: such a state
+// stands as far from its share, and the coarse closure put it there, not
+// the load (a plane bent of three battered 10 ft pipes pushed by 5 % of its
+// load completed 0.96 of its capacity at a pile tolerance of 1e-3 in, where
+// every finer road ends at 0.949 naming bearing: closed finer, its piles
+// pushed back 10,100 lb sideways against a step's 1,350 lb, and left
+// 1.7e6 lb-in unbalanced). So the finer state is judged either way
+// (CAP_OFF_ITS_SHARE). Where the soil moves the
 // piles' solves follow it slowly, and one closed finer costs up to
 // LATERAL_FINER_SOLVES solves a pile a step (the moving-soil families took
 // 40 % longer): there the check is not made.
 constexpr double CAP_CHECK_CLOSURE_SHARE = 0.1;
 
 // CAP_CARRIES_CLOSED_FINER
-// Whether the candidate state carries its step's share
-// (CAP_SHORT_OF_ITS_SHARE) with its piles closed CAP_CHECK_CLOSURE_SHARE as
+// Whether the candidate state carries its step's share, neither short of
+// it nor beyond it (CAP_OFF_ITS_SHARE), with its piles closed CAP_CHECK_CLOSURE_SHARE as
 // finely as they were (never finer than CAP_CLOSURE_FINEST). Where it does
 // not, the run learns that closure as its floor (CAP_PILE_CLOSURE) and the
 // iteration goes on from the state. True in a point run, in moving soil
@@ -214,7 +222,7 @@ bool CAP_CARRIES_CLOSED_FINER(typename D::State& s, int& status) {
     LateralClosure.finer = closure;
     if (!solved || status != STATUS_OK) return true;
   }
-  const bool carries = !CAP_SHORT_OF_ITS_SHARE<D>(s, &residual);
+  const bool carries = !CAP_OFF_ITS_SHARE<D>(s, residual, CapShareSide::EITHER_WAY);
   if (!carries) s.closure_floor = std::min(s.closure_floor, finer);
   return carries;
 }

@@ -322,8 +322,12 @@ TEST_F(LoadPath, PointRunsAreNotJudgedRunsInMovingSoilAre) {
 // A state carries its step's share: one that leaves more than half of the
 // step's load unbalanced along a loaded degree's load, and more than the
 // balance's floor (10 lb, or its equal in kN), is short of it, whatever the
-// balance limits the piles' forces set. A step of 1/64 from half the load:
-// 20,000 lb sideways adds 312.5 lb, of which 156.25 may stay unbalanced.
+// balance limits the piles' forces set; judged either way (the state with
+// its piles closed finer), one whose piles push back that much beyond the
+// load, and more than its balance allows, is off its share too. A step of
+// 1/64 from half the load: 20,000 lb sideways adds 312.5 lb, of which
+// 156.25 may stay unbalanced; the piles' forces here set no limit but the
+// floor.
 TEST_F(LoadPath, AStateThatLeavesHalfItsStepUnbalancedIsShortOfItsShare) {
   constexpr double KN = 4.4482216152605e-3;  // kN a lb
   struct Case {
@@ -332,16 +336,21 @@ TEST_F(LoadPath, AStateThatLeavesHalfItsStepUnbalancedIsShortOfItsShare) {
     double sideways;  // the full load along the degree, lb
     double left;      // the load it leaves unbalanced along that load, lb
     bool short_of;
+    bool off_either_way;
   };
   const Case cases[] = {
-      {"within half the step", UNITS_ENGLISH, 2e4, 150.0, false},
-      {"beyond half the step", UNITS_ENGLISH, 2e4, 160.0, true},
-      {"carried beyond its share", UNITS_ENGLISH, 2e4, -500.0, false},
-      {"a load against the axis", UNITS_ENGLISH, -2e4, 160.0, true},
-      {"a small load, within the floor", UNITS_ENGLISH, 100.0, 9.0, false},
-      {"a small load, beyond the floor", UNITS_ENGLISH, 100.0, 11.0, true},
-      {"a small load in SI, within the floor", UNITS_SI, 100.0, 9.0, false},
-      {"a small load in SI, beyond the floor", UNITS_SI, 100.0, 11.0, true},
+      {"within half the step", UNITS_ENGLISH, 2e4, 150.0, false, false},
+      {"beyond half the step", UNITS_ENGLISH, 2e4, 160.0, true, true},
+      {"carried beyond its share, within half the step", UNITS_ENGLISH, 2e4, -150.0, false, false},
+      {"carried beyond its share", UNITS_ENGLISH, 2e4, -500.0, false, true},
+      {"a load against the axis", UNITS_ENGLISH, -2e4, 160.0, true, true},
+      {"a load against the axis, carried beyond", UNITS_ENGLISH, -2e4, -160.0, false, true},
+      {"a small load, within the floor", UNITS_ENGLISH, 100.0, 9.0, false, false},
+      {"a small load, beyond the floor", UNITS_ENGLISH, 100.0, 11.0, true, true},
+      {"a small load, carried beyond within the floor", UNITS_ENGLISH, 100.0, -9.0, false, false},
+      {"a small load in SI, within the floor", UNITS_SI, 100.0, 9.0, false, false},
+      {"a small load in SI, beyond the floor", UNITS_SI, 100.0, 11.0, true, true},
+      {"a small load in SI, carried beyond the floor", UNITS_SI, 100.0, -11.0, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -358,13 +367,17 @@ TEST_F(LoadPath, AStateThatLeavesHalfItsStepUnbalancedIsShortOfItsShare) {
       s.residual(2) = c.left * along * unit;
       s.residual(3) = 1e9 * unit;  // a degree with no load carries no share
       EXPECT_EQ(CAP_SHORT_OF_ITS_SHARE<D>(s), c.short_of) << "plane";
+      EXPECT_EQ(CAP_OFF_ITS_SHARE<D>(s, s.residual, CapShareSide::EITHER_WAY), c.off_either_way) << "plane";
       s.point_run = 1;
       EXPECT_FALSE(CAP_SHORT_OF_ITS_SHARE<D>(s)) << "a point run";
+      EXPECT_FALSE(CAP_OFF_ITS_SHARE<D>(s, s.residual, CapShareSide::EITHER_WAY)) << "a point run";
     }
     // The cap in space: the residual is minus the load and the piles' forces.
     {
       using D3 = CapDimension3D;
       D3::State s;
+      double applied[6]{};  // the run's load at the origin, which a run hands the state
+      s.cap_load = applied;
       s.full_load(1) = 1e6 * unit;
       s.full_load(3) = c.sideways * unit;
       s.converged_fraction = 0.5;
@@ -372,7 +385,33 @@ TEST_F(LoadPath, AStateThatLeavesHalfItsStepUnbalancedIsShortOfItsShare) {
       s.residual(3) = -c.left * along * unit;
       s.residual(5) = 1e9 * unit;
       EXPECT_EQ(CAP_SHORT_OF_ITS_SHARE<D3>(s), c.short_of) << "space";
+      EXPECT_EQ(CAP_OFF_ITS_SHARE<D3>(s, s.residual, CapShareSide::EITHER_WAY), c.off_either_way) << "space";
     }
+  }
+}
+
+// Carried beyond its share, a state's residual counts only past what its
+// balance allows: piles whose forces add up to 1e6 lb balance within 500 lb,
+// so a load of 0.15 lb sideways carried 400 lb beyond is within it (a row of
+// three under 150 kips down balanced it so), 600 lb beyond is not. Left
+// unbalanced short of the share, the step's half counts alone.
+TEST_F(LoadPath, AStateCarriedBeyondItsShareCountsPastItsBalanceLimits) {
+  RunOptions.units = UNITS_ENGLISH;
+  struct Case {
+    double sideways, left;
+    bool off;
+  };
+  const Case cases[] = {{0.15, -400.0, false}, {0.15, -600.0, true}, {2e4, -400.0, false}, {2e4, 400.0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.sideways) + " lb sideways, " + std::to_string(c.left) + " lb left");
+    State s;
+    s.full_load(1) = 1e6;
+    s.full_load(2) = c.sideways;
+    s.converged_fraction = 0.5;
+    s.tcur = 0.5 + 1.0 / 64.0;
+    s.pile_force_scale = 1e6;
+    s.residual(2) = c.left;
+    EXPECT_EQ(CAP_OFF_ITS_SHARE<D>(s, s.residual, CapShareSide::EITHER_WAY), c.off);
   }
 }
 

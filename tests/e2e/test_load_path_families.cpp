@@ -1005,6 +1005,30 @@ TEST_F(LoadPathFamilies, BatteredBentNamesOneCausePerPhysicsOnEveryRoad) {
   }
 }
 
+// Pushed by 5 % of its load the bent's branch ends at its bearing near
+// 94.88 % of the capacity (fine steps at 1e-5 in): one outer pile on the
+// flat end of its curve, the middle one reaching its own. At a pile
+// tolerance of 1e-3 in the level 0.96 completed, its middle pile 0.12 in
+// short of its curve's end (the fine steps carry 98.8 % of it, the middle
+// pile then at its end), and the level 1.0 ended at 96.88 % of the capacity:
+// balances of the coarse closure, whose piles, closed finer, pushed back
+// 10,100 lb sideways against a step's 1,350 lb. Every road ends within one
+// of its smallest steps below the end, naming bearing.
+constexpr double BENT_BEARING_END = 0.9488;  // of the capacity, pushed by 5 %, fine steps at 1e-5 in
+
+TEST_F(LoadPathFamilies, BatteredBentPushedBesideItsBearingEndsThereAtEveryPileTolerance) {
+  for (const Road& road : {TOLERANCE_3, AS_GIVEN}) {
+    for (const double level : ROAD_REPEATS({0.96, 1.0})) {
+      SCOPED_TRACE(std::string(road.name) + ", level " + std::to_string(level));
+      const RayEnd e = run_to_end(pushed_bent_deck(level, 0.05, road.control));
+      ASSERT_EQ(e.outcome.code, 2) << e.line;
+      EXPECT_NE(e.line.find("piles fail in bearing beyond it"), std::string::npos) << e.line;
+      const double carried = e.outcome.percent / 100.0 * level;
+      expect_within_a_step_below(carried, BENT_BEARING_END, road.smallest_step * level, e.line);
+    }
+  }
+}
+
 // A pinned 2 x 2 of 30 ft pipes at (+-3, +-3) ft in soft clay, turned by a
 // torque alone: its piles' soil yields sideways, its path softens toward
 // the torque the soil carries, and the cap turns past 0.1 rad, the range of
