@@ -872,17 +872,18 @@ enum class CapShareSide { SHORT, EITHER_WAY };
 
 // CAP_OFF_ITS_SHARE
 // Whether the residual r of a load step's state leaves more than
-// CAP_SHARE_LEFT of the step's load unbalanced along some loaded degree's
-// load, beyond the balance's floor in the run's units (see above); with
-// EITHER_WAY, or carries more than that share beyond it and more than the
+// CAP_SHARE_LEFT of `share` of the load unbalanced along some loaded
+// degree's load, beyond the balance's floor in the run's units (see above);
+// with EITHER_WAY, or carries more than that beyond it and more than the
 // state's balance allows (CAP_BALANCE_LIMITS): a small load is carried
-// beyond by as much as the balance allows a residual. False in a point run.
+// beyond by as much as the balance allows a residual. False in a point run
+// and for a step that adds no load.
 //   Reads: the load and the step; the piles' forces of the state's own
 //   evaluation
 template <class D>
-bool CAP_OFF_ITS_SHARE(const typename D::State& s, const typename D::State::Vector& r, CapShareSide side) {
-  const double share = s.tcur - s.converged_fraction;
-  if (s.point_run == 1 || !(share > 0.0)) return false;
+bool CAP_OFF_ITS_SHARE(const typename D::State& s, const typename D::State::Vector& r, double share,
+                       CapShareSide side) {
+  if (s.point_run == 1 || !(s.tcur - s.converged_fraction > 0.0) || !(share > 0.0)) return false;
   const int units = RunOptions.units == UNITS_SI ? 1 : 0;
   double force_limit = 0.0, moment_limit = 0.0;
   CAP_BALANCE_LIMITS<D>(s, CAP_BALANCE_FORCE_SHARE, force_limit, moment_limit);
@@ -891,11 +892,11 @@ bool CAP_OFF_ITS_SHARE(const typename D::State& s, const typename D::State::Vect
     if (load == 0.0) continue;
     const bool force = k <= D::TRANSLATIONS;
     const double floor = force ? CAP_BALANCE_FORCE_FLOOR[units] : CAP_BALANCE_MOMENT_FLOOR[units];
-    const double half_step = CAP_SHARE_LEFT * share * std::fabs(load);
+    const double allowed = CAP_SHARE_LEFT * share * std::fabs(load);
     // The load left unbalanced, along the load's own direction.
     const double left = D::RESISTANCE_SIGN * r(k) * (load < 0.0 ? -1.0 : 1.0);
-    if (left > floor && left > half_step) return true;
-    if (side == CapShareSide::EITHER_WAY && -left > half_step && -left > (force ? force_limit : moment_limit)) {
+    if (left > floor && left > allowed) return true;
+    if (side == CapShareSide::EITHER_WAY && -left > allowed && -left > (force ? force_limit : moment_limit)) {
       return true;
     }
   }
@@ -908,7 +909,7 @@ bool CAP_OFF_ITS_SHARE(const typename D::State& s, const typename D::State::Vect
 // (CAP_OFF_ITS_SHARE, short of it). False in a point run.
 template <class D>
 bool CAP_SHORT_OF_ITS_SHARE(const typename D::State& s) {
-  return CAP_OFF_ITS_SHARE<D>(s, s.residual, CapShareSide::SHORT);
+  return CAP_OFF_ITS_SHARE<D>(s, s.residual, s.tcur - s.converged_fraction, CapShareSide::SHORT);
 }
 
 // CAP_STATE_IN_RANGE

@@ -191,15 +191,23 @@ bool CAP_PATH_CLOSURE_TOO_COARSE(typename D::State& s, const typename D::State::
 // every finer road ends at 0.949 naming bearing: closed finer, its piles
 // pushed back 10,100 lb sideways against a step's 1,350 lb, and left
 // 1.7e6 lb-in unbalanced). So the finer state is judged either way
-// (CAP_OFF_ITS_SHARE). Where the soil moves the
+// (CAP_OFF_ITS_SHARE), and against half the case's minimum step where the
+// step is longer: the run brackets its load to that step, and a long step
+// allowed the coarse closure a state a step beyond the end its finer
+// closures find (the pinned 2 x 2 pushed by 2 % along its diagonal at 0.92
+// of its capacity ended at 87.50 % at 1e-2 in, where its finer roads end at
+// 85.5 to 85.9 %: closed finer, its last state, a step of 1/16 long, left
+// 475 lb of its 15,613 lb sideways load unbalanced, within half its step
+// and six times half the minimum step of 0.01). Where the soil moves the
 // piles' solves follow it slowly, and one closed finer costs up to
 // LATERAL_FINER_SOLVES solves a pile a step (the moving-soil families took
 // 40 % longer): there the check is not made.
 constexpr double CAP_CHECK_CLOSURE_SHARE = 0.1;
 
 // CAP_CARRIES_CLOSED_FINER
-// Whether the candidate state carries its step's share, neither short of
-// it nor beyond it (CAP_OFF_ITS_SHARE), with its piles closed CAP_CHECK_CLOSURE_SHARE as
+// Whether the candidate state carries its step's share to half the step or
+// half the case's minimum step, whichever is shorter, neither short of it
+// nor beyond it (CAP_OFF_ITS_SHARE), with its piles closed CAP_CHECK_CLOSURE_SHARE as
 // finely as they were (never finer than CAP_CLOSURE_FINEST). Where it does
 // not, the run learns that closure as its floor (CAP_PILE_CLOSURE) and the
 // iteration goes on from the state. True in a point run, in moving soil
@@ -222,7 +230,9 @@ bool CAP_CARRIES_CLOSED_FINER(typename D::State& s, int& status) {
     LateralClosure.finer = closure;
     if (!solved || status != STATUS_OK) return true;
   }
-  const bool carries = !CAP_OFF_ITS_SHARE<D>(s, residual, CapShareSide::EITHER_WAY);
+  double share = s.tcur - s.converged_fraction;
+  if (AnalysisControl.min_step > 0.0) share = std::min(share, AnalysisControl.min_step);
+  const bool carries = !CAP_OFF_ITS_SHARE<D>(s, residual, share, CapShareSide::EITHER_WAY);
   if (!carries) s.closure_floor = std::min(s.closure_floor, finer);
   return carries;
 }

@@ -367,10 +367,13 @@ TEST_F(LoadPath, AStateThatLeavesHalfItsStepUnbalancedIsShortOfItsShare) {
       s.residual(2) = c.left * along * unit;
       s.residual(3) = 1e9 * unit;  // a degree with no load carries no share
       EXPECT_EQ(CAP_SHORT_OF_ITS_SHARE<D>(s), c.short_of) << "plane";
-      EXPECT_EQ(CAP_OFF_ITS_SHARE<D>(s, s.residual, CapShareSide::EITHER_WAY), c.off_either_way) << "plane";
+      EXPECT_EQ(CAP_OFF_ITS_SHARE<D>(s, s.residual, s.tcur - s.converged_fraction, CapShareSide::EITHER_WAY),
+                c.off_either_way)
+          << "plane";
       s.point_run = 1;
       EXPECT_FALSE(CAP_SHORT_OF_ITS_SHARE<D>(s)) << "a point run";
-      EXPECT_FALSE(CAP_OFF_ITS_SHARE<D>(s, s.residual, CapShareSide::EITHER_WAY)) << "a point run";
+      EXPECT_FALSE(CAP_OFF_ITS_SHARE<D>(s, s.residual, s.tcur - s.converged_fraction, CapShareSide::EITHER_WAY))
+          << "a point run";
     }
     // The cap in space: the residual is minus the load and the piles' forces.
     {
@@ -385,7 +388,9 @@ TEST_F(LoadPath, AStateThatLeavesHalfItsStepUnbalancedIsShortOfItsShare) {
       s.residual(3) = -c.left * along * unit;
       s.residual(5) = 1e9 * unit;
       EXPECT_EQ(CAP_SHORT_OF_ITS_SHARE<D3>(s), c.short_of) << "space";
-      EXPECT_EQ(CAP_OFF_ITS_SHARE<D3>(s, s.residual, CapShareSide::EITHER_WAY), c.off_either_way) << "space";
+      EXPECT_EQ(CAP_OFF_ITS_SHARE<D3>(s, s.residual, s.tcur - s.converged_fraction, CapShareSide::EITHER_WAY),
+                c.off_either_way)
+          << "space";
     }
   }
 }
@@ -411,7 +416,7 @@ TEST_F(LoadPath, AStateCarriedBeyondItsShareCountsPastItsBalanceLimits) {
     s.tcur = 0.5 + 1.0 / 64.0;
     s.pile_force_scale = 1e6;
     s.residual(2) = c.left;
-    EXPECT_EQ(CAP_OFF_ITS_SHARE<D>(s, s.residual, CapShareSide::EITHER_WAY), c.off);
+    EXPECT_EQ(CAP_OFF_ITS_SHARE<D>(s, s.residual, s.tcur - s.converged_fraction, CapShareSide::EITHER_WAY), c.off);
   }
 }
 

@@ -738,11 +738,16 @@ TEST_F(LoadPathFamilies, PinnedGroupPushedAlongItsDiagonalNamesItsStabilityOnEve
 // 0.875 of the load landed at 0.9375, 0.406 in sideways, where the branch
 // ends near 0.914 at 0.381 in (the finer tolerances' end), and at 0.80 of
 // it the piles closed to 1e-3 in completed the load in English units,
-// where their SI twin and the finer tolerances end at 98.44 %. Every
+// where their SI twin and the finer tolerances end at 98.44 %. At 0.92
+// of its capacity the piles closed to 1e-2 in ended at 87.50 % of the load,
+// where the given road ends at 85.55 %: its last step, 1/16 long, balanced
+// within half its own load with the piles closed finer, 475 lb of its
+// 15,613 lb sideways left, six times half the minimum step's. Every
 // tolerance ends within one smallest step of the others, and none
 // completes a load past the end.
 TEST_F(LoadPathFamilies, PinnedGroupAtCoarsePileTolerancesEndsWhereItsBranchEnds) {
   expect_roads_end_together_at_the_stability(0.86, 0.02, {AS_GIVEN, TOLERANCE_3, TOLERANCE_2});
+  expect_roads_end_together_at_the_stability(0.92, 0.02, {AS_GIVEN, TOLERANCE_2});
   const RayEnd past = run_to_end(diagonal_group_deck(0.80, TOLERANCE_3.control, 0.02));
   EXPECT_EQ(past.outcome.code, 2) << past.line;
 }
