@@ -982,6 +982,16 @@ std::string pushed_bent_deck(double level, double sideways, const char* control)
   return deck;
 }
 
+// The bent's SI twin, its loads in kN and its tolerance line `control` in
+// metres.
+std::string pushed_bent_deck_si(double level, double sideways, const char* control) {
+  std::string deck = SHORT_BATTERED_BENT_DECK_SI;
+  const double down = BENT_CAPACITY * deck_unit_factors(DECK_SI).lb * level;
+  replace_in_deck(deck, "12010.19836 80.06798907 0", deck_number(down) + " " + deck_number(sideways * down) + " 0");
+  replace_in_deck(deck, "1E-05 2.54E-07 0.25 0.01", control);
+  return deck;
+}
+
 TEST_F(LoadPathFamilies, BatteredBentNamesOneCausePerPhysicsOnEveryRoad) {
   const Road fine{"fine steps", "1E-05 1E-05 0.05 0.0005", 0.05 / 128.0};
   const char* const stability = "the foundation loses its stability beyond it";
@@ -1015,21 +1025,29 @@ TEST_F(LoadPathFamilies, BatteredBentNamesOneCausePerPhysicsOnEveryRoad) {
 // flat end of its curve, the middle one reaching its own. At a pile
 // tolerance of 1e-3 in the level 0.96 completed, its middle pile 0.12 in
 // short of its curve's end (the fine steps carry 98.8 % of it, the middle
-// pile then at its end), and the level 1.0 ended at 96.88 % of the capacity:
-// balances of the coarse closure, whose piles, closed finer, pushed back
-// 10,100 lb sideways against a step's 1,350 lb. Every road ends within one
-// of its smallest steps below the end, naming bearing.
+// pile then at its end; its SI twin at that tolerance ended at 98.44 %), and the level 1.0 ended at 96.88 % of the
+// capacity: balances of the coarse closure, whose piles, closed finer, pushed back 10,100 lb sideways against a step's
+// 1,350 lb. Every road, in both unit systems, ends within one of its smallest steps below the end, naming bearing.
 constexpr double BENT_BEARING_END = 0.9488;  // of the capacity, pushed by 5 %, fine steps at 1e-5 in
 
 TEST_F(LoadPathFamilies, BatteredBentPushedBesideItsBearingEndsThereAtEveryPileTolerance) {
-  for (const Road& road : {TOLERANCE_3, AS_GIVEN}) {
+  struct BentTwin {
+    Road road;
+    bool si;
+  };
+  const BentTwin twins[] = {{TOLERANCE_3, false},
+                            {AS_GIVEN, false},
+                            {{"SI, pile tolerance 2.54e-5 m", "1E-05 2.54E-05 0.25 0.01", SMALLEST_STEP}, true},
+                            {{"SI as given", "1E-05 2.54E-07 0.25 0.01", SMALLEST_STEP}, true}};
+  for (const BentTwin& t : twins) {
     for (const double level : ROAD_REPEATS({0.96, 1.0})) {
-      SCOPED_TRACE(std::string(road.name) + ", level " + std::to_string(level));
-      const RayEnd e = run_to_end(pushed_bent_deck(level, 0.05, road.control));
+      SCOPED_TRACE(std::string(t.road.name) + ", level " + std::to_string(level));
+      const RayEnd e = run_to_end(t.si ? pushed_bent_deck_si(level, 0.05, t.road.control)
+                                       : pushed_bent_deck(level, 0.05, t.road.control));
       ASSERT_EQ(e.outcome.code, 2) << e.line;
       EXPECT_NE(e.line.find("piles fail in bearing beyond it"), std::string::npos) << e.line;
       const double carried = e.outcome.percent / 100.0 * level;
-      expect_within_a_step_below(carried, BENT_BEARING_END, road.smallest_step * level, e.line);
+      expect_within_a_step_below(carried, BENT_BEARING_END, t.road.smallest_step * level, e.line);
     }
   }
 }
