@@ -878,15 +878,16 @@ enum class CapShareSide { SHORT, EITHER_WAY };
 // state's balance allows (CAP_BALANCE_LIMITS): a small load is carried
 // beyond by as much as the balance allows a residual. False in a point run
 // and for a step that adds no load.
-//   Reads: the load and the step; the piles' forces of the state's own
-//   evaluation
+//   Reads: the load and the step; with EITHER_WAY the piles' forces of the
+//   state's own evaluation
 template <class D>
 bool CAP_OFF_ITS_SHARE(const typename D::State& s, const typename D::State::Vector& r, double share,
                        CapShareSide side) {
   if (s.point_run == 1 || !(s.tcur - s.converged_fraction > 0.0) || !(share > 0.0)) return false;
   const int units = RunOptions.units == UNITS_SI ? 1 : 0;
+  const bool either_way = side == CapShareSide::EITHER_WAY;
   double force_limit = 0.0, moment_limit = 0.0;
-  CAP_BALANCE_LIMITS<D>(s, CAP_BALANCE_FORCE_SHARE, force_limit, moment_limit);
+  if (either_way) CAP_BALANCE_LIMITS<D>(s, CAP_BALANCE_FORCE_SHARE, force_limit, moment_limit);
   for (int k = 1; k <= D::DOFS; ++k) {
     const double load = s.full_load(k);
     if (load == 0.0) continue;
@@ -896,9 +897,7 @@ bool CAP_OFF_ITS_SHARE(const typename D::State& s, const typename D::State::Vect
     // The load left unbalanced, along the load's own direction.
     const double left = D::RESISTANCE_SIGN * r(k) * (load < 0.0 ? -1.0 : 1.0);
     if (left > floor && left > allowed) return true;
-    if (side == CapShareSide::EITHER_WAY && -left > allowed && -left > (force ? force_limit : moment_limit)) {
-      return true;
-    }
+    if (either_way && -left > allowed && -left > (force ? force_limit : moment_limit)) return true;
   }
   return false;
 }

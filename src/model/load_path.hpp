@@ -137,17 +137,17 @@ PathStiffnessEnd PATH_STIFFNESS_END(int steps_kept, const double* steps, int deg
       own = std::max(own, std::fabs(rate(i, k)));
     }
   }
-  // Whether degree k stood still over every earlier step kept (it moved
-  // nothing by a noise share of the step's largest movement) and carries
-  // the newest step's largest movement.
   // The largest movement of any degree over each step, in the one measure.
   std::vector<double> most(static_cast<std::size_t>(steps_kept), 0.0);
   if constexpr (!std::is_null_pointer_v<Movement>) {
     for (int i = 0; i < steps_kept; ++i) {
-      for (int k = 1; k <= degrees; ++k)
-        most[static_cast<std::size_t>(i)] = std::max(most[static_cast<std::size_t>(i)], movement(i, k));
+      double& own = most[static_cast<std::size_t>(i)];
+      for (int k = 1; k <= degrees; ++k) own = std::max(own, movement(i, k));
     }
   }
+  // Whether degree k stood still over every earlier step kept (it moved
+  // nothing by a noise share of the step's largest movement) and carries
+  // the newest step's largest movement.
   auto takes_over = [&]([[maybe_unused]] int k) {
     if constexpr (std::is_null_pointer_v<Movement>) {
       return false;

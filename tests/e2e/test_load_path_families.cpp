@@ -974,21 +974,16 @@ TEST_F(LoadPathFamilies, FixedGroupPushedByAFifthEndsAtItsPilesBearing) {
   expect_within_a_step_below(carried, end, AS_GIVEN.smallest_step, e.line);
 }
 
-std::string pushed_bent_deck(double level, double sideways, const char* control) {
-  std::string deck = SHORT_BATTERED_BENT_DECK;
-  const double down = BENT_CAPACITY * level;
-  replace_in_deck(deck, "2700000 18000 0", deck_number(down) + " " + deck_number(sideways * down) + " 0");
-  replace_in_deck(deck, "1E-05 1E-05 0.25 0.01", control);
-  return deck;
-}
-
-// The bent's SI twin, its loads in kN and its tolerance line `control` in
-// metres.
-std::string pushed_bent_deck_si(double level, double sideways, const char* control) {
-  std::string deck = SHORT_BATTERED_BENT_DECK_SI;
-  const double down = BENT_CAPACITY * deck_unit_factors(DECK_SI).lb * level;
-  replace_in_deck(deck, "12010.19836 80.06798907 0", deck_number(down) + " " + deck_number(sideways * down) + " 0");
-  replace_in_deck(deck, "1E-05 2.54E-07 0.25 0.01", control);
+// The bent under `level` of its capacity down and `sideways` of that along
+// Y, with the road's tolerance line `control`: in English units, or its SI
+// twin's (kN, m).
+std::string pushed_bent_deck(double level, double sideways, const char* control, int units = DECK_ENGLISH) {
+  const bool si = units == DECK_SI;
+  std::string deck = si ? SHORT_BATTERED_BENT_DECK_SI : SHORT_BATTERED_BENT_DECK;
+  const double down = BENT_CAPACITY * deck_unit_factors(units).lb * level;
+  replace_in_deck(deck, si ? "12010.19836 80.06798907 0" : "2700000 18000 0",
+                  deck_number(down) + " " + deck_number(sideways * down) + " 0");
+  replace_in_deck(deck, si ? "1E-05 2.54E-07 0.25 0.01" : "1E-05 1E-05 0.25 0.01", control);
   return deck;
 }
 
@@ -1025,25 +1020,26 @@ TEST_F(LoadPathFamilies, BatteredBentNamesOneCausePerPhysicsOnEveryRoad) {
 // flat end of its curve, the middle one reaching its own. At a pile
 // tolerance of 1e-3 in the level 0.96 completed, its middle pile 0.12 in
 // short of its curve's end (the fine steps carry 98.8 % of it, the middle
-// pile then at its end; its SI twin at that tolerance ended at 98.44 %), and the level 1.0 ended at 96.88 % of the
-// capacity: balances of the coarse closure, whose piles, closed finer, pushed back 10,100 lb sideways against a step's
-// 1,350 lb. Every road, in both unit systems, ends within one of its smallest steps below the end, naming bearing.
+// pile then at its end; its SI twin at that tolerance ended at 98.44 %),
+// and the level 1.0 ended at 96.88 % of the capacity: balances of the
+// coarse closure, whose piles, closed finer, pushed back 10,100 lb
+// sideways against a step's 1,350 lb. Every road, in both unit systems,
+// ends within one of its smallest steps below the end, naming bearing.
 constexpr double BENT_BEARING_END = 0.9488;  // of the capacity, pushed by 5 %, fine steps at 1e-5 in
 
 TEST_F(LoadPathFamilies, BatteredBentPushedBesideItsBearingEndsThereAtEveryPileTolerance) {
   struct BentTwin {
     Road road;
-    bool si;
+    int units;
   };
-  const BentTwin twins[] = {{TOLERANCE_3, false},
-                            {AS_GIVEN, false},
-                            {{"SI, pile tolerance 2.54e-5 m", "1E-05 2.54E-05 0.25 0.01", SMALLEST_STEP}, true},
-                            {{"SI as given", "1E-05 2.54E-07 0.25 0.01", SMALLEST_STEP}, true}};
+  const BentTwin twins[] = {{TOLERANCE_3, DECK_ENGLISH},
+                            {AS_GIVEN, DECK_ENGLISH},
+                            {{"SI, pile tolerance 2.54e-5 m", "1E-05 2.54E-05 0.25 0.01", SMALLEST_STEP}, DECK_SI},
+                            {{"SI as given", "1E-05 2.54E-07 0.25 0.01", SMALLEST_STEP}, DECK_SI}};
   for (const BentTwin& t : twins) {
     for (const double level : ROAD_REPEATS({0.96, 1.0})) {
       SCOPED_TRACE(std::string(t.road.name) + ", level " + std::to_string(level));
-      const RayEnd e = run_to_end(t.si ? pushed_bent_deck_si(level, 0.05, t.road.control)
-                                       : pushed_bent_deck(level, 0.05, t.road.control));
+      const RayEnd e = run_to_end(pushed_bent_deck(level, 0.05, t.road.control, t.units));
       ASSERT_EQ(e.outcome.code, 2) << e.line;
       EXPECT_NE(e.line.find("piles fail in bearing beyond it"), std::string::npos) << e.line;
       const double carried = e.outcome.percent / 100.0 * level;
