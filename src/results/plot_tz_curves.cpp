@@ -30,7 +30,7 @@ int plot_soil_code(double x) {
 // Half the friction of a segment of diameter d and length dl as a node's
 // half curve: axial (movement, force) or torsional (twist, torque). A
 // segment without a diameter has no torsional curve.
-plot::SpringCurve half_segment_curve(int kind, const PlotTzCurve& tz, double d, double dl) {
+plot::SpringCurve half_segment_transfer_curve(int kind, const PlotTzCurve& tz, double d, double dl) {
   plot::SpringCurve c = plot::zero_curve(TZ_POINTS);
   if (kind == PLOT_BLOCK_TQ && !(d > 0.0)) return c;
   for (int j = 1; j <= TZ_POINTS; ++j) {
@@ -89,7 +89,7 @@ void write_transfer_block(int pile, int kind, int& status) {
       plot::write_record(plot::INTEGERS_LAYOUT, 0, 0);
       return;
     }
-    const plot::SpringCurve half = half_segment_curve(kind, tz, SECTION_DIAMETER_AT(pile, set, x_mid), dl);
+    const plot::SpringCurve half = half_segment_transfer_curve(kind, tz, SECTION_DIAMETER_AT(pile, set, x_mid), dl);
     plot::SpringCurve node_curve = half;
     if (above_in_soil) plot::COMBINE_HALF_CURVES(kept, half, node_curve);
     kept = half;
