@@ -1048,6 +1048,30 @@ TEST_F(LoadPathFamilies, BatteredBentPushedBesideItsBearingEndsThereAtEveryPileT
   }
 }
 
+// The bent on 100 ft pipes, pushed by 5 % of 1.08 times its capacity: it
+// ends at 93.75 % with its piles at their bearing, after its last attempts
+// failed on lateral solutions that did not close. The results report
+// carries the warnings of the state it prints, whose piles closed: the
+// three piles at their bearing and why the next share failed, and none of
+// the pile warnings of the attempts thrown away, which stay on the run log
+// (the report once printed five of them above the state).
+TEST_F(LoadPathFamilies, LongBentPrintsTheWarningsOfItsPrintedStateAlone) {
+  std::string deck = pushed_bent_deck(1.08, 0.05, AS_GIVEN.control);
+  replace_in_deck(deck, "\n40 10 1\n0 10 1\n", "\n200 100 1\n0 100 1\n");
+  RunFolder folder("long_bent_warnings");
+  const auto runs = RUN_DECK_OUTCOMES(folder, deck);
+  ASSERT_EQ(runs.size(), 1u);
+  const std::string line = host::describe(runs[0]);
+  ASSERT_EQ(runs[0].outcome, host::Outcome::Partial) << line;
+  EXPECT_NE(line.find("piles fail in bearing beyond it, 3 pile warnings"), std::string::npos) << line;
+  const std::string pile_no_closure = "** WARNING **  NO CLOSURE OF A LLP";
+  EXPECT_GT(count_text(folder.read(RunFolder::RUN_LOG_LINE), pile_no_closure), 0);
+  const std::string results = folder.read(RunFolder::RESULTS_LINE);
+  EXPECT_EQ(count_text(results, pile_no_closure), 0);
+  EXPECT_EQ(count_text(results, "** WARNING **  NO CLOSURE ON LATERAL PILE ANALYSIS"), 1);
+  EXPECT_EQ(count_text(results, "** WARNING **  MAXIMUM LOAD REACHED IN BEARING    PILE GROUP"), 3);
+}
+
 // A pinned 2 x 2 of 30 ft pipes at (+-3, +-3) ft in soft clay, turned by a
 // torque alone: its piles' soil yields sideways, its path softens toward
 // the torque the soil carries, and the cap turns past 0.1 rad, the range of

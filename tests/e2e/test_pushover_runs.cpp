@@ -330,8 +330,11 @@ TEST_F(PushoverRuns, PointStoppedBelowItsLoadReportsTheLoadItCarried) {
 }
 
 // Pushed to three times its lateral load, the example's last point stops part
-// way through lateral pile solutions that do not close: their warnings reach
-// the results report, as those of a plain case do, and not only the run log.
+// way, its last attempts ending on lateral pile solutions that do not close.
+// The results report says why the point stopped, before the point, and
+// carries the pile warnings of the states it prints alone, whose piles all
+// closed; the warnings of the attempts it threw away stay on the run log
+// (the report once carried all 100 of them).
 // Release runs only: under the sanitizers its unclosed lateral solutions
 // took a minute and a half, where the example's own points walk the road.
 TEST_F(PushoverRuns, WarningsOfAPointReachTheResultsReport) {
@@ -345,14 +348,15 @@ TEST_F(PushoverRuns, WarningsOfAPointReachTheResultsReport) {
   deck.replace(deck.find(last), last.size(), "\n3.0\n");
   RunFolder folder("pushover_warnings");
   run(folder, deck);
-  const std::string warning = "** WARNING **  NO CLOSURE OF A LLP AFTER";
-  const int in_log = count_text(folder.read(RunFolder::RUN_LOG_LINE), warning);
-  EXPECT_GT(in_log, 0);
+  const std::string pile_warning = "** WARNING **  NO CLOSURE OF A LLP AFTER";
+  EXPECT_GT(count_text(folder.read(RunFolder::RUN_LOG_LINE), pile_warning), 0);
   const std::string results = folder.read(RunFolder::RESULTS_LINE);
-  EXPECT_EQ(count_text(results, warning), in_log);
-  // They stand before the point whose run gave them.
-  EXPECT_LT(results.rfind(warning), results.find("   N:    3  FACTOR :"));
-  EXPECT_GT(results.find(warning), results.find("   N:    2  FACTOR :"));
+  EXPECT_EQ(count_text(results, pile_warning), 0);
+  const std::string stopped = "** WARNING **  NO CLOSURE ON LATERAL PILE ANALYSIS";
+  EXPECT_EQ(count_text(results, stopped), 1);
+  EXPECT_GT(results.find(stopped), results.find("   N:    2  FACTOR :"));
+  EXPECT_LT(results.find(stopped), results.find("   N:    3  FACTOR :"));
+  EXPECT_NE(results.find("PARTIAL:"), std::string::npos);
 }
 
 // The example deck: its point at multiplier 1 is the case's own run at the

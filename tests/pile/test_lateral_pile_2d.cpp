@@ -267,8 +267,15 @@ TEST_F(LateralPile2D, SolutionThatDoesNotCloseWarnsWithItsRowAndReturnsZeros) {
   EXPECT_EQ(r.moment, 0.0);
   const std::string warning =
       "\n\n     ** WARNING **  NO CLOSURE OF A LLP AFTER     1  ITERATIONS          PILE GROUP    3\n";
-  EXPECT_EQ(results(), warning);
+  // An iteration's solution warns on the run log alone; a print pass's on
+  // the results report too, the state it prints being its own.
+  EXPECT_EQ(results(), "");
   EXPECT_EQ(run_log(), warning);
+  AnalysisControl.pass_mode = 1;
+  SOLVE_LATERAL_PILE_2D(3, 0.3, 0.0, 0.0, r.force, r.moment, r.status, zero, transform, axial_profile, axial_profile,
+                        work);
+  EXPECT_EQ(results(), warning);
+  EXPECT_EQ(run_log(), warning + warning);
 }
 
 }  // namespace test_lateral_pile_2d

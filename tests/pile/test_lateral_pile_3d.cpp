@@ -149,8 +149,14 @@ TEST_F(LateralPile3D, SolutionThatDoesNotCloseWarnsAndReturnsZeros) {
   EXPECT_EQ(r.moment_zz, 0.0);
   const std::string warning =
       "\n\n     ** WARNING **  NO CLOSURE OF A LLP AFTER     1  ITERATIONS          PILE GROUP    1\n";
-  EXPECT_EQ(results(), warning);
+  // An iteration's solution warns on the run log alone; a print pass's on
+  // the results report too, the state it prints being its own.
+  EXPECT_EQ(results(), "");
   EXPECT_EQ(run_log(), warning);
+  AnalysisControl.pass_mode = 1;
+  solve(0.3, 0.0, 0.1, 0.0);
+  EXPECT_EQ(results(), warning);
+  EXPECT_EQ(run_log(), warning + warning);
 }
 
 // The head rows of a spring-restrained head are built in every solve from
