@@ -1151,16 +1151,26 @@ int CAP_PILES_FIRST_NOTE(const typename D::State& s, int note, bool stiffness_en
 // steps carry 72.42 %). The walk's states show the piles at their ends,
 // or its end names what they show; an end that shows no cause keeps the
 // piles the failed share showed (CapWalkKeeps::BEARING, PULL_OUT).
-//   in:  failed_step  the smallest-size step that failed (the probes'
-//                     step when they failed)
+// So, once, does such a share whose attempts ended on piles that could not
+// be evaluated (a lateral solution that did not close) while the printed
+// piles stand at their curves' ends already: no state of the failed share
+// showed where the branch ends, and piles battered in a bent carry more
+// down load on their flat ends through their bending (a bent of three
+// battered 100 ft pipes pushed by 5 % of 1.08 times its capacity ended at
+// 1.0125 of its capacity as given, its last three attempts failing so,
+// where steps of 0.0005 carry 1.0332 and its other levels 1.031).
+//   in:  failed_step        the smallest-size step that failed (the
+//                           probes' step when they failed)
+//        evaluation_failed  whether the failed share's last attempt ended
+//                           on piles that could not be evaluated
 //   returns true when the walk starts (s.tcur and s.dtcur set)
 template <class D>
-bool CAP_WALK_BELOW_SMALLEST(typename D::State& s, double failed_step) {
+bool CAP_WALK_BELOW_SMALLEST(typename D::State& s, double failed_step, bool evaluation_failed) {
   const double step = failed_step * CAP_STEP_HALVING;
   const bool places_end = s.probe_note == static_cast<int>(CapRange::UNSTABLE) && !s.walked_to_end;
   const bool piles_end =
       (s.probe_note == static_cast<int>(CapRange::BEARING) || s.probe_note == static_cast<int>(CapRange::PULL_OUT)) &&
-      s.converged_curve_end == 0 && !s.walked_to_end;
+      (s.converged_curve_end == 0 || evaluation_failed) && !s.walked_to_end;
   if (s.walk_from_step > 0.0 || (s.probe_note != CAP_NOTE_NOT_CONVERGED && !places_end && !piles_end) ||
       !(s.converged_fraction + step > s.converged_fraction)) {
     return false;
@@ -1253,7 +1263,8 @@ CapRunOutcome FINISH_FAILED_STEP(typename D::State& s, CapAttemptEnd end) {
       --s.step;
       return CapRunOutcome::STEPPING;
     }
-    if (CAP_WALK_BELOW_SMALLEST<D>(s, probing ? s.dtcur : failed_step)) {
+    if (CAP_WALK_BELOW_SMALLEST<D>(s, probing ? s.dtcur : failed_step,
+                                   !probing && end == CapAttemptEnd::FAILED_EVALUATION)) {
       --s.step;
       return CapRunOutcome::STEPPING;
     }

@@ -1048,18 +1048,45 @@ TEST_F(LoadPathFamilies, BatteredBentPushedBesideItsBearingEndsThereAtEveryPileT
   }
 }
 
-// The bent on 100 ft pipes, pushed by 5 % of 1.08 times its capacity: it
-// ends at 93.75 % with its piles at their bearing, after its last attempts
-// failed on lateral solutions that did not close. The results report
-// carries the warnings of the state it prints, whose piles closed: the
-// three piles at their bearing and why the next share failed, and none of
-// the pile warnings of the attempts thrown away, which stay on the run log
-// (the report once printed five of them above the state).
-TEST_F(LoadPathFamilies, LongBentPrintsTheWarningsOfItsPrintedStateAlone) {
-  std::string deck = pushed_bent_deck(1.08, 0.05, AS_GIVEN.control);
+// The bent's deck on 100 ft pipes at `level` times its capacity down and
+// 5 % of it sideways, with a road's tolerance line.
+std::string long_bent_deck(double level, const char* control) {
+  std::string deck = pushed_bent_deck(level, 0.05, control);
   replace_in_deck(deck, "\n40 10 1\n0 10 1\n", "\n200 100 1\n0 100 1\n");
+  return deck;
+}
+
+// The bent on 100 ft pipes pushed past its capacity: its piles reach their
+// bearing while their bending carries more of the down load, and near the
+// end its shares fail on lateral solutions that do not close. Every road
+// ends within one smallest step below where steps of 0.0005 end (they
+// carry 1.0332 of its capacity at the level 1.08 and fail at 1.0337),
+// naming bearing: as given the level 1.08 ended at 1.0125, its attempts at
+// the next share failing so, where its other levels carried 1.031.
+constexpr double LONG_BENT_BEARING_END = 1.0337;
+TEST_F(LoadPathFamilies, LongBentPushedPastItsBearingEndsThereOnEveryRoad) {
+  for (const Road& road : {AS_GIVEN, TOLERANCE_3}) {
+    for (const double level : ROAD_REPEATS({1.08, 1.10})) {
+      SCOPED_TRACE(std::string(road.name) + ", level " + std::to_string(level));
+      const RayEnd e = run_to_end(long_bent_deck(level, road.control));
+      ASSERT_EQ(e.outcome.code, 2) << e.line;
+      EXPECT_NE(e.line.find("piles fail in bearing beyond it"), std::string::npos) << e.line;
+      const double carried = e.outcome.percent / 100.0 * level;
+      expect_within_a_step_below(carried, LONG_BENT_BEARING_END, road.smallest_step * level, e.line);
+    }
+  }
+}
+
+// The bent on 100 ft pipes at 1.08 times its capacity as given ends with
+// its piles at their bearing after attempts that failed on lateral
+// solutions that did not close. The results report carries the warnings of
+// the state it prints, whose piles closed: the three piles at their
+// bearing, and none of the pile warnings of the attempts thrown away,
+// which stay on the run log (the report once printed five of them above
+// the state).
+TEST_F(LoadPathFamilies, LongBentPrintsTheWarningsOfItsPrintedStateAlone) {
   RunFolder folder("long_bent_warnings");
-  const auto runs = RUN_DECK_OUTCOMES(folder, deck);
+  const auto runs = RUN_DECK_OUTCOMES(folder, long_bent_deck(1.08, AS_GIVEN.control));
   ASSERT_EQ(runs.size(), 1u);
   const std::string line = host::describe(runs[0]);
   ASSERT_EQ(runs[0].outcome, host::Outcome::Partial) << line;
@@ -1068,7 +1095,6 @@ TEST_F(LoadPathFamilies, LongBentPrintsTheWarningsOfItsPrintedStateAlone) {
   EXPECT_GT(count_text(folder.read(RunFolder::RUN_LOG_LINE), pile_no_closure), 0);
   const std::string results = folder.read(RunFolder::RESULTS_LINE);
   EXPECT_EQ(count_text(results, pile_no_closure), 0);
-  EXPECT_EQ(count_text(results, "** WARNING **  NO CLOSURE ON LATERAL PILE ANALYSIS"), 1);
   EXPECT_EQ(count_text(results, "** WARNING **  MAXIMUM LOAD REACHED IN BEARING    PILE GROUP"), 3);
 }
 
@@ -1150,14 +1176,15 @@ TEST_F(LoadPathFamilies, TwentyFootPileMembersEndTogetherOnEveryRoad) {
     std::size_t fine_road;  // 0-based, steps of 0.05 halved to 1/128 of them
   };
   const Member members[] = {{"pile_20ft_diagonal_past_stability", 2}, {"pile_20ft_stiff_clay_past_stability", 2}};
-  for (const Member& member : members) {
+  // Under the sanitizers one member in one unit system walks the road.
+  for (const Member& member : FAMILY_MEMBERS(members, [](const Member&) { return "a 20 ft pile past its branch"; })) {
     SCOPED_TRACE(member.stem);
     struct End {
       double share, step;
       std::string line;
     };
     std::vector<End> ends;  // every road, in both units
-    for (const char* units : {"_english", "_si"}) {
+    for (const char* units : ROAD_REPEATS({"_english", "_si"})) {
       const std::string name = std::string(member.stem) + units + ".inp";
       RunFolder folder("twenty_foot_member");
       const auto runs = RUN_DECK_OUTCOMES(folder, RunFolder::read_file(std::string(PILECAP_TEST_DATA) + "/" + name));
