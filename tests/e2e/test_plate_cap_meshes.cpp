@@ -19,6 +19,7 @@
 #include "tests/e2e/deck_3d.hpp"
 #include "tests/e2e/run_folder.hpp"
 #include "tests/support/engine_state.hpp"
+#include "tests/support/family_members.hpp"
 #include "tests/support/report_scan.hpp"
 
 namespace pilecap::testing {
@@ -60,11 +61,17 @@ TEST_F(PlateCapMeshes, EveryMeshOfTheExampleLocatesItsPointsAndCompletes) {
   // One element: the piles lie inside it, where corner nodes have negative
   // shape functions (a singular plate that filled its files with NaN before
   // the drilling rotation was tied to the membrane).
-  for (int n = 1; n <= 15; ++n) meshes.emplace_back(n, n);
+  for (int n = 15; n >= 1; --n) meshes.emplace_back(n, n);
   for (const auto& oblong : {std::pair{2, 15}, std::pair{15, 2}, std::pair{5, 11}, std::pair{7, 3}}) {
     meshes.push_back(oblong);
   }
-  for (const auto& [divisions_1, divisions_2] : meshes) {
+  // Under the sanitizers one mesh of each road: the piles inside one
+  // element, a square mesh (the finest, its front the widest, stands for
+  // them) and an oblong one.
+  auto road = [](const std::pair<int, int>& m) {
+    return m.first == 1 && m.second == 1 ? "one element" : m.first == m.second ? "square" : "oblong";
+  };
+  for (const auto& [divisions_1, divisions_2] : FAMILY_MEMBERS(meshes, road)) {
     SCOPED_TRACE(std::to_string(divisions_1) + " x " + std::to_string(divisions_2));
     RunFolder folder("plate_meshes");
     folder.write_names();
