@@ -1232,12 +1232,21 @@ TEST_F(LoadPathFamilies, WalkThatMeetsItsFailedShareWalksAgain) {
 // that load on every road. With its piles closed to 1e-2 in the next share
 // balanced off the path, which named the stability at 67.19 %; the walk
 // toward that share reaches 67.38 % and meets the range there, as the
-// steps as given do: one cause at both tolerances.
+// steps as given do: one cause at both tolerances. Under the sanitizers
+// the deck's second case alone walks the road (the two took 80 s there).
 TEST_F(LoadPathFamilies, PinnedGroupPushedPastItsRangeNamesTheMovementAtEveryPileTolerance) {
   RunFolder folder("group_past_range");
-  const auto runs = RUN_DECK_OUTCOMES(
-      folder, RunFolder::read_file(std::string(PILECAP_TEST_DATA) + "/group_100ft_pushed_past_range_english.inp"));
-  ASSERT_EQ(runs.size(), 2u);
+  std::string deck =
+      RunFolder::read_file(std::string(PILECAP_TEST_DATA) + "/group_100ft_pushed_past_range_english.inp");
+  if (SANITIZED_BUILD) {
+    const std::size_t first = deck.find("LOAD CASES\n2 0 0 0 0\n");
+    const std::size_t second = deck.find("0 0 0 1 100 200 100\n1E-05 0.01 0.25 0.01\n");
+    ASSERT_NE(first, std::string::npos);
+    ASSERT_NE(second, std::string::npos);
+    deck.replace(first, second - first, "LOAD CASES\n1 0 0 0 0\n");
+  }
+  const auto runs = RUN_DECK_OUTCOMES(folder, deck);
+  ASSERT_EQ(runs.size(), SANITIZED_BUILD ? 1u : 2u);
   const double as_given = std::stod(runs[0].percent) / 100.0;
   for (const host::RunOutcome& run : runs) {
     const std::string line = host::describe(run);
