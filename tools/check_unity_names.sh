@@ -19,12 +19,14 @@ if [ ! -f "${units[0]}" ]; then
   exit 1
 fi
 
-# The routines a file defines at the top of its namespaces, one line each:
-# the namespace, the name, and "anon" for an unnamed namespace's. The files
-# are laid out by the formatter: a namespace's body starts at column 0, and
-# its end is marked "}  // namespace".
+# The routines the files of a unit define at the top of their namespaces,
+# one line each: the namespace and name, "anon" for an unnamed namespace's
+# (else "named"), and the file. The files are laid out by the formatter: a
+# namespace's body starts at column 0, and its end is marked
+# "}  // namespace". One pass of awk over the unit's files.
 routines() {
   awk '
+    FNR == 1 { named = ""; anon = 0; file = FILENAME; sub(/.*\/src\//, "", file) }
     /^namespace [A-Za-z_:]+ \{/ { named = $2; next }
     /^namespace \{/ { anon = 1; next }
     /^}  \/\/ namespace$/ { anon = 0; next }
@@ -36,20 +38,20 @@ routines() {
       if (paren == 0 || (equals > 0 && equals < paren) || $0 ~ /operator/) next
       head = substr($0, 1, paren - 1)
       if (match(head, /[A-Za-z_][A-Za-z0-9_]*$/)) {
-        print named "::" substr(head, RSTART, RLENGTH) (anon ? " anon" : " named")
+        print named "::" substr(head, RSTART, RLENGTH), (anon ? "anon" : "named"), file
       }
     }
-  ' "$1" | sort -u
+  ' "$@" | sort -u
 }
 
 bad=0
 for unit in "${units[@]}"; do
   # A name two files of the unit define in one namespace, one of them in
   # an unnamed namespace.
-  clashes=$(sed -n 's/^#include "\(.*\)"$/\1/p' "$unit" | while read -r file; do
-    routines "$file" | sed "s|\$| ${file#*/src/}|"
-  done | awk '
-    { files[$1] = files[$1] " " $3; ++n[$1]; if ($2 == "anon") anon[$1] = 1 }
+  mapfile -t files < <(sed -n 's/^#include "\(.*\)"$/\1/p' "$unit")
+  clashes=$(routines "${files[@]}" | awk '
+    { key = $1 " " $3; if (!(key in seen)) { seen[key] = 1; files[$1] = files[$1] " " $3; ++n[$1] } }
+    $2 == "anon" { anon[$1] = 1 }
     END { for (r in n) if (n[r] > 1 && anon[r]) print r ":" files[r] }')
   if [ -n "$clashes" ]; then
     echo "$(basename "$unit"): routines of one name in two files of the unit:"
