@@ -297,6 +297,9 @@ struct CapSolverState : CapRunArguments {
   int failed_curve_end = 0;
   bool failed_curve_end_off_path = false;
   int converged_curve_end = 0;
+  // Whether an attempt since the last converged step ended on piles that
+  // could not be evaluated (CAP_WALK_BELOW_SMALLEST).
+  bool evaluation_failed = false;
   // The step beyond the last converged fraction at which the stepping
   // probes past a share that failed at every halving (CAP_PROBE_BEYOND;
   // 0 while it does not probe).

@@ -625,6 +625,7 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
   // there where no earlier state of the step showed any.
   auto ended = [&end, &s](CapAttemptEnd why) {
     end = why;
+    if (why == CapAttemptEnd::FAILED_EVALUATION) s.evaluation_failed = true;
     CAP_NOTE_FAILED_CURVE_END<D>(s);
     const CapRange range = CAP_STATE_RANGE<D>(s);
     if (range != CapRange::INSIDE) s.attempt_range = static_cast<int>(range);
@@ -786,6 +787,7 @@ void CAP_CLEAR_STEP_FINDINGS(typename D::State& s) {
   s.refused_unstable = false;
   s.failed_curve_end = 0;
   s.failed_curve_end_off_path = false;
+  s.evaluation_failed = false;
   s.probe_offset = 0.0;
 }
 
@@ -1151,18 +1153,22 @@ int CAP_PILES_FIRST_NOTE(const typename D::State& s, int note, bool stiffness_en
 // steps carry 72.42 %). The walk's states show the piles at their ends,
 // or its end names what they show; an end that shows no cause keeps the
 // piles the failed share showed (CapWalkKeeps::BEARING, PULL_OUT).
-// So, once, does such a share whose attempts ended on piles that could not
-// be evaluated (a lateral solution that did not close) while the printed
-// piles stand at their curves' ends already: no state of the failed share
-// showed where the branch ends, and piles battered in a bent carry more
-// down load on their flat ends through their bending (a bent of three
-// battered 100 ft pipes pushed by 5 % of 1.08 times its capacity ended at
-// 1.0125 of its capacity as given, its last three attempts failing so,
-// where steps of 0.0005 carry 1.0332 and its other levels 1.031).
+// So, once, does such a share one of whose attempts since the last
+// converged step ended on piles that could not be evaluated (a lateral
+// solution that did not close) while the printed piles stand at their
+// curves' ends already: no state of the failed share showed where the
+// branch ends, and battered piles carry more down load on their flat ends
+// through their bending (a bent of three battered 100 ft pipes pushed by
+// 5 % of 1.08 times its capacity ended at 1.0125 of its capacity as given,
+// its last three attempts failing so, where steps of 0.0005 carry 1.0332
+// and its other levels 1.031; a 2 x 2 battered outward ended a step apart
+// in English and SI, where the last attempt of one ended so and of the
+// other without progress after one that ended so).
 //   in:  failed_step        the smallest-size step that failed (the
 //                           probes' step when they failed)
-//        evaluation_failed  whether the failed share's last attempt ended
-//                           on piles that could not be evaluated
+//        evaluation_failed  whether an attempt since the last converged
+//                           step ended on piles that could not be
+//                           evaluated (s.evaluation_failed)
 //   returns true when the walk starts (s.tcur and s.dtcur set)
 template <class D>
 bool CAP_WALK_BELOW_SMALLEST(typename D::State& s, double failed_step, bool evaluation_failed) {
@@ -1263,8 +1269,7 @@ CapRunOutcome FINISH_FAILED_STEP(typename D::State& s, CapAttemptEnd end) {
       --s.step;
       return CapRunOutcome::STEPPING;
     }
-    if (CAP_WALK_BELOW_SMALLEST<D>(s, probing ? s.dtcur : failed_step,
-                                   !probing && end == CapAttemptEnd::FAILED_EVALUATION)) {
+    if (CAP_WALK_BELOW_SMALLEST<D>(s, probing ? s.dtcur : failed_step, !probing && s.evaluation_failed)) {
       --s.step;
       return CapRunOutcome::STEPPING;
     }

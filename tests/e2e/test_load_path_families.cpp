@@ -1077,6 +1077,35 @@ TEST_F(LoadPathFamilies, LongBentPushedPastItsBearingEndsThereOnEveryRoad) {
   }
 }
 
+// A 2 x 2 of 100 ft pipes battered outward along its diagonals, pushed past
+// its bearing as given, in English and in SI: 1.04 times its capacity with
+// 0.67 % of it sideways, and 1.08 times with 5 %. Each case ends within one
+// smallest step below where steps of 0.0005 fail (1.0078 and 0.9955 of its
+// capacity), naming bearing, and the twins end at one share. They ended a
+// step apart (95.31 % in English, 96.68 % in SI; 91.99 and 90.62 %) where
+// the last attempt at the failed share of one ended on piles it could not
+// evaluate and that of the other without progress after one that did.
+TEST_F(LoadPathFamilies, BatteredGroupPastItsBearingEndsAtOneShareInBothUnits) {
+  const double levels[] = {1.04, 1.08};
+  const double ends[] = {1.0078, 0.9955};
+  std::vector<std::string> shares[2];
+  for (const char* units : {"english", "si"}) {
+    const std::string name = std::string("battered_2x2_100ft_past_bearing_") + units + ".inp";
+    RunFolder folder("battered_group");
+    const auto runs = RUN_DECK_OUTCOMES(folder, RunFolder::read_file(std::string(PILECAP_TEST_DATA) + "/" + name));
+    ASSERT_EQ(runs.size(), 2u) << name;
+    for (std::size_t c = 0; c < runs.size(); ++c) {
+      const std::string line = name + ": " + host::describe(runs[c]);
+      ASSERT_EQ(runs[c].outcome, host::Outcome::Partial) << line;
+      EXPECT_NE(line.find("piles fail in bearing beyond it"), std::string::npos) << line;
+      const double carried = std::stod(runs[c].percent) / 100.0 * levels[c];
+      expect_within_a_step_below(carried, ends[c], SMALLEST_STEP * levels[c], line);
+      shares[units[0] == 's' ? 1 : 0].push_back(runs[c].percent);
+    }
+  }
+  EXPECT_EQ(shares[1], shares[0]);
+}
+
 // The bent on 100 ft pipes at 1.08 times its capacity as given ends with
 // its piles at their bearing after attempts that failed on lateral
 // solutions that did not close. The results report carries the warnings of
