@@ -5,10 +5,10 @@
 # compile; two routines of one name and different signatures compile, and a
 # call in the later file could take the earlier file's routine by a better
 # overload without a word. This check names every routine that two files of
-# one unit define in their unnamed namespaces under one name, whatever the
-# signatures: such a file goes to the list of files compiled on their own
-# (PILECAP_CORE_OWN_UNITS), or a name is changed. It reads the units CMake
-# wrote for a configured build.
+# one unit define under one name in one namespace, one of them unnamed,
+# whatever the signatures: such a file goes to the list of files compiled
+# on their own (PILECAP_CORE_OWN_UNITS), or a name is changed. It reads the
+# units CMake wrote for a configured build.
 #   usage: tools/check_unity_names.sh BUILD_DIR
 # Exits 1 and names every such routine; 0 where there is none.
 set -euo pipefail

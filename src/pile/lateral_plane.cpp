@@ -721,7 +721,12 @@ void REPORT_LATERAL_NO_CLOSURE(int pile) {
   warning.kind = PILE_WARNING_NO_CLOSURE;
   warning.pile = pile;
   warning.iteration_limit = AnalysisControl.llp_max_iterations;
-  warning.to_results = WARNINGS_TO_RESULTS_REPORT();
+  // The results report carries it only from a print pass, which evaluates
+  // the state the report prints. The iterations' evaluations, of attempts
+  // kept and thrown away alike, warn on the run log alone (a bent whose
+  // last attempts failed on lateral solutions that did not close printed
+  // their five warnings above a state whose piles all closed).
+  warning.to_results = WARNINGS_TO_RESULTS_REPORT() && AnalysisControl.pass_mode != 0;
   RECORD_PILE_WARNING(warning);
 }
 

@@ -37,19 +37,9 @@ int error_rank(int code) {
   return 1;
 }
 
-// Whether a pile's warning of its own solution reaches the results report:
-// only from a print pass, which evaluates the state the report prints. The
-// iterations' evaluations, of attempts kept and thrown away alike, warn on
-// the run log alone (a bent whose last attempts failed on lateral solutions
-// that did not close printed their five warnings above a state whose
-// piles all closed).
-bool printed_state_warning() { return AnalysisControl.pass_mode != 0; }
-
 void write_warning(const PileWarning& w) {
   if (w.kind == PILE_WARNING_NO_CLOSURE) {
-    if (w.to_results && printed_state_warning()) {
-      fio::write(UNIT_RESULTS_REPORT, NO_CLOSURE_LAYOUT, w.iteration_limit, w.pile);
-    }
+    if (w.to_results) fio::write(UNIT_RESULTS_REPORT, NO_CLOSURE_LAYOUT, w.iteration_limit, w.pile);
     fio::write(UNIT_RUN_LOG, NO_CLOSURE_LAYOUT, w.iteration_limit, w.pile);
     return;
   }

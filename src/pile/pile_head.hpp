@@ -107,7 +107,7 @@ struct PileWarning {
   const char* text = "";  // the case text of a curve warning
   double movement = 0.0, curve_movement = 0.0, result = 0.0;
   int iteration_limit = 0;  // no-closure warning: the limit it reports
-  bool to_results = false;  // no-closure warning: also on the results report
+  bool to_results = false;  // no-closure warning: also on the results report (a print pass's)
 };
 
 // The outcome of evaluating one pile: its own error word, its warning counts
