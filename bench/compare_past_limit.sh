@@ -18,6 +18,13 @@
 # (the head tangent's four turned solutions of thirteen give the base's
 # forces bit for bit) took it from 3.5 to 2.9 s on a busy machine, the same
 # 606 iterations and outcome.
+# Beside it, the pinned 2 x 2 of 100 ft pipes pushed sideways past the range
+# of the model's kinematics (tests/data/group_100ft_pushed_past_range_english.inp,
+# its piles closed to 1e-5 and to 1e-2 in): 39.2 s and 1,112 iterations
+# where an attempt stood at a balance beyond the range until its watch
+# called the stall; 24.0 s and 767 where the attempt ends at that balance,
+# both cases ending at 67.19 % (the second at 67.38 % before; steps of
+# 0.0005 end at 67.56 % in both).
 #   usage: bench/compare_past_limit.sh [BUILD_DIR | PILECAP_RUN]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -121,7 +128,8 @@ SECTION BILINEAR DATA
 DECK
 } >"$work/pinned_2x2.inp"
 
-for deck in "$work/pinned_2x2.inp"; do
+cp "$root/tests/data/group_100ft_pushed_past_range_english.inp" "$work/pushed_past_range.inp"
+for deck in "$work/pinned_2x2.inp" "$work/pushed_past_range.inp"; do
   name=$(basename "$deck" .inp)
   /usr/bin/time -f "%U %S" -o "$work/$name.time" "$run" --threads 1 --quiet "$deck" "$work/$name-run" >"$work/$name.out" 2>&1 || true
   cpu=$(tail -1 "$work/$name.time" | awk '{printf "%.2f", $1 + $2}')

@@ -158,6 +158,15 @@ double CAP_CLOSURE_FINEST(const typename D::State& s, double tolerance) {
   return std::max(CAP_CLOSURE_FINEST_SHARE * tolerance, CAP_CLOSURE_DOUBLE_RESOLUTION * translation);
 }
 
+// CAP_CLOSURE_FLOOR_FINEST
+// The run's closure floor at the finest closure (CAP_CLOSURE_FINEST), where
+// an iterate that balances at the piles' noise would have driven it
+// through the iterations that stall there.
+template <class D>
+void CAP_CLOSURE_FLOOR_FINEST(typename D::State& s) {
+  s.closure_floor = CAP_CLOSURE_FINEST<D>(s, std::max(AnalysisControl.llp_tolerance, 0.0));
+}
+
 // CAP_PILE_CLOSURE
 // The closure the pile solutions of the iteration about to be evaluated
 // are asked for (LateralClosure.finer): the case's tolerance at the first
@@ -437,6 +446,14 @@ enum class CapCandidate { PLAIN, SAFEGUARDED, LOCATED };
 // (WRITE_CAP_RANGE_NOTE) takes; 7 is its note of an iteration that did not
 // converge.
 enum class CapRange { INSIDE, BEARING, PULL_OUT, TURNED, MOVED, PLUNGED, PULLED_OUT, UNSTABLE = 8 };
+
+// CAP_KINEMATIC_RANGE
+// Whether a range (a CapRange as stored) is the kinematics': the cap turned
+// or a head moved across its pile beyond what the model describes, not a
+// pile past its curves.
+inline bool CAP_KINEMATIC_RANGE(int range) {
+  return range == static_cast<int>(CapRange::TURNED) || range == static_cast<int>(CapRange::MOVED);
+}
 
 // The range of the model's kinematics. The cap's rotation is carried to the
 // heads by small-rotation transformations (a turn by t moves a head by t

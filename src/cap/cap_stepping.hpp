@@ -292,8 +292,9 @@ bool CAP_FIRST_PATH_STEP(const typename D::State& s) {
 // balance off the load path, a balance the path questions whose share is
 // reached again in halves, a balance far from the path at the smallest
 // step (the step tried from the path's prediction first), its evaluation
-// failed, or the status word was set.
-enum class CapJudgement { ANSWER, NOT_ANSWER, OFF_BRANCH, QUESTIONED, FAR, FAILED, RETURN };
+// failed, or the status word was set; or a balance the path reaches that
+// stands beyond the range the model describes (BEYOND_RANGE).
+enum class CapJudgement { ANSWER, NOT_ANSWER, BEYOND_RANGE, OFF_BRANCH, QUESTIONED, FAR, FAILED, RETURN };
 
 // CAP_FIRST_QUESTION
 // Whether the balance of the step under way is the first the path
@@ -425,7 +426,7 @@ CapJudgement CAP_JUDGE_CANDIDATE(typename D::State& s, CapCandidate how, int& st
       return CAP_QUESTION_BALANCE<D>(s);
     }
   }
-  return CAP_STATE_IN_RANGE<D>(s) ? CapJudgement::ANSWER : CapJudgement::NOT_ANSWER;
+  return CAP_STATE_IN_RANGE<D>(s) ? CapJudgement::ANSWER : CapJudgement::BEYOND_RANGE;
 }
 
 // The watch over an attempt (CapProgress): the plain iteration hands over
@@ -747,6 +748,23 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
       const bool carried_outside = s.carry_apart && CAP_STATE_RANGE<D>(s) != CapRange::INSIDE;
       if (carried_outside && !s.safeguarded && !s.uncarried) {
         s.carried_outside_range = true;
+        return ended(CapAttemptEnd::NO_PROGRESS);
+      }
+      // A balance beyond the range of the kinematics, closed finer and
+      // reached along the path, is where Newton's increments vanish: the
+      // iterations after it only stir the piles' noise until the watch
+      // calls the stall (a pinned 2 x 2 pushed past its range stood
+      // balanced 85 in sideways for 30 iterations of an attempt, 1,112
+      // iterations for its deck where 767 end so), and the attempt ends as
+      // the stall would end it. The run's closure floor goes where those
+      // iterations at the piles' noise drove it, to the finest: the later
+      // attempts of battered groups past their bearing that met such
+      // balances are closed as finely as before, and end as before. A
+      // balance with piles past their curves' ends is left to the stall
+      // as before: it stands at the group's capacity, where the stepping
+      // reads its end from the attempts that follow.
+      if (judged == CapJudgement::BEYOND_RANGE && CAP_KINEMATIC_RANGE(static_cast<int>(CAP_STATE_RANGE<D>(s)))) {
+        if (CAP_RESIDUAL_AT_PILE_NOISE<D>(s)) CAP_CLOSURE_FLOOR_FINEST<D>(s);
         return ended(CapAttemptEnd::NO_PROGRESS);
       }
       s.at_pile_noise = !carried_outside && CAP_RESIDUAL_AT_PILE_NOISE<D>(s);
@@ -1241,9 +1259,7 @@ CapRunOutcome FINISH_FAILED_STEP(typename D::State& s, CapAttemptEnd end) {
       // 1.3 % beyond, where the steps of 1/64 named the stability). The end
       // is judged against the load carried, not against the fine share
       // that failed.
-      const bool kinematic_range =
-          s.outside_range == static_cast<int>(CapRange::TURNED) || s.outside_range == static_cast<int>(CapRange::MOVED);
-      if (!stiffness_ends && !s.refused_unstable && kinematic_range) {
+      if (!stiffness_ends && !s.refused_unstable && CAP_KINEMATIC_RANGE(s.outside_range)) {
         stiffness_ends = CAP_PATH_LOSES_STIFFNESS<D>(s, s.converged_fraction, &stiffness_end, true);
       }
       s.probe_note = CAP_RANGE_NOTE_KIND(s, s.step != 1, s.refused_unstable || stiffness_ends);

@@ -49,15 +49,18 @@ TEST(AbandonWarning, NamesHowTheLastAttemptEndedAndItsIterations) {
   ASSERT_NE(bearing.find(load_line), std::string::npos);
   bearing.replace(bearing.find(load_line), load_line.size(), "1000000 20000 0 0 0 0 0 0 0");
   // Loads given at the origin as a point, the lateral one beyond what the
-  // clay can hold: steps fail on the iteration limit.
+  // clay can hold, under a limit of 6 iterations, within which its first
+  // step does not converge: every step fails on the limit. (Under a limit of 20 its attempts
+  // past 40.62 % of the load once used the limit up standing at balances
+  // the cap turned beyond the range; they now end at those balances.)
   Deck3D at_point = short_axial_line_pile(50000, 400000);
   at_point.cases[0].loads_at_point = true;
-  at_point.max_iterations = 20;
+  at_point.max_iterations = 6;
   // The bearing case's last attempt ends by no progress or on a singular
   // tangent on the curve's flat end, as the probes beyond the failed share
   // take it; either way not at the limit ("" below).
   const Case cases[] = {{"beyond the pile's bearing", bearing, 200, ""},
-                        {"beyond the clay, loads at a point", deck_3d(at_point), 20, "ITERATION LIMIT"}};
+                        {"beyond the clay, loads at a point", deck_3d(at_point), 6, "ITERATION LIMIT"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RunFolder folder("abandon_warning");

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -1256,13 +1257,40 @@ TEST_F(LoadPathFamilies, WalkThatMeetsItsFailedShareWalksAgain) {
   EXPECT_GE(walked, fine - WALK_STEP - 1e-4) << host::describe(runs[0]);
 }
 
+// The longest run of iterations in a row, within one attempt of a run
+// log's trace, whose increment is a positive share of at most `share` of
+// the step's movement while that movement is beyond `far` (an iterate
+// that stands still far out, its increments vanishing).
+int longest_stand_far_out(const std::string& log, double share, double far) {
+  int longest = 0, run = 0;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("END OF STEP") != std::string::npos || line.find(", TCUR") != std::string::npos) {
+      run = 0;
+      continue;
+    }
+    double err = 0.0, inc = 0.0, tot = 0.0;
+    const std::size_t at = line.find("- ErrDsp");
+    if (at == std::string::npos ||
+        std::sscanf(line.c_str() + at, "- ErrDsp %lf, IncDsp %lf, TotDsp %lf", &err, &inc, &tot) != 3) {
+      continue;
+    }
+    run = err > 0.0 && err <= share && std::fabs(tot) > far ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  return longest;
+}
+
 // A pinned 2 x 2 of 100 ft piles pushed sideways at 3.5 times its lateral
 // case moves its heads across their piles beyond the range near 67.2 % of
-// that load on every road. With its piles closed to 1e-2 in the next share
-// balanced off the path, which named the stability at 67.19 %; the walk
-// toward that share reaches 67.38 % and meets the range there, as the
-// steps as given do: one cause at both tolerances. Under the sanitizers
-// the deck's second case alone walks the road (the two took 80 s there).
+// that load on every road (steps of 0.0005 end at 67.56 % at both pile
+// tolerances): one cause at both tolerances, within a step of each other.
+// Its attempts past the end balance far beyond the range: an attempt ends
+// at that balance, where it stood still 85 in out for 30 iterations, each
+// increment under a millionth of the step's movement, until its watch
+// called the stall (the deck took 1,112 iterations, 767 now:
+// bench/compare_past_limit.sh). Under the sanitizers the deck's second
+// case alone walks the road (the two took 80 s there).
 TEST_F(LoadPathFamilies, PinnedGroupPushedPastItsRangeNamesTheMovementAtEveryPileTolerance) {
   RunFolder folder("group_past_range");
   std::string deck =
@@ -1283,6 +1311,10 @@ TEST_F(LoadPathFamilies, PinnedGroupPushedPastItsRangeNamesTheMovementAtEveryPil
     EXPECT_NE(line.find("the cap moves beyond the range past it"), std::string::npos) << line;
     EXPECT_NEAR(std::stod(run.percent) / 100.0, as_given, SMALLEST_STEP) << line;
   }
+  // The case's tolerance is 1e-5; the printed states stand 117.6 in
+  // sideways. Iterates that stand far out unbalanced, which the watch
+  // leaves to their stall, vanish for up to three iterations in a row here.
+  EXPECT_LE(longest_stand_far_out(folder.read(RunFolder::RUN_LOG_LINE), 1e-5, 10.0), 5);
 }
 
 }  // namespace test_load_path_families
