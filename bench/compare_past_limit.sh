@@ -24,7 +24,9 @@
 # where an attempt stood at a balance beyond the range until its watch
 # called the stall; 24.0 s and 767 where the attempt ends at that balance,
 # both cases ending at 67.19 % (the second at 67.38 % before; steps of
-# 0.0005 end at 67.56 % in both).
+# 0.0005 end at 67.56 % in both); 1,129 iterations (41 s on a busy machine)
+# where a share that balanced beyond the range is walked toward below the
+# smallest step, the cases ending at 67.58 and 67.38 %.
 #   usage: bench/compare_past_limit.sh [BUILD_DIR | PILECAP_RUN]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

@@ -190,8 +190,10 @@ void CAP_RESULT_CODE(CapRunOutcome outcome, double converged_fraction, int& code
 // (the path's stiffness named it: the pile's lateral stability turns the
 // cap and moves its heads that far); the piles' bearing (pull-out) over an
 // iteration that did not converge (the failed share's first state stood at
-// their curves' ends).
-enum class CapWalkKeeps { NOTHING, STABILITY, STABILITY_OVER_RANGE, BEARING, PULL_OUT };
+// their curves' ends); the turn (movement) beyond the range over an
+// iteration that did not converge or over the stability (the failed share
+// balanced beyond the range).
+enum class CapWalkKeeps { NOTHING, STABILITY, STABILITY_OVER_RANGE, BEARING, PULL_OUT, TURNED, MOVED };
 
 // The state of one cap run in either dimension (N = 6 in space, 3 in the
 // plane: X vertical, Y, Z, then the rotations; or X, Y, rotation Z), created

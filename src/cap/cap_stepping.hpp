@@ -1182,6 +1182,13 @@ int CAP_PILES_FIRST_NOTE(const typename D::State& s, int note, bool stiffness_en
 // and its other levels 1.031; a 2 x 2 battered outward ended a step apart
 // in English and SI, where the last attempt of one ended so and of the
 // other without progress after one that ended so).
+// So, once, does a share that balanced beyond the range of the kinematics
+// (its note a turn or a movement): such a balance stands anywhere up to a
+// step beyond where the path meets the range (a pinned 2 x 2 of 100 ft
+// pipes pushed sideways ended at 59.38 % in SI with the whole load at once,
+// where steps of 0.0005 carry 61.42 % inside the range and its English
+// twin walked to 61.33 %). Its walk keeps the range (CapWalkKeeps::TURNED,
+// MOVED).
 //   in:  failed_step        the smallest-size step that failed (the
 //                           probes' step when they failed)
 //        evaluation_failed  whether an attempt since the last converged
@@ -1195,7 +1202,8 @@ bool CAP_WALK_BELOW_SMALLEST(typename D::State& s, double failed_step, bool eval
   const bool piles_end =
       (s.probe_note == static_cast<int>(CapRange::BEARING) || s.probe_note == static_cast<int>(CapRange::PULL_OUT)) &&
       (s.converged_curve_end == 0 || evaluation_failed) && !s.walked_to_end;
-  if (s.walk_from_step > 0.0 || (s.probe_note != CAP_NOTE_NOT_CONVERGED && !places_end && !piles_end) ||
+  const bool range_end = CAP_KINEMATIC_RANGE(s.probe_note) && !s.walked_to_end;
+  if (s.walk_from_step > 0.0 || (s.probe_note != CAP_NOTE_NOT_CONVERGED && !places_end && !piles_end && !range_end) ||
       !(s.converged_fraction + step > s.converged_fraction)) {
     return false;
   }
@@ -1205,12 +1213,14 @@ bool CAP_WALK_BELOW_SMALLEST(typename D::State& s, double failed_step, bool eval
   // the path's stiffness (CAP_RANGE_NOTE_KIND, FINISH_FAILED_STEP).
   if (piles_end) {
     s.walk_keeps = s.probe_note == static_cast<int>(CapRange::BEARING) ? CapWalkKeeps::BEARING : CapWalkKeeps::PULL_OUT;
+  } else if (range_end) {
+    s.walk_keeps = s.probe_note == static_cast<int>(CapRange::TURNED) ? CapWalkKeeps::TURNED : CapWalkKeeps::MOVED;
   } else {
     s.walk_keeps = !places_end          ? CapWalkKeeps::NOTHING
                    : s.refused_unstable ? CapWalkKeeps::STABILITY
                                         : CapWalkKeeps::STABILITY_OVER_RANGE;
   }
-  s.walked_to_end = s.walked_to_end || places_end || piles_end;
+  s.walked_to_end = s.walked_to_end || places_end || piles_end || range_end;
   s.probe_offset = 0.0;
   s.dtcur = step;
   s.tcur = s.converged_fraction + step;
@@ -1279,6 +1289,18 @@ CapRunOutcome FINISH_FAILED_STEP(typename D::State& s, CapAttemptEnd end) {
       if (s.walk_from_step > 0.0 && s.probe_note == CAP_NOTE_NOT_CONVERGED) {
         if (s.walk_keeps == CapWalkKeeps::BEARING) s.probe_note = static_cast<int>(CapRange::BEARING);
         if (s.walk_keeps == CapWalkKeeps::PULL_OUT) s.probe_note = static_cast<int>(CapRange::PULL_OUT);
+      }
+      // A walk toward a share that balanced beyond the range of the
+      // kinematics names the range still unless its own end shows piles at
+      // their curves' ends: the stability its finest states meet there
+      // stands beside the range (the heads move ever faster as they near
+      // it; a pinned 2 x 2 of 100 ft pipes pushed sideways balanced off
+      // its path a ten-thousandth of its load past a state 0.01 in short
+      // of the range, where its coarser roads met the range first).
+      const bool keeps_range = s.walk_keeps == CapWalkKeeps::TURNED || s.walk_keeps == CapWalkKeeps::MOVED;
+      if (s.walk_from_step > 0.0 && keeps_range &&
+          (s.probe_note == CAP_NOTE_NOT_CONVERGED || s.probe_note == static_cast<int>(CapRange::UNSTABLE))) {
+        s.probe_note = static_cast<int>(s.walk_keeps == CapWalkKeeps::TURNED ? CapRange::TURNED : CapRange::MOVED);
       }
     }
     if (s.walk_from_step == 0.0 && CAP_PROBE_BEYOND<D>(s, probing ? 0.0 : failed_step)) {

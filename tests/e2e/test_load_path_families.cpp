@@ -1317,6 +1317,34 @@ TEST_F(LoadPathFamilies, PinnedGroupPushedPastItsRangeNamesTheMovementAtEveryPil
   EXPECT_LE(longest_stand_far_out(folder.read(RunFolder::RUN_LOG_LINE), 1e-5, 10.0), 5);
 }
 
+// The same pinned 2 x 2 in SI units, pushed at 3.85 times its lateral case
+// (1.1 times the deck above), as given and with the whole load in one
+// step: steps of 0.0005 carry 61.42 % inside the range, where the next
+// share moves the heads beyond it. Both roads balanced beyond the range at
+// their smallest step and ended there, the whole load at 59.38 % and the
+// steps as given at 60.94 %, where the English twin's whole load, which
+// walked, carried 61.33 %: a share that balances beyond the range at the
+// smallest step is walked toward as one that names no cause, and the walk
+// names the range. Each road ends within a walk's step below the fine
+// steps' end, naming the range. Under the sanitizers the pushed deck above
+// walks that road.
+TEST_F(LoadPathFamilies, PinnedGroupPushedPastItsRangeInSIEndsWithinAWalkStepOfItsEnd) {
+  if (SANITIZED_BUILD) GTEST_SKIP() << "the pushed deck's road, walked by its English test";
+  constexpr double FINE_END = 0.6142;  // of the load, steps of 0.0005
+  RunFolder folder("group_past_range_si");
+  const auto runs = RUN_DECK_OUTCOMES(
+      folder, RunFolder::read_file(std::string(PILECAP_TEST_DATA) + "/group_100ft_pushed_past_range_si.inp"));
+  ASSERT_EQ(runs.size(), 2u);
+  for (const host::RunOutcome& run : runs) {
+    const std::string line = host::describe(run);
+    ASSERT_EQ(run.outcome, host::Outcome::Partial) << line;
+    EXPECT_NE(line.find("the cap moves beyond the range past it"), std::string::npos) << line;
+    const double carried = std::stod(run.percent) / 100.0;
+    EXPECT_LE(carried, FINE_END + 1e-4) << line;
+    EXPECT_GE(carried, FINE_END - WALK_STEP - 1e-4) << line;
+  }
+}
+
 }  // namespace test_load_path_families
 }  // namespace
 }  // namespace pilecap::testing
