@@ -323,6 +323,13 @@ void keep_start_load(int run_kind, int index, const double* load, const char* fo
   hold_for_a_stop(run_kind, index);
 }
 
+// The cases whose start the engine handed over.
+int cases_started() {
+  const std::lock_guard lock(start_loads_mutex);
+  return static_cast<int>(
+      std::count_if(start_loads.begin(), start_loads.end(), [](const auto& entry) { return entry.first.first == 0; }));
+}
+
 std::string start_load(pilecap::host::RunKind kind, int number) {
   const std::lock_guard lock(start_loads_mutex);
   const auto found = start_loads.find({kind == pilecap::host::RunKind::Case ? 0 : 1, number});
@@ -351,7 +358,7 @@ class ProgressWatch {
       : status_file_(std::move(status_file)),
         run_log_(std::move(run_log)),
         start_(std::chrono::steady_clock::now()),
-        tracker_(start_load),
+        tracker_(start_load, cases_started),
         terminal_(isatty(fileno(stdout)) == 1),
         last_line_(start_) {
     thread_ = std::thread([this] { watch(); });

@@ -686,6 +686,11 @@ std::optional<double> StepTrace::reached() const { return start_of(latest_); }
 
 std::vector<std::string> ProgressTracker::advance(const ProgressRecord& record) {
   if (record.kind == RunKind::Case) case_total_ = record.total;
+  // Every case starts before the first combination does, so a combination's
+  // record seen first follows all the cases the host saw start.
+  if (record.kind == RunKind::Combination && case_total_ == 0 && cases_started_ != nullptr) {
+    case_total_ = cases_started_();
+  }
   const Position target{record.kind, record.number, record.finished};
   const auto order = [](const Position& p) {
     return std::tuple(p.kind == RunKind::Case ? 0 : 1, p.number, p.ended ? 1 : 0);
@@ -704,7 +709,7 @@ std::vector<std::string> ProgressTracker::advance(const ProgressRecord& record) 
 
   std::optional<Position> position;
   if (!last_) {
-    position = Position{record.kind, 1, false};
+    position = Position{case_total_ > 0 ? RunKind::Case : record.kind, 1, false};
   } else if (order(target) > order(*last_)) {
     position = next(*last_);
   }

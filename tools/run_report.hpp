@@ -160,7 +160,12 @@ class ProgressTracker {
   // Text added to the line of a run that starts, e.g. its load; none when
   // it returns an empty text.
   using StartDetail = std::string (*)(RunKind kind, int number);
-  explicit ProgressTracker(StartDetail start_detail = nullptr) : start_detail_(start_detail) {}
+  // The number of load cases the run has started, for a tracker whose
+  // first record seen is a combination's (a short run can end every case
+  // between two polls); 0 when the host does not know it.
+  using CasesStarted = int (*)();
+  explicit ProgressTracker(StartDetail start_detail = nullptr, CasesStarted cases_started = nullptr)
+      : start_detail_(start_detail), cases_started_(cases_started) {}
 
   // The lines from the last one given up to this record; none when the
   // record is not newer.
@@ -173,6 +178,7 @@ class ProgressTracker {
     bool ended;
   };
   StartDetail start_detail_;
+  CasesStarted cases_started_;
   std::optional<Position> last_;
   int case_total_ = 0;
 };

@@ -626,9 +626,16 @@ TEST(Progress, MissedRecordsAreFilledInAndOldOnesIgnored) {
   ProgressTracker tracker;
   for (const Step& step : steps) EXPECT_EQ(tracker.advance(step.seen), step.lines);
 
-  // A run whose first record seen is a combination's knows nothing of its cases.
-  ProgressTracker late;
-  EXPECT_EQ(late.advance(progress(RunKind::Combination, 1, 1, true)),
+  // A run whose first record seen is a combination's (a short run can end
+  // every case between two polls) learns its cases from the host, which saw
+  // each start; a host that knows nothing of them gives the combinations.
+  ProgressTracker late(nullptr, [] { return 2; });
+  EXPECT_EQ(
+      late.advance(progress(RunKind::Combination, 1, 1, true)),
+      (std::vector<std::string>{"load case 1/2 started", "load case 1/2 ended", "load case 2/2 started",
+                                "load case 2/2 ended", "load combination 1/1 started", "load combination 1/1 ended"}));
+  ProgressTracker unknown;
+  EXPECT_EQ(unknown.advance(progress(RunKind::Combination, 1, 1, true)),
             (std::vector<std::string>{"load combination 1/1 started", "load combination 1/1 ended"}));
 }
 
