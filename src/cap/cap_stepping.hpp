@@ -1272,6 +1272,19 @@ CapRunOutcome FINISH_FAILED_STEP(typename D::State& s, CapAttemptEnd end) {
       if (!stiffness_ends && !s.refused_unstable && CAP_KINEMATIC_RANGE(s.outside_range)) {
         stiffness_ends = CAP_PATH_LOSES_STIFFNESS<D>(s, s.converged_fraction, &stiffness_end, true);
       }
+      // A balance on the path beyond the last converged share whose heads
+      // moved across their piles beyond the range is a state the path
+      // reached; a stiffness that runs out within that share is an estimate
+      // from the steps behind it, which coarse steps place early: the range
+      // comes first. (A pinned 2 x 2 of 100 ft pipes pushed sideways, as
+      // given, carried 75.00 % of its load, a boundary of its steps; its
+      // steps of 1/64 put the end of the stiffness 0.07 % beyond, where
+      // steps of 0.0005 carry 75.08 % inside the range and find no stiffness
+      // running out: three roads of five named the stability.) A cap that
+      // turned beyond the range is still named by the stiffness above.
+      if (stiffness_ends && !s.refused_unstable && s.outside_range == static_cast<int>(CapRange::MOVED)) {
+        stiffness_ends = false;
+      }
       s.probe_note = CAP_RANGE_NOTE_KIND(s, s.step != 1, s.refused_unstable || stiffness_ends);
       s.probe_note = CAP_PILES_FIRST_NOTE<D>(s, s.probe_note, stiffness_ends, stiffness_end, failed_step);
       // A walk toward the stability names it unless its states show a

@@ -1317,6 +1317,23 @@ TEST_F(LoadPathFamilies, PinnedGroupPushedPastItsRangeNamesTheMovementAtEveryPil
   EXPECT_LE(longest_stand_far_out(folder.read(RunFolder::RUN_LOG_LINE), 1e-5, 10.0), 5);
 }
 
+// Every case of the pushed group's deck `file` (in tests/data, `cases` of
+// them) ends partial, naming the movement beyond the range, within a walk's
+// step below `fine_end`, the share its steps of 0.0005 carry.
+void expect_pushed_group_ends_at_the_range(const char* file, std::size_t cases, double fine_end) {
+  RunFolder folder(std::string("pushed_") + file);
+  const auto runs = RUN_DECK_OUTCOMES(folder, RunFolder::read_file(std::string(PILECAP_TEST_DATA) + "/" + file));
+  ASSERT_EQ(runs.size(), cases);
+  for (const host::RunOutcome& run : runs) {
+    const std::string line = host::describe(run);
+    ASSERT_EQ(run.outcome, host::Outcome::Partial) << line;
+    EXPECT_NE(line.find("the cap moves beyond the range past it"), std::string::npos) << line;
+    const double carried = std::stod(run.percent) / 100.0;
+    EXPECT_LE(carried, fine_end + 1e-4) << line;
+    EXPECT_GE(carried, fine_end - WALK_STEP - 1e-4) << line;
+  }
+}
+
 // The same pinned 2 x 2 in SI units, pushed at 3.85 times its lateral case
 // (1.1 times the deck above), as given and with the whole load in one
 // step: steps of 0.0005 carry 61.42 % inside the range, where the next
@@ -1330,19 +1347,21 @@ TEST_F(LoadPathFamilies, PinnedGroupPushedPastItsRangeNamesTheMovementAtEveryPil
 // walks that road.
 TEST_F(LoadPathFamilies, PinnedGroupPushedPastItsRangeInSIEndsWithinAWalkStepOfItsEnd) {
   if (SANITIZED_BUILD) GTEST_SKIP() << "the pushed deck's road, walked by its English test";
-  constexpr double FINE_END = 0.6142;  // of the load, steps of 0.0005
-  RunFolder folder("group_past_range_si");
-  const auto runs = RUN_DECK_OUTCOMES(
-      folder, RunFolder::read_file(std::string(PILECAP_TEST_DATA) + "/group_100ft_pushed_past_range_si.inp"));
-  ASSERT_EQ(runs.size(), 2u);
-  for (const host::RunOutcome& run : runs) {
-    const std::string line = host::describe(run);
-    ASSERT_EQ(run.outcome, host::Outcome::Partial) << line;
-    EXPECT_NE(line.find("the cap moves beyond the range past it"), std::string::npos) << line;
-    const double carried = std::stod(run.percent) / 100.0;
-    EXPECT_LE(carried, FINE_END + 1e-4) << line;
-    EXPECT_GE(carried, FINE_END - WALK_STEP - 1e-4) << line;
-  }
+  expect_pushed_group_ends_at_the_range("group_100ft_pushed_past_range_si.inp", 2, 0.6142);
+}
+
+// The same pinned 2 x 2 in SI units at 4.2 times its lateral case (1.2
+// times the English deck): steps of 0.0005 carry 56.30 %, where the next
+// share moves the heads beyond the range. As given the run carries 56.25 %,
+// a boundary of its steps of 1/64, and every share beyond it balances with
+// the heads beyond the range; the path's stiffness, extrapolated from those
+// coarse steps, runs out within the same share. The balance beyond the
+// range is a state the path reached, the stiffness's end an estimate: the
+// run named the stability where its fine steps, its whole load and its
+// English twin name the range.
+TEST_F(LoadPathFamilies, PinnedGroupPushedToAStepBoundaryBeforeItsRangeNamesTheRange) {
+  if (SANITIZED_BUILD) GTEST_SKIP() << "the pushed deck's road, walked by its English test";
+  expect_pushed_group_ends_at_the_range("group_100ft_pushed_past_range_si_4.2x.inp", 1, 0.5630);
 }
 
 }  // namespace test_load_path_families
