@@ -182,8 +182,9 @@ bool CAP_FIRST_STEP_TURNS_AGAINST_LOAD(const typename D::State& s) {
 // walked to, far from where Newton's first increment from the step's
 // start pointed: it moved the cap against the soil it is carried with by
 // more than CAP_FIRST_STEP_REACH times that increment (lengths of the
-// load path, CAP_MOVEMENT_LENGTH) and beyond what the pile solutions
-// resolve. Where Newton's iteration from rest cannot take a long first
+// load path, CAP_MOVEMENT_LENGTH), beyond what the pile solutions resolve
+// and by more than CAP_FIRST_STEP_CARRIED_SHARE of what its soil moved over
+// the step. Where Newton's iteration from rest cannot take a long first
 // step, the safeguarded iteration's line searches lead wherever the
 // residual falls, and one load can have several balances: one fixed 10 ft
 // pile under 310 kips (2 % of it sideways), its soil moving 3 in, balanced
@@ -195,9 +196,14 @@ template <class D>
 bool CAP_FIRST_STEP_WALKED_FAR(const typename D::State& s) {
   if (!s.safeguarded) return false;
   typename D::State::Vector against;
-  for (int k = 1; k <= D::DOFS; ++k) against(k) = s.step_displacement(k) - (s.moved(k) - s.moved_at_step_start(k));
-  return CAP_MOVEMENT_LENGTH<D>(s, against) >
-         CAP_FIRST_STEP_REACH * CAP_MOVEMENT_LENGTH<D>(s, s.first_increment) + s.resolution_dsp;
+  typename D::State::Vector soil;  // what the soil moved over the step
+  for (int k = 1; k <= D::DOFS; ++k) {
+    soil(k) = s.moved(k) - s.moved_at_step_start(k);
+    against(k) = s.step_displacement(k) - soil(k);
+  }
+  const double moved_against = CAP_MOVEMENT_LENGTH<D>(s, against);
+  return moved_against > CAP_FIRST_STEP_CARRIED_SHARE * CAP_MOVEMENT_LENGTH<D>(s, soil) &&
+         moved_against > CAP_FIRST_STEP_REACH * CAP_MOVEMENT_LENGTH<D>(s, s.first_increment) + s.resolution_dsp;
 }
 
 // CAP_PATH_DISTANCE

@@ -60,6 +60,19 @@ constexpr double CAP_PATH_CLOSING_SHARE = 1.0 / 16.0;
 // 11 to 15 times beyond it; a group carried with its soil, balanced by the
 // carry, does not move against it.
 constexpr double CAP_FIRST_STEP_REACH = 4.0;
+// Nor does one that moved the cap against its soil by no more than
+// CAP_FIRST_STEP_CARRIED_SHARE of what the soil moved over the step: it
+// stands by the state its soil carries it to, where Newton's first
+// increment is no measure of the step (piles carried with their soil sit on
+// the cusps of their clay curves, stiff beyond any load's share). An
+// embedded battered 3 x 3 in firm dry stiff clay moving 0.01 in, under 5
+// kips a pile sideways, balanced its first quarter 1.3e-4 in against its
+// soil (which moved 2.5e-3 in), 18 times its first increment, and each half
+// of it so again, 19 and 21 times, until the whole load at once converged:
+// 147 iterations where its steps take 69, to the same answer. The far
+// balances of the family above moved against their soil by more than the
+// soil moved.
+constexpr double CAP_FIRST_STEP_CARRIED_SHARE = 0.25;
 
 // PATH_GROWTH
 // How many times the movement the path's last step (from share `before` to

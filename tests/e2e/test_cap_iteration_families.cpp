@@ -739,6 +739,44 @@ TEST_F(CapIterationFamilies, CuspAnswersStandWhereFinePileSolutionsPutThem) {
   }
 }
 
+// A group cast into clay that its soil carries takes its first steps with
+// it (the embedded battered 3 x 3 whose soil moves 0.01 in, 1 + 1e-4 times
+// that at depth): its first quarter balanced 1.3e-4 in against its soil, which moved
+// 2.5e-3 in, 18 times Newton's first increment (taken where its piles sit
+// on the cusps of their curves), and was questioned as a balance walked
+// far from its path, each half of it again, until the whole load at once
+// converged (147 iterations where its steps take 69). The steps stand where
+// the whole load at once stands (the curves hold no history).
+TEST_F(CapIterationFamilies, GroupCarriedWithItsSoilTakesItsFirstStepWithIt) {
+  if (SANITIZED_BUILD) GTEST_SKIP() << "a 3 x 3 group in space stepped and whole, seconds a run";
+  const Member m{.plane = false,
+                 .shape = Shape::battered_3x3,
+                 .clay = &DRY_FIRM,
+                 .movement = 0.01,
+                 .sideways = 5000.0,
+                 .embedded = true,
+                 .twin = Twin::deep_1e4};
+  const std::string deck = deck_of(m);
+  const std::string controls = "1e-06 1e-07 0.25 0.01\n";
+  ASSERT_NE(deck.find(controls), std::string::npos);
+  std::string whole_deck = deck;
+  whole_deck.replace(whole_deck.find(controls), controls.size(), "1e-06 1e-07 1 0.01\n");
+  const FamilyRun stepped = run_deck(deck);
+  EXPECT_EQ(judge(stepped, m), "");
+  EXPECT_EQ(stepped.log.find("QUESTIONED BY THE LOAD PATH"), std::string::npos);
+  EXPECT_EQ(stepped.log.find("THE WHOLE LOAD TRIED IN ONE STEP"), std::string::npos);
+  const FamilyRun whole = run_deck(whole_deck);
+  EXPECT_EQ(judge(whole, m), "");
+  ASSERT_EQ(stepped.rows.size(), 1u);
+  ASSERT_EQ(whole.rows.size(), 1u);
+  // The turn is the noise of its balance (3.7e-7 rad): it agrees to 1 %.
+  const Vector6& w = whole.rows[0].displacement;
+  for (std::size_t j = 0; j < 6; ++j) {
+    const double scale = j < 3 ? 1e-3 * largest(w, 0, 3) : 1e-2 * largest(w, 3, 6);
+    EXPECT_NEAR(stepped.rows[0].displacement[j], w[j], scale) << j;
+  }
+}
+
 // Members across the families that each must complete and balance, with
 // their near-uniform twins: plane rows, 2 x 2 and 3 x 3 in space, every
 // clay, movement from 0.01 to 10 in, with and without loads, plain, with
