@@ -60,7 +60,7 @@ constexpr double CAP_PATH_CLOSING_SHARE = 1.0 / 16.0;
 // 11 to 15 times beyond it; a group carried with its soil, balanced by the
 // carry, does not move against it.
 constexpr double CAP_FIRST_STEP_REACH = 4.0;
-// Nor does one that moved the cap against its soil by no more than
+// Nor does a balance that moved the cap against its soil by no more than
 // CAP_FIRST_STEP_CARRIED_SHARE of what the soil moved over the step: it
 // stands by the state its soil carries it to, where Newton's first
 // increment is no measure of the step (piles carried with their soil sit on
