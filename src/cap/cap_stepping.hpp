@@ -26,6 +26,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "base/arrays.hpp"
 #include "base/check.hpp"
@@ -769,7 +770,8 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
       // balance with piles past their curves' ends is left to the stall
       // as before: it stands at the group's capacity, where the stepping
       // reads its end from the attempts that follow.
-      if (judged == CapJudgement::BEYOND_RANGE && CAP_KINEMATIC_RANGE(static_cast<int>(CAP_STATE_RANGE<D>(s)))) {
+      // (CAP_STATE_IN_RANGE kept the candidate's range in s.outside_range.)
+      if (judged == CapJudgement::BEYOND_RANGE && CAP_KINEMATIC_RANGE(s.outside_range)) {
         if (CAP_RESIDUAL_AT_PILE_NOISE<D>(s)) CAP_CLOSURE_FLOOR_FINEST<D>(s);
         return ended(CapAttemptEnd::NO_PROGRESS);
       }
@@ -1130,6 +1132,32 @@ int CAP_PILES_FIRST_NOTE(const typename D::State& s, int note, bool stiffness_en
   return note;
 }
 
+// The causes a walk below the smallest step keeps as the notes they name
+// (CapRange as stored): piles at their curves' ends and the range.
+constexpr std::pair<CapWalkKeeps, CapRange> CAP_WALK_KEPT_NOTES[] = {{CapWalkKeeps::BEARING, CapRange::BEARING},
+                                                                     {CapWalkKeeps::PULL_OUT, CapRange::PULL_OUT},
+                                                                     {CapWalkKeeps::TURNED, CapRange::TURNED},
+                                                                     {CapWalkKeeps::MOVED, CapRange::MOVED}};
+
+// CAP_WALK_KEPT_NOTE
+// The note a walk that keeps `keeps` names (0 for a stability or nothing).
+inline int CAP_WALK_KEPT_NOTE(CapWalkKeeps keeps) {
+  for (const auto& [kept, note] : CAP_WALK_KEPT_NOTES) {
+    if (kept == keeps) return static_cast<int>(note);
+  }
+  return 0;
+}
+
+// CAP_WALK_KEEPS_NOTE
+// The cause a walk toward a share whose note is `note` keeps
+// (CapWalkKeeps::NOTHING for a note that is none of them).
+inline CapWalkKeeps CAP_WALK_KEEPS_NOTE(int note) {
+  for (const auto& [kept, named] : CAP_WALK_KEPT_NOTES) {
+    if (static_cast<int>(named) == note) return kept;
+  }
+  return CapWalkKeeps::NOTHING;
+}
+
 // CAP_WALK_BELOW_SMALLEST
 // Where a share failed at the smallest step, the probes beyond it failed
 // too and no state the run reached shows why (CAP_NOTE_NOT_CONVERGED), the
@@ -1217,10 +1245,8 @@ bool CAP_WALK_BELOW_SMALLEST(typename D::State& s, double failed_step, bool eval
   s.walk_to_share = s.converged_fraction + failed_step;
   // The failed share's stability came from a balance it refused or from
   // the path's stiffness (CAP_RANGE_NOTE_KIND, FINISH_FAILED_STEP).
-  if (piles_end) {
-    s.walk_keeps = s.probe_note == static_cast<int>(CapRange::BEARING) ? CapWalkKeeps::BEARING : CapWalkKeeps::PULL_OUT;
-  } else if (range_end) {
-    s.walk_keeps = s.probe_note == static_cast<int>(CapRange::TURNED) ? CapWalkKeeps::TURNED : CapWalkKeeps::MOVED;
+  if (piles_end || range_end) {
+    s.walk_keeps = CAP_WALK_KEEPS_NOTE(s.probe_note);
   } else {
     s.walk_keeps = !places_end          ? CapWalkKeeps::NOTHING
                    : s.refused_unstable ? CapWalkKeeps::STABILITY
@@ -1265,31 +1291,29 @@ CapRunOutcome FINISH_FAILED_STEP(typename D::State& s, CapAttemptEnd end) {
       // against the step that failed before it: finer states place the end
       // more closely, not nearer.
       const double judged_step = std::max({failed_step, s.dtcur / CAP_STEP_HALVING, s.walk_from_step});
-      bool stiffness_ends = !s.refused_unstable && CAP_PATH_LOSES_STIFFNESS<D>(s, judged_step, &stiffness_end);
-      // A balance beyond the range of the kinematics where the path's
-      // stiffness along the cap's translations runs out near the load
-      // carried is the branch's end: the pile's lateral stability turns
-      // the cap and moves its heads that far (a 20 ft pile in stiff clay
-      // under 30 kips down and 100 sideways, stepped finely, turned past
-      // 0.1 rad at 82.7 % of the load, its stiffness sideways running out
-      // 1.3 % beyond, where the steps of 1/64 named the stability). The end
-      // is judged against the load carried, not against the fine share
-      // that failed.
-      if (!stiffness_ends && !s.refused_unstable && CAP_KINEMATIC_RANGE(s.outside_range)) {
-        stiffness_ends = CAP_PATH_LOSES_STIFFNESS<D>(s, s.converged_fraction, &stiffness_end, true);
-      }
       // A balance on the path beyond the last converged share whose heads
       // moved across their piles beyond the range is a state the path
       // reached; a stiffness that runs out within that share is an estimate
       // from the steps behind it, which coarse steps place early: the range
-      // comes first. (A pinned 2 x 2 of 100 ft pipes pushed sideways, as
-      // given, carried 75.00 % of its load, a boundary of its steps; its
-      // steps of 1/64 put the end of the stiffness 0.07 % beyond, where
-      // steps of 0.0005 carry 75.08 % inside the range and find no stiffness
-      // running out: three roads of five named the stability.) A cap that
-      // turned beyond the range is still named by the stiffness above.
-      if (stiffness_ends && !s.refused_unstable && s.outside_range == static_cast<int>(CapRange::MOVED)) {
-        stiffness_ends = false;
+      // comes first, and the stiffness is not asked. (A pinned 2 x 2 of
+      // 100 ft pipes pushed sideways, as given, carried 75.00 % of its load,
+      // a boundary of its steps; its steps of 1/64 put the end of the
+      // stiffness 0.07 % beyond, where steps of 0.0005 carry 75.08 % inside
+      // the range and find no stiffness running out: three roads of five
+      // named the stability.)
+      const bool moved_beyond = s.outside_range == static_cast<int>(CapRange::MOVED);
+      bool stiffness_ends =
+          !s.refused_unstable && !moved_beyond && CAP_PATH_LOSES_STIFFNESS<D>(s, judged_step, &stiffness_end);
+      // A balance where the cap turned beyond the range, where the path's
+      // stiffness along the cap's translations runs out near the load
+      // carried, is the branch's end: the pile's lateral stability turns
+      // the cap that far (a 20 ft pile in stiff clay under 30 kips down and
+      // 100 sideways, stepped finely, turned past 0.1 rad at 82.7 % of the
+      // load, its stiffness sideways running out 1.3 % beyond, where the
+      // steps of 1/64 named the stability). The end is judged against the
+      // load carried, not against the fine share that failed.
+      if (!stiffness_ends && !s.refused_unstable && s.outside_range == static_cast<int>(CapRange::TURNED)) {
+        stiffness_ends = CAP_PATH_LOSES_STIFFNESS<D>(s, s.converged_fraction, &stiffness_end, true);
       }
       s.probe_note = CAP_RANGE_NOTE_KIND(s, s.step != 1, s.refused_unstable || stiffness_ends);
       s.probe_note = CAP_PILES_FIRST_NOTE<D>(s, s.probe_note, stiffness_ends, stiffness_end, failed_step);
@@ -1304,22 +1328,19 @@ CapRunOutcome FINISH_FAILED_STEP(typename D::State& s, CapAttemptEnd end) {
                              : s.walk_keeps == CapWalkKeeps::STABILITY && s.probe_note == CAP_NOTE_NOT_CONVERGED;
       if (s.walk_from_step > 0.0 && keeps) s.probe_note = static_cast<int>(CapRange::UNSTABLE);
       // A walk toward piles at their curves' ends whose own end shows no
-      // cause names them still: the failed share's state showed them.
-      if (s.walk_from_step > 0.0 && s.probe_note == CAP_NOTE_NOT_CONVERGED) {
-        if (s.walk_keeps == CapWalkKeeps::BEARING) s.probe_note = static_cast<int>(CapRange::BEARING);
-        if (s.walk_keeps == CapWalkKeeps::PULL_OUT) s.probe_note = static_cast<int>(CapRange::PULL_OUT);
-      }
-      // A walk toward a share that balanced beyond the range of the
+      // cause names them still: the failed share's state showed them. A
+      // walk toward a share that balanced beyond the range of the
       // kinematics names the range still unless its own end shows piles at
       // their curves' ends: the stability its finest states meet there
       // stands beside the range (the heads move ever faster as they near
       // it; a pinned 2 x 2 of 100 ft pipes pushed sideways balanced off
       // its path a ten-thousandth of its load past a state 0.01 in short
       // of the range, where its coarser roads met the range first).
-      const bool keeps_range = s.walk_keeps == CapWalkKeeps::TURNED || s.walk_keeps == CapWalkKeeps::MOVED;
-      if (s.walk_from_step > 0.0 && keeps_range &&
-          (s.probe_note == CAP_NOTE_NOT_CONVERGED || s.probe_note == static_cast<int>(CapRange::UNSTABLE))) {
-        s.probe_note = static_cast<int>(s.walk_keeps == CapWalkKeeps::TURNED ? CapRange::TURNED : CapRange::MOVED);
+      const int kept = CAP_WALK_KEPT_NOTE(s.walk_keeps);
+      if (s.walk_from_step > 0.0 && kept != 0 &&
+          (s.probe_note == CAP_NOTE_NOT_CONVERGED ||
+           (CAP_KINEMATIC_RANGE(kept) && s.probe_note == static_cast<int>(CapRange::UNSTABLE)))) {
+        s.probe_note = kept;
       }
     }
     if (s.walk_from_step == 0.0 && CAP_PROBE_BEYOND<D>(s, probing ? 0.0 : failed_step)) {
