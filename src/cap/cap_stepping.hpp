@@ -1393,11 +1393,19 @@ void CAP_TAKE_RUN_LOADS(typename D::State& s, const double* cap_load, const doub
 // in soft clay, pushed sideways, carried half its load in two steps of a
 // quarter, a hair below the end its other loads find near their branch's
 // end, and named the iteration where every other load of its ray named the
-// stability). The path is then stepped again from the state before that
-// step, in CAP_REFINE_PARTS parts of it (never below the smallest step):
-// the states it reaches are the same branch's (the curves hold no
-// history), and the steps end where the path's own states show. Once a
-// run (the caller's), in runs the path judges.
+// stability). So does a path that holds one loaded step at most, whatever
+// its size: the path's stiffness is told from two loaded steps
+// (CAP_PATH_LOSES_STIFFNESS; the unloaded state sits on the cusps of the
+// curves), and one step cannot show it falling (a fixed 10 ft pipe in soft
+// clay under 15 % of its down load sideways ends its branch at 7.8 % of
+// the load; its first step converged at 6.25 % and its second at 7.81 %,
+// and at pile tolerances of 1e-4 and 1e-3 in it named the iteration where
+// every other road, two steps below, named the stability). The path is
+// then stepped again from the state before that step, in CAP_REFINE_PARTS
+// parts of it (never below the smallest step): the states it reaches are
+// the same branch's (the curves hold no history), and the steps end where
+// the path's own states show. Once a run (the caller's), in runs the path
+// judges.
 //   returns the state of the abandonment, kept for CAP_KEEP_HIGHER_END,
 //   where the stepping goes on from the earlier state; else nullptr
 constexpr double CAP_REFINE_PARTS = 4.0;
@@ -1406,7 +1414,9 @@ std::unique_ptr<typename D::State> CAP_REFINE_COARSE_END(typename D::State& s) {
   if (s.outcome != CapRunOutcome::PARTIAL_LOAD || s.probe_note != CAP_NOTE_NOT_CONVERGED) return nullptr;
   if (!CAP_PATH_JUDGED<D>(s) || s.path_states < 2) return nullptr;
   const double newest = s.path_share[0] - s.path_share[1];
-  if (!(newest > CAP_PATH_END_STEPS * AnalysisControl.min_step)) return nullptr;
+  const double smallest = AnalysisControl.min_step;
+  const bool one_loaded_step = s.path_states < 3 || !(s.path_share[2] > 0.0);
+  if (!(newest > CAP_PATH_END_STEPS * smallest) && !(one_loaded_step && newest > smallest)) return nullptr;
   auto kept = std::make_unique<typename D::State>(s);
   for (int i = 0; i + 1 < s.path_states; ++i) {
     s.path_share[i] = s.path_share[i + 1];
@@ -1423,7 +1433,7 @@ std::unique_ptr<typename D::State> CAP_REFINE_COARSE_END(typename D::State& s) {
   s.walk_from_step = 0.0;
   s.probe_note = 0;
   s.questioned_step = 0.0;
-  s.dtcur = std::max(newest / CAP_REFINE_PARTS, AnalysisControl.min_step);
+  s.dtcur = std::max(newest / CAP_REFINE_PARTS, smallest);
   s.tcur = s.converged_fraction + s.dtcur;
   s.outcome = CapRunOutcome::STEPPING;
   return kept;

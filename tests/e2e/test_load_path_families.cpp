@@ -368,6 +368,59 @@ TEST_F(LoadPathFamilies, PastTheEndOfItsBranchEveryRoadEndsThereNamingItsStabili
   }
 }
 
+// The same pile in softer clay (300 to 700 psf over the layer, e50 0.02,
+// J 0.25) under the deck's 360 kip down load and 15 % of it sideways along
+// the diagonal: its branch ends at 7.83 % of that load (steps of 0.0005).
+// With the piles closed to 1e-4 and 1e-3 in, the quarter steps converged
+// first at 6.25 %, then at 7.81 %, and every share past it failed: a path
+// of one loaded step, which cannot show its stiffness falling, and they
+// named the iteration where every other road (a step at 3.12 % below, and
+// SI at the same closures) named the stability. Every road in both units
+// ends at one share within a step below the fine steps' end, naming the
+// stability.
+std::string pushed_hard_deck(const char* control) {
+  std::string deck = SHORT_PILE_OVERLOADED_DECK;
+  replace_in_deck(deck, "2 7\n50 500 0 100 0 0.01 0.5\n50 1000 0 100 0 0.01 0.5\n",
+                  "2 7\n50 300 0 0 0 0.02 0.25\n50 700 0 0 0 0.02 0.25\n");
+  replace_in_deck(deck, "1 1\n0 80\n", "1 13\n0 80\n");
+  // 15 % of the down load along each of Y and Z over the square root of 2,
+  // written to ten digits.
+  replace_in_deck(deck, "360000 4242.6 0 4242.6", "360000 38183.76618 0 38183.76618");
+  replace_in_deck(deck, "1E-05 1E-05 0.25 0.01", control);
+  return deck;
+}
+
+TEST_F(LoadPathFamilies, PilePushedHardEndsItsBranchWithinItsSecondStepNamingItsStability) {
+  constexpr double FINE_END = 0.0783;  // of the load, steps of 0.0005
+  const RayEnd fine = run_to_end(pushed_hard_deck("1E-05 1E-05 0.05 0.0005"));
+  ASSERT_EQ(fine.outcome.code, 2) << fine.line;
+  EXPECT_NEAR(fine.outcome.percent / 100.0, FINE_END, 1e-4) << fine.line;
+  auto expect_end = [&](const std::string& line, double carried) {
+    EXPECT_NE(line.find("the foundation loses its stability beyond it"), std::string::npos) << line;
+    expect_within_a_step_below(carried, FINE_END, SMALLEST_STEP, line);
+  };
+  std::vector<double> english;
+  for (const Road& road :
+       {AS_GIVEN, WHOLE_LOAD, Road{"pile tolerance 1e-4 in", "1E-05 1E-04 0.25 0.01", 0.0}, TOLERANCE_3, TOLERANCE_2}) {
+    SCOPED_TRACE(road.name);
+    const RayEnd e = run_to_end(pushed_hard_deck(road.control));
+    ASSERT_EQ(e.outcome.code, 2) << e.line;
+    english.push_back(e.outcome.percent / 100.0);
+    expect_end(e.line, english.back());
+  }
+  RunFolder folder("pushed_hard_si");
+  const auto runs = RUN_DECK_OUTCOMES(
+      folder, RunFolder::read_file(std::string(PILECAP_TEST_DATA) + "/pile_10ft_soft_clay_pushed_hard_si.inp"));
+  ASSERT_EQ(runs.size(), english.size());
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const std::string line = host::describe(runs[i]);
+    ASSERT_EQ(runs[i].outcome, host::Outcome::Partial) << line;
+    const double carried = std::stod(runs[i].percent) / 100.0;
+    expect_end(line, carried);
+    EXPECT_NEAR(carried, english[i], WALK_STEP + 1e-4) << line;
+  }
+}
+
 // The same pile under a stiff plate (30 x 30 x 4 ft of concrete, one
 // element) in place of the rigid cap: the plate holds the head as the
 // rigid cap does, and its branch ends where the rigid cap's does (its fine
