@@ -644,11 +644,12 @@ CapRange CAP_STATE_RANGE(const typename D::State& s) {
 // CAP_NOTE_OUTSIDE_RANGE
 // Keeps in s.outside_range the kind of range (CapRange) a balance on the
 // load path met since the last converged step, for the note of a run that
-// ends short there.
+// ends short there, and in s.outside_range_share its share beyond that step.
 template <class State>
 void CAP_NOTE_OUTSIDE_RANGE(State& s, CapRange range) {
   if (range == CapRange::INSIDE) return;
   s.outside_range = static_cast<int>(range);
+  s.outside_range_share = s.tcur - s.converged_fraction;
 }
 
 // CAP_PATH_JUDGED

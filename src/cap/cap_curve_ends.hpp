@@ -32,7 +32,13 @@ inline CapRange CAP_PILES_AT_CURVE_END() {
 // first state of the step that stood at them, where no pile of that state
 // stands beyond its curve's ends: an iterate thrown past the curves (Newton's
 // first increment from the wrong side of a kink lands piles tens of inches
-// out) shows nothing of where the group's capacity lies. Whether the load
+// out) shows nothing of where the group's capacity lies. Nor does an
+// iterate the cap reached by moving or turning beyond the range of the
+// model's kinematics (CAP_RANGE_OF_KINEMATICS): a fixed 2 x 2 of 10 ft
+// pipes in soft clay, pushed sideways by a fifth of its down load at the
+// end of its lateral branch, threw its iterates 270 to 5,400 in sideways
+// where a head touched its curve's end, and named bearing from them with
+// its printed piles at two thirds of their capacity. Whether the load
 // path questions that state's movement (CAP_PATH_SUSPECT) is kept beside it
 // (s.failed_curve_end_off_path), and a later state at the ends that it does
 // not question takes its place: next to the end of a branch the softened
@@ -45,6 +51,7 @@ void CAP_NOTE_FAILED_CURVE_END(typename D::State& s) {
   if (WarningCounters.bearing > 0 || WarningCounters.pull_out > 0) return;
   const CapRange at_end = CAP_PILES_AT_CURVE_END();
   if (at_end == CapRange::INSIDE) return;
+  if (CAP_RANGE_OF_KINEMATICS<D>(s.displacement) != CapRange::INSIDE) return;
   typename D::State::Vector along;
   const bool off_path = CAP_PATH_SUSPECT<D>(s, along);
   if (s.failed_curve_end != 0 && off_path) return;

@@ -274,6 +274,9 @@ struct CapSolverState : CapRunArguments {
   // path that stood outside the range the model describes, in the attempts
   // since the last converged step.
   int outside_range = 0;
+  // The share of the load beyond the last converged state at which that
+  // balance stood.
+  double outside_range_share = 0.0;
   // The range (CapRange, 0 inside) the last state of a failed attempt of
   // the step stood outside of, which its retry asks (CAP_SAFEGUARD_RETRIES).
   int attempt_range = 0;
@@ -318,6 +321,12 @@ struct CapSolverState : CapRunArguments {
   // has walked so without carrying the share it walked toward.
   CapWalkKeeps walk_keeps = CapWalkKeeps::NOTHING;
   bool walked_to_end = false;
+  // Whether the walk goes WALK_HALVINGS halvings deeper than a walk does
+  // (it reached no state of its own and showed no cause: FINISH_FAILED_STEP).
+  bool walk_deeper = false;
+  // Whether an attempt of the walk ended on the case's iteration limit or
+  // on piles that could not be evaluated (FINISH_FAILED_STEP).
+  bool walk_met_iteration_stop = false;
   // How the last attempt of an abandoned run ended, for the warning written
   // where the stepping ends (RUN_CAP_LOAD_STEPS).
   CapAttemptEnd abandon_end = CapAttemptEnd::CONVERGED;

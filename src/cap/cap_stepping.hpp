@@ -482,10 +482,12 @@ void CAP_START_STEP_ATTEMPT(typename D::State& s) {
 // The smallest step the halving goes to: the case's minimum step, and
 // WALK_HALVINGS halvings below it while the stepping walks toward a share
 // that failed at the smallest step, beyond which no probe converges and
-// where no state shows why (CAP_WALK_BELOW_SMALLEST, WALK_SMALLEST_STEP).
+// where no state shows why (CAP_WALK_BELOW_SMALLEST, WALK_SMALLEST_STEP);
+// as many again where that walk goes deeper (s.walk_deeper).
 template <class D>
 double CAP_SMALLEST_STEP(const typename D::State& s) {
-  return WALK_SMALLEST_STEP(AnalysisControl.min_step, s.walk_from_step);
+  const double walk = WALK_SMALLEST_STEP(AnalysisControl.min_step, s.walk_from_step);
+  return s.walk_from_step > 0.0 && s.walk_deeper ? std::ldexp(walk, -WALK_HALVINGS) : walk;
 }
 
 // CAP_AT_SMALLEST_STEP
@@ -634,6 +636,8 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
   auto ended = [&end, &s](CapAttemptEnd why) {
     end = why;
     if (why == CapAttemptEnd::FAILED_EVALUATION) s.evaluation_failed = true;
+    const bool iteration_stop = why == CapAttemptEnd::ITERATION_LIMIT || why == CapAttemptEnd::FAILED_EVALUATION;
+    if (iteration_stop && s.walk_from_step > 0.0) s.walk_met_iteration_stop = true;
     CAP_NOTE_FAILED_CURVE_END<D>(s);
     const CapRange range = CAP_STATE_RANGE<D>(s);
     if (range != CapRange::INSIDE) s.attempt_range = static_cast<int>(range);
@@ -809,6 +813,7 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
 template <class D>
 void CAP_CLEAR_STEP_FINDINGS(typename D::State& s) {
   s.outside_range = 0;
+  s.outside_range_share = 0.0;
   s.attempt_range = 0;
   s.refused_unstable = false;
   s.failed_curve_end = 0;
@@ -842,9 +847,18 @@ CapRunOutcome FINISH_CONVERGED_STEP(typename D::State& s) {
   // A walk below the smallest step doubles its step until it is back at
   // the step it walked from (CAP_WALK_BELOW_SMALLEST). A walk that carried
   // the share whose failure named the stability found its branch going on
-  // there: a later share that fails so may be walked toward again.
+  // there: a later share that fails so may be walked toward again. Nor does
+  // it keep what that share's failure showed (s.walk_keeps): the path
+  // reached the share where the failed attempts did not (a fixed 2 x 2 of
+  // 10 ft pipes in soft clay pushed sideways by 15 % of its down load
+  // balanced 16.5 in sideways at 79.69 %, beyond the range, from 78.12 %,
+  // and its walk reached 79.69 % at 7.1 in; where every later share failed
+  // it named the range, where its other roads named the stability).
   if (s.walk_from_step > 0.0) {
-    if (!(s.converged_fraction < s.walk_to_share - WALK_GRID(s.walk_from_step))) s.walked_to_end = false;
+    if (!(s.converged_fraction < s.walk_to_share - WALK_GRID(s.walk_from_step))) {
+      s.walked_to_end = false;
+      s.walk_keeps = CapWalkKeeps::NOTHING;
+    }
     WALK_STEP_BACK(s.dtcur, s.walk_from_step, s.converged_fraction, s.walk_to_share);
   } else if (s.questioned_step > 0.0 && !(s.converged_fraction < s.questioned_share)) {
     // The halves reached the share whose balance the path questioned.
@@ -973,8 +987,15 @@ CapAttempt RUN_CAP_STEP(typename D::State& s, CapAttemptEnd& end, int& status) {
 template <class D>
 CapAttempt CAP_WHOLE_LOAD_AT_ONCE(typename D::State& s, CapAttemptEnd& end, int& status) {
   // A step whose balance left the load path says that the path turns
-  // within the step: the whole load lies beyond it.
-  if (s.tried_whole_load || end == CapAttemptEnd::OFF_BRANCH || end == CapAttemptEnd::QUESTIONED) {
+  // within the step: the whole load lies beyond it. So does a larger share
+  // tried from the same start whose balance left it (s.refused_unstable):
+  // a pinned 2 x 2 of 10 ft pipes in soft clay pushed sideways by a tenth
+  // of its down load ends its branch at 13.7 % of the load; its quarter
+  // balanced off the path, its eighth failed, and with its piles closed to
+  // 1e-2 in the whole load from 12.5 % balanced 3.3 in sideways, and the run
+  // completed.
+  if (s.tried_whole_load || end == CapAttemptEnd::OFF_BRANCH || end == CapAttemptEnd::QUESTIONED ||
+      s.refused_unstable) {
     return CapAttempt::Failed;
   }
   s.tried_whole_load = true;
@@ -1243,6 +1264,8 @@ bool CAP_WALK_BELOW_SMALLEST(typename D::State& s, double failed_step, bool eval
   }
   s.walk_from_step = failed_step;
   s.walk_to_share = s.converged_fraction + failed_step;
+  s.walk_deeper = false;
+  s.walk_met_iteration_stop = false;
   // The failed share's stability came from a balance it refused or from
   // the path's stiffness (CAP_RANGE_NOTE_KIND, FINISH_FAILED_STEP).
   if (piles_end || range_end) {
@@ -1257,6 +1280,28 @@ bool CAP_WALK_BELOW_SMALLEST(typename D::State& s, double failed_step, bool eval
   s.dtcur = step;
   s.tcur = s.converged_fraction + step;
   return true;
+}
+
+// CAP_PATH_MEETS_RANGE
+// Whether the path's last step (its secant, CAP_PATH_PREDICTED), carried on
+// by `share` of the load from the last converged state, takes the cap
+// beyond the range of the kinematics: whether a balance beyond the range at
+// that share can be the path's. A softening path moves farther than its
+// secant, so a range the secant meets, the path meets no later; a balance
+// beyond the range that the secant stays short of by more than its step
+// lies across a fold of the path, on another branch (a fixed 2 x 2 of 10 ft
+// pipes in soft clay pushed sideways by a fifth of its down load carried
+// 64.45 % with its heads 2.3 in short of the range, where its branch ends:
+// steps of 0.0005 end at 64.57 % naming the stability; a fifth of a percent
+// more balanced beyond the range, and three roads of eight named the range).
+// True where the path knows no step.
+template <class D>
+bool CAP_PATH_MEETS_RANGE(const typename D::State& s, double share) {
+  typename D::State::Vector moved;
+  if (!CAP_PATH_PREDICTED<D>(s, share, moved)) return true;
+  typename D::State::Vector at = s.path_state[0];
+  for (int k = 1; k <= D::DOFS; ++k) at(k) += moved(k);
+  return CAP_RANGE_OF_KINEMATICS<D>(at) != CapRange::INSIDE;
 }
 
 // FINISH_FAILED_STEP
@@ -1301,7 +1346,15 @@ CapRunOutcome FINISH_FAILED_STEP(typename D::State& s, CapAttemptEnd end) {
       // stiffness 0.07 % beyond, where steps of 0.0005 carry 75.08 % inside
       // the range and find no stiffness running out: three roads of five
       // named the stability.)
-      const bool moved_beyond = s.outside_range == static_cast<int>(CapRange::MOVED);
+      // Within a walk below the smallest step, whose fine states stand near
+      // the branch's end, a balance beyond the range that the path's last
+      // step stays short of is not the path's (CAP_PATH_MEETS_RANGE); a
+      // coarse step's secant tells too little of where the range lies (a
+      // pinned 2 x 2 of 60 ft pipes pushed sideways balanced beyond its
+      // range, 72 in, a step past 84.38 %, where the secant reached 71.5 in
+      // and the walk met the range at 85.55 %).
+      const bool moved_beyond = s.outside_range == static_cast<int>(CapRange::MOVED) &&
+                                (!(s.walk_from_step > 0.0) || CAP_PATH_MEETS_RANGE<D>(s, s.outside_range_share));
       bool stiffness_ends =
           !s.refused_unstable && !moved_beyond && CAP_PATH_LOSES_STIFFNESS<D>(s, judged_step, &stiffness_end);
       // A balance where the cap turned beyond the range, where the path's
@@ -1336,11 +1389,39 @@ CapRunOutcome FINISH_FAILED_STEP(typename D::State& s, CapAttemptEnd end) {
       // it; a pinned 2 x 2 of 100 ft pipes pushed sideways balanced off
       // its path a ten-thousandth of its load past a state 0.01 in short
       // of the range, where its coarser roads met the range first).
+      // A range is kept only where the path's last step, carried on to the
+      // share that balanced beyond it, takes the cap beyond it too
+      // (CAP_PATH_MEETS_RANGE): a walk that ends short of the range by more
+      // than its path would move to that share found a branch ending before
+      // it, and the balance beyond it stood on another.
       const int kept = CAP_WALK_KEPT_NOTE(s.walk_keeps);
       if (s.walk_from_step > 0.0 && kept != 0 &&
           (s.probe_note == CAP_NOTE_NOT_CONVERGED ||
-           (CAP_KINEMATIC_RANGE(kept) && s.probe_note == static_cast<int>(CapRange::UNSTABLE)))) {
+           (CAP_KINEMATIC_RANGE(kept) && s.probe_note == static_cast<int>(CapRange::UNSTABLE))) &&
+          (!CAP_KINEMATIC_RANGE(kept) || CAP_PATH_MEETS_RANGE<D>(s, s.walk_to_share - s.converged_fraction))) {
         s.probe_note = kept;
+      }
+    }
+    // A walk that fails at its finest step with no cause shown reached no
+    // state that tells where the branch ends: a branch that ends abruptly
+    // within that step of the last converged state leaves its softening to
+    // shares between them (a fixed 2 x 2 of 10 ft pipes in soft clay pushed
+    // sideways by a fifth of its down load carried 55.47 % in quarter steps,
+    // where its stiffness sideways falls by a quarter between 55.50 and
+    // 55.63 % and its branch ends there: its walk failed at 55.66 %, and it
+    // named the iteration where the fine steps named the stability). It
+    // goes WALK_HALVINGS halvings deeper, once; not where an attempt of the
+    // walk ran into the case's iteration limit or piles it could not
+    // evaluate, stops of the iteration that the deeper shares meet again
+    // (a plane bent limited to 20 iterations and its twin in space, which
+    // end at one share, ended a 512th of the smallest step apart).
+    if (!probing && s.walk_from_step > 0.0 && !s.walk_deeper && !s.walk_met_iteration_stop &&
+        s.probe_note == CAP_NOTE_NOT_CONVERGED) {
+      s.walk_deeper = true;
+      if (!(CAP_SMALLEST_STEP<D>(s) > s.dtcur) && retry > s.converged_fraction) {
+        s.tcur = std::min(retry, 1.0);
+        --s.step;
+        return CapRunOutcome::STEPPING;
       }
     }
     if (s.walk_from_step == 0.0 && CAP_PROBE_BEYOND<D>(s, probing ? 0.0 : failed_step)) {

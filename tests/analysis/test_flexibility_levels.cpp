@@ -118,7 +118,8 @@ TEST_F(FlexibilityLevels, ColumnOfALinearGroupIsTheInverseTangentColumn) {
 // divided by the last load attempted (75 %) and reported as completed.
 // Axial spring 100 up to its capacity: the flexibility of the carried load
 // is 1 / 100. The level's steps walk below the smallest step toward the
-// capacity (2 / 3 of its load) and carry 65.625 %.
+// capacity (2 / 3 of its load), three halvings deeper where the walk fails
+// at its finest step, and carry 66.6015625 %.
 TEST_F(FlexibilityLevels, PartialLevelDividesByTheLoadCarried) {
   place_pile(1, 0, 0);
   Springs.capacity = 100.0;
@@ -126,14 +127,14 @@ TEST_F(FlexibilityLevels, PartialLevelDividesByTheLoadCarried) {
   AnalysisControl.min_step = 0.1;
   const auto out = level(1, 3, 150.0);
   EXPECT_EQ(out.status, 0);
-  EXPECT_EQ(result_codes(), "    2 SOLUTION AT    65.62 % OF THE TOTAL LOAD\n");
+  EXPECT_EQ(result_codes(), "    2 SOLUTION AT    66.60 % OF THE TOTAL LOAD\n");
   const auto steps = records(UNIT_DOF_RUN_STEPS);
   const auto columns = records(UNIT_FLEXIBILITY_COLUMNS);
   ASSERT_EQ(steps.size(), 2u);
   ASSERT_EQ(columns.size(), 1u);
   EXPECT_EQ(steps[0].level, 3);
-  EXPECT_EQ(steps[0].values[0], 98.4375);  // 150 x 0.65625, not a load attempted beyond it
-  EXPECT_EQ(steps[0].values[1], 0.984375);
+  EXPECT_NEAR(steps[0].values[0], 99.90234375, 1e-6);  // 150 x 0.666015625, not a load attempted beyond it
+  EXPECT_NEAR(steps[0].values[1], 0.9990234375, 1e-8);
   EXPECT_EQ(steps[1].level, 3);
   EXPECT_EQ(columns[0].level, 3);
   for (const auto* ratios : {&steps[1].values, &columns[0].values}) {

@@ -166,8 +166,9 @@ TEST_F(CapSolver3D, SingularTangentHalvesTheStepUntilTheRunIsAbandoned) {
   // halving (0.875, then the full load), which fail on the same singular
   // tangent; then it walks toward the failed share in steps below the
   // smallest (0.0625, 0.03125, 0.015625 down to an eighth of the minimum
-  // step of 0.1), carries 0.65625 and ends where 0.671875 fails, a
-  // sixty-fourth below the capacity. Each failed step's plain attempt met
+  // step of 0.1) and carries 0.65625; failing at 0.671875 with no cause
+  // shown, it goes three halvings deeper and carries 0.666015625, within a
+  // 512th below the capacity. Each failed step's plain attempt met
   // the tangent after its first iteration (its iterate thrown onto the flat
   // end), so the safeguarded iteration tries the step again and meets it
   // too: two warnings a failed step, and a third at the smallest steps,
@@ -193,23 +194,24 @@ TEST_F(CapSolver3D, SingularTangentHalvesTheStepUntilTheRunIsAbandoned) {
     at = log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line;
   }
-  EXPECT_EQ(count(log, "     STEP "), 12);
-  EXPECT_EQ(count(log, "SINGULAR TANGENT, TRIED AGAIN FROM THE PATH'S PREDICTION"), 4);
-  EXPECT_EQ(count(log, "SINGULAR TANGENT, RETRIED BY THE SAFEGUARDED ITERATION"), 9);
-  EXPECT_EQ(count(log, "DETERMINANT OF STIFFNESS MATRIX IS ZERO"), 22);
-  EXPECT_EQ(count(results(), "     ** WARNING **  DETERMINANT OF STIFFNESS MATRIX IS ZERO\n"), 22);
+  EXPECT_EQ(count(log, "     STEP "), 19);
+  EXPECT_EQ(count(log, "SINGULAR TANGENT, TRIED AGAIN FROM THE PATH'S PREDICTION"), 5);
+  EXPECT_EQ(count(log, "SINGULAR TANGENT, RETRIED BY THE SAFEGUARDED ITERATION"), 14);
+  EXPECT_EQ(count(log, "DETERMINANT OF STIFFNESS MATRIX IS ZERO"), 33);
+  EXPECT_EQ(count(results(), "     ** WARNING **  DETERMINANT OF STIFFNESS MATRIX IS ZERO\n"), 33);
   EXPECT_EQ(PileErrorWord.code, PILE_ERR_SINGULAR);
   EXPECT_EQ(log.find("DOES NOT CONVERGE"), std::string::npos) << "the singular warning stands for itself";
-  EXPECT_NEAR(out.u[0], 0.65625 * 1.5, 1e-12);
-  EXPECT_EQ(result_codes(), "    2 SOLUTION AT    65.62 % OF THE TOTAL LOAD\n");
+  EXPECT_NEAR(out.u[0], 0.666015625 * 1.5, 1e-12);
+  EXPECT_EQ(result_codes(), "    2 SOLUTION AT    66.60 % OF THE TOTAL LOAD\n");
 }
 
 TEST_F(CapSolver3D, RetryAfterTheLastStepStartsFromTheConvergedFraction) {
   // 0.9 of the load is carried, the full load is not: every retry targets
   // the full load again, never less than the converged 0.9. Then the walk
   // below the smallest step carries the run on toward the capacity (0.95
-  // of the load) from 0.9, to 0.946875: the last share below it on the
-  // grid of the walk's finest step (0.075 / 8 from 0.9).
+  // of the load) from 0.9, to 0.946875, the last share below it on the
+  // grid of the walk's finest step (0.075 / 8 from 0.9); failing there with
+  // no cause shown, it goes three halvings deeper, to 0.94921875 (0.075 / 64).
   place_pile(1, 0, 0);
   Springs.capacity = 95.0;
   AnalysisControl.initial_step = 0.3;
@@ -221,7 +223,7 @@ TEST_F(CapSolver3D, RetryAfterTheLastStepStartsFromTheConvergedFraction) {
   EXPECT_NE(log.find("     STEP     4, TCUR     1.0000, DTCUR     0.1500\n"), std::string::npos);
   EXPECT_NE(log.find("     STEP     4, TCUR     0.9750, DTCUR     0.0750\n"), std::string::npos);
   EXPECT_EQ(log.find("TCUR     0.8500"), std::string::npos);
-  EXPECT_EQ(result_codes(), "    2 SOLUTION AT    94.69 % OF THE TOTAL LOAD\n");
+  EXPECT_EQ(result_codes(), "    2 SOLUTION AT    94.92 % OF THE TOTAL LOAD\n");
 }
 
 TEST_F(CapSolver3D, IterationLimitFailsAfterOneMoreIterationAndAbandons) {
@@ -247,7 +249,8 @@ TEST_F(CapSolver3D, ForcesThatAreNotNumbersFailTheEvaluationLikeALateralFailure)
   // Regression: a NaN force reached the tangent and was taken for a singular
   // one. Beyond u = 0.6 the head gives no numbers: 0.5 converges, 1.0 and
   // 0.75 fail, the next halving is below the minimum step; the walk below
-  // it carries 0.5625 and 0.59375 and ends where 0.609375 fails. (Load and
+  // it carries 0.5625 and 0.59375 and ends where 0.609375 fails (piles that
+  // give no numbers stop the iteration: the walk goes no deeper). (Load and
   // springs of a thousand pounds, so that the state at the edge, u = 0.6,
   // leaves more than the balance's floor of 10 lb unbalanced at 0.625.)
   place_pile(1, 0, 0);
@@ -305,9 +308,9 @@ TEST_F(CapSolver3D, EveryEndOfTheSteppingIsOneNamedOutcomeWithItsCodeAndReport) 
          AnalysisControl.initial_step = 0.3;
          AnalysisControl.min_step = 0.05;
        },
-       CapRunOutcome::PARTIAL_LOAD, 0.946875, "    2 SOLUTION AT    94.69 % OF THE TOTAL LOAD\n",
-       "RESULTS ARE FOR    94.69% OF THE TOTAL LOAD", "LOAD STEPS REACH THE LIMIT",
-       "RESULTS ARE FOR    94.69% OF THE TOTAL LOAD", 1},
+       CapRunOutcome::PARTIAL_LOAD, 0.94921875, "    2 SOLUTION AT    94.92 % OF THE TOTAL LOAD\n",
+       "RESULTS ARE FOR    94.92% OF THE TOTAL LOAD", "LOAD STEPS REACH THE LIMIT",
+       "RESULTS ARE FOR    94.92% OF THE TOTAL LOAD", 1},
       {"no step converges",
        [] {
          place_pile(2, 1, 0);

@@ -378,11 +378,16 @@ TEST_F(LoadPathFamilies, PastTheEndOfItsBranchEveryRoadEndsThereNamingItsStabili
 // SI at the same closures) named the stability. Every road in both units
 // ends at one share within a step below the fine steps' end, naming the
 // stability.
-std::string pushed_hard_deck(const char* control) {
-  std::string deck = SHORT_PILE_OVERLOADED_DECK;
+// The team's deck (or one made from it) in the softer clay.
+std::string in_softer_clay(std::string deck) {
   replace_in_deck(deck, "2 7\n50 500 0 100 0 0.01 0.5\n50 1000 0 100 0 0.01 0.5\n",
                   "2 7\n50 300 0 0 0 0.02 0.25\n50 700 0 0 0 0.02 0.25\n");
   replace_in_deck(deck, "1 1\n0 80\n", "1 13\n0 80\n");
+  return deck;
+}
+
+std::string pushed_hard_deck(const char* control) {
+  std::string deck = in_softer_clay(SHORT_PILE_OVERLOADED_DECK);
   // 15 % of the down load along each of Y and Z over the square root of 2,
   // written to ten digits.
   replace_in_deck(deck, "360000 4242.6 0 4242.6", "360000 38183.76618 0 38183.76618");
@@ -392,22 +397,29 @@ std::string pushed_hard_deck(const char* control) {
 
 TEST_F(LoadPathFamilies, PilePushedHardEndsItsBranchWithinItsSecondStepNamingItsStability) {
   constexpr double FINE_END = 0.0783;  // of the load, steps of 0.0005
-  const RayEnd fine = run_to_end(pushed_hard_deck("1E-05 1E-05 0.05 0.0005"));
-  ASSERT_EQ(fine.outcome.code, 2) << fine.line;
-  EXPECT_NEAR(fine.outcome.percent / 100.0, FINE_END, 1e-4) << fine.line;
+  if (!SANITIZED_BUILD) {
+    const RayEnd fine = run_to_end(pushed_hard_deck("1E-05 1E-05 0.05 0.0005"));
+    ASSERT_EQ(fine.outcome.code, 2) << fine.line;
+    EXPECT_NEAR(fine.outcome.percent / 100.0, FINE_END, 1e-4) << fine.line;
+  }
   auto expect_end = [&](const std::string& line, double carried) {
     EXPECT_NE(line.find("the foundation loses its stability beyond it"), std::string::npos) << line;
     expect_within_a_step_below(carried, FINE_END, SMALLEST_STEP, line);
   };
+  // The roads in the order of the SI deck's cases.
+  const Road roads[] = {
+      AS_GIVEN, WHOLE_LOAD, {"pile tolerance 1e-4 in", "1E-05 1E-04 0.25 0.01", 0.0}, TOLERANCE_3, TOLERANCE_2};
   std::vector<double> english;
-  for (const Road& road :
-       {AS_GIVEN, WHOLE_LOAD, Road{"pile tolerance 1e-4 in", "1E-05 1E-04 0.25 0.01", 0.0}, TOLERANCE_3, TOLERANCE_2}) {
+  for (const Road& road : roads) {
+    // Under the sanitizers the road that named the iteration.
+    if (SANITIZED_BUILD && std::string(road.name) != "pile tolerance 1e-4 in") continue;
     SCOPED_TRACE(road.name);
     const RayEnd e = run_to_end(pushed_hard_deck(road.control));
     ASSERT_EQ(e.outcome.code, 2) << e.line;
     english.push_back(e.outcome.percent / 100.0);
     expect_end(e.line, english.back());
   }
+  if (SANITIZED_BUILD) return;
   RunFolder folder("pushed_hard_si");
   const auto runs = RUN_DECK_OUTCOMES(
       folder, RunFolder::read_file(std::string(PILECAP_TEST_DATA) + "/pile_10ft_soft_clay_pushed_hard_si.inp"));
@@ -1415,6 +1427,96 @@ TEST_F(LoadPathFamilies, PinnedGroupPushedPastItsRangeInSIEndsWithinAWalkStepOfI
 TEST_F(LoadPathFamilies, PinnedGroupPushedToAStepBoundaryBeforeItsRangeNamesTheRange) {
   if (SANITIZED_BUILD) GTEST_SKIP() << "the pushed deck's road, walked by its English test";
   expect_pushed_group_ends_at_the_range("group_100ft_pushed_past_range_si_4.2x.inp", 1, 0.5630);
+}
+
+// Groups of four of the pipes in that softer clay, pushed hard along the
+// diagonal: `load` the deck's load line (down, along Y, 0, along Z, written
+// as the family that found them wrote it: which road meets a knife edge rests
+// on the last digits), the piles' heads fixed or pinned.
+std::string softer_group_deck(bool fixed, const char* load, const char* control) {
+  std::string deck = in_softer_clay(pinned_group_deck(1.0, control, 0.0));
+  replace_in_deck(deck, "1200000 0 0 0", load);
+  if (fixed) {
+    for (int pile = 0; pile < 4; ++pile) replace_in_deck(deck, "\n1 1 1 0 1 1 0 0 0 0\n", "\n2 2 1 0 1 1 0 0 0 0\n");
+  }
+  return deck;
+}
+
+// Every road of `roads` (under the sanitizers the first) of the softer
+// group ends short, naming the stability, within one of its smallest steps
+// below `end`.
+void expect_softer_group_ends_at_its_stability(bool fixed, const char* load, const std::vector<Road>& roads,
+                                               double end) {
+  for (const Road& road : ROAD_REPEATS(roads)) {
+    SCOPED_TRACE(road.name);
+    const RayEnd e = run_to_end(softer_group_deck(fixed, load, road.control));
+    ASSERT_EQ(e.outcome.code, 2) << e.line;
+    EXPECT_NE(e.line.find("the foundation loses its stability beyond it"), std::string::npos) << e.line;
+    expect_within_a_step_below(e.outcome.percent / 100.0, end, SMALLEST_STEP, e.line);
+  }
+}
+
+// A fixed group under 1,032 kips down and a fifth of it sideways: its
+// stiffness sideways falls by a quarter between 55.50 and 55.63 % of the
+// load, where its branch ends (steps of 0.0005: 55.62 %), its printed piles
+// at two thirds of their bearing. The quarter steps carry 55.47 %; their
+// walk below the smallest step failed at 55.66 %, every road named the
+// iteration or, from iterates thrown 270 to 5,400 in sideways where a head
+// touched the end of its curve, bearing. A walk that fails at its finest
+// step with no cause goes deeper, and a state beyond the range of the
+// kinematics names no pile's curve end: every road names the stability
+// within a step below the fine steps' end.
+TEST_F(LoadPathFamilies, FixedGroupAtAnAbruptEndOfItsBranchNamesItsStabilityOnEveryRoad) {
+  constexpr const char* LOAD = "1032000 145946.8396 0 145946.8396";
+  constexpr double FINE_END = 0.5562;  // of the load, steps of 0.0005
+  if (!SANITIZED_BUILD) {
+    const RayEnd fine = run_to_end(softer_group_deck(true, LOAD, "1E-05 1E-05 0.05 0.0005"));
+    ASSERT_EQ(fine.outcome.code, 2) << fine.line;
+    EXPECT_NEAR(fine.outcome.percent / 100.0, FINE_END, 1e-4) << fine.line;
+  }
+  // As given the iteration was named; with the piles closed to 1e-4 in and
+  // the whole load at once, bearing.
+  expect_softer_group_ends_at_its_stability(
+      true, LOAD,
+      {AS_GIVEN, WHOLE_LOAD, {"pile tolerance 1e-4 in", "1E-05 1E-04 0.25 0.01", 0.0}, TOLERANCE_3, TOLERANCE_2},
+      FINE_END);
+}
+
+// A pinned group under 1,080 kips down and a tenth of it sideways ends its
+// branch at 13.7 % of the load. Its quarter balanced off the path and its
+// eighth failed; with the piles closed to 1e-2 in the whole load tried from
+// 12.5 % balanced 3.3 in sideways and the run completed, where every other
+// road ends at 13.67 %. A larger share that left the path from the same
+// start says the whole load lies beyond the path's turn: it is not tried.
+TEST_F(LoadPathFamilies, PinnedGroupWhoseQuarterLeftItsPathTriesNoWholeLoad) {
+  expect_softer_group_ends_at_its_stability(false, "1080000 76367.53237 0 76367.53237", {TOLERANCE_2, AS_GIVEN},
+                                            0.1369);
+}
+
+// The fixed group under 960 kips down and 15 % of it sideways: its heads
+// reach the soil's plateau, where its branch ends at 79.69 % of the load
+// (steps of 0.0005 too). With its piles closed to 1e-4 in, the step from
+// 78.12 % to 79.69 % balanced 16.5 in sideways, beyond the range, and its
+// walk below the smallest step then reached 79.69 % at 7.1 in, inside it;
+// every later share failed and the walk kept the range that far balance
+// had shown, where every other road named the stability. A walk that
+// carries the share it walked toward keeps nothing of that share's failure.
+TEST_F(LoadPathFamilies, FixedGroupWhoseWalkReachesTheShareOfAFarBalanceNamesItsStability) {
+  expect_softer_group_ends_at_its_stability(true, "960000 101823.3765 0 101823.3765",
+                                            {{"pile tolerance 1e-4 in", "1E-05 1E-04 0.25 0.01", 0.0}, AS_GIVEN},
+                                            0.7969);
+}
+
+// The fixed group under 888 kips down and a fifth of it sideways ends its
+// branch near 64.6 % of the load (steps of 0.0005 at 64.57 %, the piles
+// closed to 1e-2 in at 64.65 %), its heads 2.3 in short of the range. As given, with the whole load at once and in SI
+// at 1e-3 in, a step of a fifth of a percent beyond 64.45 % balanced beyond the range, and the run named the range
+// where its other roads named the stability. The path's last step, carried on to that share, stays far short of the
+// range: the balance stood across a fold of the path, and the stability is
+// named.
+TEST_F(LoadPathFamilies, FixedGroupWhoseBalanceBeyondTheRangeLiesAcrossAFoldNamesItsStability) {
+  expect_softer_group_ends_at_its_stability(true, "888000 125582.1643 0 125582.1643",
+                                            {AS_GIVEN, WHOLE_LOAD, TOLERANCE_2}, 0.6465);
 }
 
 }  // namespace test_load_path_families
