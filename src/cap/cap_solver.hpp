@@ -322,7 +322,7 @@ struct CapSolverState : CapRunArguments {
   CapWalkKeeps walk_keeps = CapWalkKeeps::NOTHING;
   bool walked_to_end = false;
   // Whether the walk goes WALK_HALVINGS halvings deeper than a walk does
-  // (it reached no state of its own and showed no cause: FINISH_FAILED_STEP).
+  // (it failed at its finest step with no cause shown: FINISH_FAILED_STEP).
   bool walk_deeper = false;
   // Whether an attempt of the walk ended on the case's iteration limit or
   // on piles that could not be evaluated (FINISH_FAILED_STEP).

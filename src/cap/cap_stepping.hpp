@@ -1282,28 +1282,6 @@ bool CAP_WALK_BELOW_SMALLEST(typename D::State& s, double failed_step, bool eval
   return true;
 }
 
-// CAP_PATH_MEETS_RANGE
-// Whether the path's last step (its secant, CAP_PATH_PREDICTED), carried on
-// by `share` of the load from the last converged state, takes the cap
-// beyond the range of the kinematics: whether a balance beyond the range at
-// that share can be the path's. A softening path moves farther than its
-// secant, so a range the secant meets, the path meets no later; a balance
-// beyond the range that the secant stays short of by more than its step
-// lies across a fold of the path, on another branch (a fixed 2 x 2 of 10 ft
-// pipes in soft clay pushed sideways by a fifth of its down load carried
-// 64.45 % with its heads 2.3 in short of the range, where its branch ends:
-// steps of 0.0005 end at 64.57 % naming the stability; a fifth of a percent
-// more balanced beyond the range, and three roads of eight named the range).
-// True where the path knows no step.
-template <class D>
-bool CAP_PATH_MEETS_RANGE(const typename D::State& s, double share) {
-  typename D::State::Vector moved;
-  if (!CAP_PATH_PREDICTED<D>(s, share, moved)) return true;
-  typename D::State::Vector at = s.path_state[0];
-  for (int k = 1; k <= D::DOFS; ++k) at(k) += moved(k);
-  return CAP_RANGE_OF_KINEMATICS<D>(at) != CapRange::INSIDE;
-}
-
 // FINISH_FAILED_STEP
 // A failed step: halve DTCUR and retry from the last converged fraction plus
 // the halved step (never behind it, also after a shortened last step); when
