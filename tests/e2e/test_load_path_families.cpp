@@ -708,7 +708,7 @@ std::string pinned_group_deck(double level, const char* control, double sideways
 
 TEST_F(LoadPathFamilies, PinnedGroupEndsWhereItsBranchEndsAtEveryPileTolerance) {
   const Road roads[] = {AS_GIVEN, WHOLE_LOAD, TOLERANCE_3, TOLERANCE_2};
-  for (const Road& road : roads) {
+  for (const Road& road : ROAD_REPEATS(roads)) {
     SCOPED_TRACE(road.name);
     const RayEnd below = run_to_end(pinned_group_deck(0.78, road.control));
     EXPECT_EQ(below.outcome.code, 1) << below.line;
@@ -773,7 +773,7 @@ std::string diagonal_group_deck(double level, const char* control, double sidewa
 // stability, and all within one smallest step as given of each other.
 void expect_roads_end_together_at_the_stability(double level, double sideways, std::initializer_list<Road> roads) {
   double least = 1.0, most = 0.0;
-  for (const Road& road : roads) {
+  for (const Road& road : ROAD_REPEATS(roads)) {
     SCOPED_TRACE(road.name);
     const RayEnd e = run_to_end(diagonal_group_deck(level, road.control, sideways));
     ASSERT_EQ(e.outcome.code, 2) << e.line;
@@ -813,6 +813,8 @@ TEST_F(LoadPathFamilies, PinnedGroupPushedAlongItsDiagonalNamesItsStabilityOnEve
 // completes a load past the end.
 TEST_F(LoadPathFamilies, PinnedGroupAtCoarsePileTolerancesEndsWhereItsBranchEnds) {
   expect_roads_end_together_at_the_stability(0.86, 0.02, {AS_GIVEN, TOLERANCE_3, TOLERANCE_2});
+  // The level 0.92 as given is the diagonal family's road.
+  if (SANITIZED_BUILD) return;
   expect_roads_end_together_at_the_stability(0.92, 0.02, {AS_GIVEN, TOLERANCE_2});
   const RayEnd past = run_to_end(diagonal_group_deck(0.80, TOLERANCE_3.control, 0.02));
   EXPECT_EQ(past.outcome.code, 2) << past.line;
@@ -1131,7 +1133,7 @@ std::string long_bent_deck(double level, const char* control) {
 // the next share failing so, where its other levels carried 1.031.
 constexpr double LONG_BENT_BEARING_END = 1.0337;
 TEST_F(LoadPathFamilies, LongBentPushedPastItsBearingEndsThereOnEveryRoad) {
-  for (const Road& road : {AS_GIVEN, TOLERANCE_3}) {
+  for (const Road& road : ROAD_REPEATS({AS_GIVEN, TOLERANCE_3})) {
     for (const double level : ROAD_REPEATS({1.08, 1.10})) {
       SCOPED_TRACE(std::string(road.name) + ", level " + std::to_string(level));
       const RayEnd e = run_to_end(long_bent_deck(level, road.control));
@@ -1155,7 +1157,7 @@ TEST_F(LoadPathFamilies, BatteredGroupPastItsBearingEndsAtOneShareInBothUnits) {
   const double levels[] = {1.04, 1.08};
   const double ends[] = {1.0078, 0.9955};
   std::vector<std::string> shares[2];
-  for (const char* units : {"english", "si"}) {
+  for (const char* units : ROAD_REPEATS({"english", "si"})) {
     const std::string name = std::string("battered_2x2_100ft_past_bearing_") + units + ".inp";
     RunFolder folder("battered_group");
     const auto runs = RUN_DECK_OUTCOMES(folder, RunFolder::read_file(std::string(PILECAP_TEST_DATA) + "/" + name));
@@ -1169,6 +1171,7 @@ TEST_F(LoadPathFamilies, BatteredGroupPastItsBearingEndsAtOneShareInBothUnits) {
       shares[units[0] == 's' ? 1 : 0].push_back(runs[c].percent);
     }
   }
+  if (SANITIZED_BUILD) return;  // the SI twin is the English road
   EXPECT_EQ(shares[1], shares[0]);
 }
 

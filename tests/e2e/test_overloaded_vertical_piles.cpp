@@ -184,7 +184,7 @@ TEST_F(OverloadedVerticalPiles, EnglishAndSiTwinsEndAtTheSameShare) {
 TEST_F(OverloadedVerticalPiles, PinnedGroupUnderACombinationEndsAtOneShareInBothUnits) {
   constexpr double STEP = 100.0 / 64.0;  // per cent of the load
   double percent[2] = {0.0, 0.0};
-  for (const int units : {DECK_ENGLISH, DECK_SI}) {
+  for (const int units : ROAD_REPEATS({DECK_ENGLISH, DECK_SI})) {
     RunFolder folder("overloaded_combination");
     const auto runs = RUN_DECK_OUTCOMES(
         folder, units == DECK_SI ? PINNED_GROUP_COMBINATION_SI_DECK : PINNED_GROUP_COMBINATION_ENGLISH_DECK);
@@ -196,6 +196,7 @@ TEST_F(OverloadedVerticalPiles, PinnedGroupUnderACombinationEndsAtOneShareInBoth
     EXPECT_NE(line.find("piles fail in bearing beyond it"), std::string::npos) << line;
     percent[units == DECK_SI ? 1 : 0] = std::stod(combination.percent);
   }
+  if (SANITIZED_BUILD) return;  // the SI twin is the English road
   EXPECT_GT(percent[1], 65.0);
   EXPECT_LE(std::fabs(percent[0] - percent[1]), STEP + 1e-9) << percent[0] << " % against " << percent[1] << " %";
 }

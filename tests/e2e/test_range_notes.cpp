@@ -428,7 +428,7 @@ TEST_F(RangeNotes, TwinsInBothUnitsSayOneThingTheirPrintedPilesShow) {
   for (const Member& m : FAMILY_MEMBERS(members, road)) {
     SCOPED_TRACE(m.name);
     RunSeen seen[2];
-    for (int units : {DECK_ENGLISH, DECK_SI}) {
+    for (int units : ROAD_REPEATS({DECK_ENGLISH, DECK_SI})) {
       RunSeen& r = seen[units == DECK_SI ? 1 : 0];
       r = run_member(deck_of(m, units, 0.25, PLATE_TWIN_DIVISIONS), m.cap == Cap::plane);
       SCOPED_TRACE(r.line);
@@ -449,6 +449,7 @@ TEST_F(RangeNotes, TwinsInBothUnitsSayOneThingTheirPrintedPilesShow) {
         EXPECT_GE(pull_out, shown) << noted[0];
       }
     }
+    if (SANITIZED_BUILD) continue;  // the SI twin is the English road
     EXPECT_EQ(seen[1].line, seen[0].line);
     EXPECT_EQ(notes(seen[1].log), notes(seen[0].log));
   }

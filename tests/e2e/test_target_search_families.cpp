@@ -518,7 +518,7 @@ TEST_F(TargetSearchFamilies, UnreachedTargetsRunNoFactorTwiceAndReportTheClosest
 TEST_F(TargetSearchFamilies, TargetOnlyRunsStoppedPartWayDoNotMeetTheTarget) {
   constexpr double LOWER_BOUND = 2.4;  // in: 3 in less its 20 %
   for (const char* name :
-       {"target_lateral_only_past_stability_english.inp", "target_lateral_only_past_stability_si.inp"}) {
+       ROAD_REPEATS({"target_lateral_only_past_stability_english.inp", "target_lateral_only_past_stability_si.inp"})) {
     SCOPED_TRACE(name);
     RunFolder folder("target_lateral_only");
     run(folder, RunFolder::read_file(std::string(PILECAP_TEST_DATA) + "/" + name));
@@ -535,7 +535,9 @@ TEST_F(TargetSearchFamilies, TargetOnlyRunsStoppedPartWayDoNotMeetTheTarget) {
   }
   // The reference: the plain case, its vertical load whole, pushed in fine
   // steps to 3.7 times the load along Y, loses its stability before its head
-  // reaches the tolerance's lower bound.
+  // reaches the tolerance's lower bound (its numbers are the plain build's
+  // to check; the SI twin is the English road).
+  if (SANITIZED_BUILD) return;
   std::string plain =
       RunFolder::read_file(std::string(PILECAP_TEST_DATA) + "/target_lateral_only_past_stability_english.inp");
   const auto swap = [&plain](const std::string& from, const std::string& to) {
