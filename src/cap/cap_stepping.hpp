@@ -1303,7 +1303,15 @@ CapRunOutcome FINISH_FAILED_STEP(typename D::State& s, CapAttemptEnd end) {
   if (!probing) s.dtcur *= CAP_STEP_HALVING;
   CAP_BACK_TO_STEP_START<D>(s);
   const double retry = s.converged_fraction + s.dtcur;
-  if (probing || CAP_SMALLEST_STEP<D>(s) > s.dtcur || !(retry > s.converged_fraction)) {
+  // Whether the halved step can be tried: at least the smallest step (which
+  // a deeper walk lowers), and one that still moves the fraction.
+  auto halved_step_taken = [&] { return !(CAP_SMALLEST_STEP<D>(s) > s.dtcur) && retry > s.converged_fraction; };
+  auto step_again = [&] {
+    s.tcur = std::min(retry, 1.0);
+    --s.step;
+    return CapRunOutcome::STEPPING;
+  };
+  if (probing || !halved_step_taken()) {
     // The cause of an end here is what the attempts at the failed share
     // met, not what the probes far beyond it met.
     if (!probing) {
@@ -1396,11 +1404,7 @@ CapRunOutcome FINISH_FAILED_STEP(typename D::State& s, CapAttemptEnd end) {
     if (!probing && s.walk_from_step > 0.0 && !s.walk_deeper && !s.walk_met_iteration_stop &&
         s.probe_note == CAP_NOTE_NOT_CONVERGED) {
       s.walk_deeper = true;
-      if (!(CAP_SMALLEST_STEP<D>(s) > s.dtcur) && retry > s.converged_fraction) {
-        s.tcur = std::min(retry, 1.0);
-        --s.step;
-        return CapRunOutcome::STEPPING;
-      }
+      if (halved_step_taken()) return step_again();
     }
     if (s.walk_from_step == 0.0 && CAP_PROBE_BEYOND<D>(s, probing ? 0.0 : failed_step)) {
       --s.step;
@@ -1424,9 +1428,7 @@ CapRunOutcome FINISH_FAILED_STEP(typename D::State& s, CapAttemptEnd end) {
     s.abandon_end = end;
     return s.step == 1 ? CapRunOutcome::NO_CONVERGENCE : CapRunOutcome::PARTIAL_LOAD;
   }
-  s.tcur = std::min(retry, 1.0);
-  --s.step;
-  return CapRunOutcome::STEPPING;
+  return step_again();
 }
 
 // CAP_TAKE_RUN_LOADS

@@ -57,14 +57,12 @@ struct Road {
 // once, and the piles closed to 1e-3 and 1e-2 in.
 const Road AS_GIVEN{"as given", "1E-05 1E-05 0.25 0.01", SMALLEST_STEP};
 const Road WHOLE_LOAD{"the whole load at once", "1E-05 1E-05 1 0.01", SMALLEST_STEP};
+const Road TOLERANCE_4{"pile tolerance 1e-4 in", "1E-05 1E-04 0.25 0.01", SMALLEST_STEP};
 const Road TOLERANCE_3{"pile tolerance 1e-3 in", "1E-05 1E-03 0.25 0.01", SMALLEST_STEP};
 const Road TOLERANCE_2{"pile tolerance 1e-2 in", "1E-05 1E-02 0.25 0.01", SMALLEST_STEP};
 
-const Road ROADS[] = {AS_GIVEN,
-                      WHOLE_LOAD,
-                      {"fine steps", "1E-05 1E-05 0.05 0.0005", 0.05 / 128.0},
-                      {"pile tolerance 1e-4 in", "1E-05 1E-04 0.25 0.01", SMALLEST_STEP},
-                      TOLERANCE_2};
+const Road ROADS[] = {
+    AS_GIVEN, WHOLE_LOAD, {"fine steps", "1E-05 1E-05 0.05 0.0005", 0.05 / 128.0}, TOLERANCE_4, TOLERANCE_2};
 
 struct RayEnd {
   RunOutcome outcome;
@@ -407,12 +405,11 @@ TEST_F(LoadPathFamilies, PilePushedHardEndsItsBranchWithinItsSecondStepNamingIts
     expect_within_a_step_below(carried, FINE_END, SMALLEST_STEP, line);
   };
   // The roads in the order of the SI deck's cases.
-  const Road roads[] = {
-      AS_GIVEN, WHOLE_LOAD, {"pile tolerance 1e-4 in", "1E-05 1E-04 0.25 0.01", 0.0}, TOLERANCE_3, TOLERANCE_2};
+  const Road roads[] = {AS_GIVEN, WHOLE_LOAD, TOLERANCE_4, TOLERANCE_3, TOLERANCE_2};
   std::vector<double> english;
   for (const Road& road : roads) {
     // Under the sanitizers the road that named the iteration.
-    if (SANITIZED_BUILD && std::string(road.name) != "pile tolerance 1e-4 in") continue;
+    if (SANITIZED_BUILD && std::string(road.name) != TOLERANCE_4.name) continue;
     SCOPED_TRACE(road.name);
     const RayEnd e = run_to_end(pushed_hard_deck(road.control));
     ASSERT_EQ(e.outcome.code, 2) << e.line;
@@ -1479,10 +1476,8 @@ TEST_F(LoadPathFamilies, FixedGroupAtAnAbruptEndOfItsBranchNamesItsStabilityOnEv
   }
   // As given the iteration was named; with the piles closed to 1e-4 in and
   // the whole load at once, bearing.
-  expect_softer_group_ends_at_its_stability(
-      true, LOAD,
-      {AS_GIVEN, WHOLE_LOAD, {"pile tolerance 1e-4 in", "1E-05 1E-04 0.25 0.01", 0.0}, TOLERANCE_3, TOLERANCE_2},
-      FINE_END);
+  expect_softer_group_ends_at_its_stability(true, LOAD, {AS_GIVEN, WHOLE_LOAD, TOLERANCE_4, TOLERANCE_3, TOLERANCE_2},
+                                            FINE_END);
 }
 
 // A pinned group under 1,080 kips down and a tenth of it sideways ends its
@@ -1505,18 +1500,17 @@ TEST_F(LoadPathFamilies, PinnedGroupWhoseQuarterLeftItsPathTriesNoWholeLoad) {
 // had shown, where every other road named the stability. A walk that
 // carries the share it walked toward keeps nothing of that share's failure.
 TEST_F(LoadPathFamilies, FixedGroupWhoseWalkReachesTheShareOfAFarBalanceNamesItsStability) {
-  expect_softer_group_ends_at_its_stability(true, "960000 101823.3765 0 101823.3765",
-                                            {{"pile tolerance 1e-4 in", "1E-05 1E-04 0.25 0.01", 0.0}, AS_GIVEN},
-                                            0.7969);
+  expect_softer_group_ends_at_its_stability(true, "960000 101823.3765 0 101823.3765", {TOLERANCE_4, AS_GIVEN}, 0.7969);
 }
 
 // The fixed group under 888 kips down and a fifth of it sideways ends its
 // branch near 64.6 % of the load (steps of 0.0005 at 64.57 %, the piles
-// closed to 1e-2 in at 64.65 %), its heads 2.3 in short of the range. As given, with the whole load at once and in SI
-// at 1e-3 in, a step of a fifth of a percent beyond 64.45 % balanced beyond the range, and the run named the range
-// where its other roads named the stability. The path's last step, carried on to that share, stays far short of the
-// range: the balance stood across a fold of the path, and the stability is
-// named.
+// closed to 1e-2 in at 64.65 %), its heads 2.3 in short of the range. As
+// given, with the whole load at once and in SI at 1e-3 in, a step of a
+// fifth of a percent beyond 64.45 % balanced beyond the range, and the run
+// named the range where its other roads named the stability. The path's
+// last step, carried on to that share, stays far short of the range: the
+// balance stood across a fold of the path, and the stability is named.
 TEST_F(LoadPathFamilies, FixedGroupWhoseBalanceBeyondTheRangeLiesAcrossAFoldNamesItsStability) {
   expect_softer_group_ends_at_its_stability(true, "888000 125582.1643 0 125582.1643",
                                             {AS_GIVEN, WHOLE_LOAD, TOLERANCE_2}, 0.6465);
