@@ -1316,6 +1316,19 @@ CapRunOutcome FINISH_FAILED_STEP(typename D::State& s, CapAttemptEnd end) {
     // met, not what the probes far beyond it met.
     if (!probing) {
       if (!CAP_CONVERGED_HEADS_TOWARD<D>(s, s.failed_curve_end)) s.failed_curve_end = 0;
+      // Within a walk below the smallest step, whose fine states stand near
+      // the branch's end, an iterate of the failed share thrown to a curve's
+      // end shows no pile's end where the printed piles stand short of
+      // theirs and the path's last step, carried on to that share, brings no
+      // head there (CAP_PATH_MEETS_CURVE_END): the walk's end is then told
+      // by its states (a fixed 2 x 2 of 10 ft pipes in soft clay pushed by a
+      // quarter of 1,200 kips down along its diagonal named bearing in SI
+      // with its piles closed to 2.54e-4 m, its printed piles at 0.57 of
+      // their capacity, where every other road named the stability).
+      if (s.walk_from_step > 0.0 && s.failed_curve_end != 0 && s.converged_curve_end == 0 && CAP_PATH_JUDGED<D>(s) &&
+          CAP_PATH_MEETS_CURVE_END<D>(s, failed_step) == 0) {
+        s.failed_curve_end = 0;
+      }
       double stiffness_end = 0.0;
       // The path's end is judged against the smallest step, also where the
       // step that failed was cut short at the full load, and within a walk
@@ -1463,7 +1476,13 @@ void CAP_TAKE_RUN_LOADS(typename D::State& s, const double* cap_load, const doub
 // and at pile tolerances of 1e-4 and 1e-3 in it named the iteration where
 // every other road, two steps below, named the stability). The path is
 // then stepped again from the state before that step, in CAP_REFINE_PARTS
-// parts of it (never below the smallest step): the states it reaches are
+// parts of it, never below the smallest step, or, on a path of one loaded
+// step, below the finest step a walk takes (WALK_SMALLEST_STEP): a path
+// whose one loaded step is already below the smallest shows its end no
+// better (a pinned 2 x 2 of those pipes under 840 kips down and 15 % of it
+// along the diagonal converged at 12.50 and 13.28 % in SI with its piles
+// closed to 2.54e-5 m and named the iteration, where every other road
+// named the stability; its fine steps carry 13.44 %). The states it reaches are
 // the same branch's (the curves hold no history), and the steps end where
 // the path's own states show. Once a run (the caller's), in runs the path
 // judges.
@@ -1477,7 +1496,8 @@ std::unique_ptr<typename D::State> CAP_REFINE_COARSE_END(typename D::State& s) {
   const double newest = s.path_share[0] - s.path_share[1];
   const double smallest = AnalysisControl.min_step;
   const bool one_loaded_step = s.path_states < 3 || !(s.path_share[2] > 0.0);
-  if (!(newest > CAP_PATH_END_STEPS * smallest) && !(one_loaded_step && newest > smallest)) return nullptr;
+  const double finest = one_loaded_step ? WALK_SMALLEST_STEP(smallest, newest) : smallest;
+  if (!(newest > CAP_PATH_END_STEPS * smallest) && !(one_loaded_step && newest > finest)) return nullptr;
   auto kept = std::make_unique<typename D::State>(s);
   for (int i = 0; i + 1 < s.path_states; ++i) {
     s.path_share[i] = s.path_share[i + 1];
@@ -1494,7 +1514,7 @@ std::unique_ptr<typename D::State> CAP_REFINE_COARSE_END(typename D::State& s) {
   s.walk_from_step = 0.0;
   s.probe_note = 0;
   s.questioned_step = 0.0;
-  s.dtcur = std::max(newest / CAP_REFINE_PARTS, smallest);
+  s.dtcur = std::max(newest / CAP_REFINE_PARTS, finest);
   s.tcur = s.converged_fraction + s.dtcur;
   s.outcome = CapRunOutcome::STEPPING;
   return kept;

@@ -1516,6 +1516,64 @@ TEST_F(LoadPathFamilies, FixedGroupWhoseBalanceBeyondTheRangeLiesAcrossAFoldName
                                             {AS_GIVEN, WHOLE_LOAD, TOLERANCE_2}, 0.6465);
 }
 
+// The SI group deck `file` (one case) ends short naming the stability,
+// within one smallest step below `fine_end`, and (in Release) within a
+// walk's finest step of its English twin: the softer group, fixed or
+// pinned, under `load` with its piles closed as `twin`.
+void expect_si_group_ends_at_its_stability(const char* file, bool fixed, const char* load, const Road& twin,
+                                           double fine_end) {
+  auto expect_end = [&](const std::string& line, double carried) {
+    EXPECT_NE(line.find("the foundation loses its stability beyond it"), std::string::npos) << line;
+    expect_within_a_step_below(carried, fine_end, SMALLEST_STEP, line);
+  };
+  double english = 0.0;
+  if (!SANITIZED_BUILD) {
+    const RayEnd e = run_to_end(softer_group_deck(fixed, load, twin.control));
+    ASSERT_EQ(e.outcome.code, 2) << e.line;
+    english = e.outcome.percent / 100.0;
+    expect_end(e.line, english);
+  }
+  RunFolder folder("pushed_group_si");
+  const auto runs = RUN_DECK_OUTCOMES(folder, RunFolder::read_file(std::string(PILECAP_TEST_DATA) + "/" + file));
+  ASSERT_EQ(runs.size(), 1u);
+  const std::string line = host::describe(runs[0]);
+  ASSERT_EQ(runs[0].outcome, host::Outcome::Partial) << line;
+  const double carried = std::stod(runs[0].percent) / 100.0;
+  expect_end(line, carried);
+  if (!SANITIZED_BUILD) {
+    EXPECT_NEAR(carried, english, WALK_STEP + 1e-4) << line;
+  }
+}
+
+// The pinned group under 840 kips down and 15 % of it along the diagonal
+// ends its branch at 13.44 % of the load (steps of 0.0005, English and SI).
+// In SI with its piles closed to 2.54e-5 m (1e-3 in) its steps converged at
+// 12.50 and 13.28 %, the next share failed on piles that could not be
+// evaluated, and it named the iteration where every other road named the
+// stability: the path's stiffness is told from two loaded steps, and this
+// path held one, a step below the smallest. Such a path is stepped again
+// in parts down to the walk's finest step: it names the stability, a tenth
+// of a percent nearer the end.
+TEST_F(LoadPathFamilies, PinnedGroupWhoseOneLoadedStepIsBelowTheSmallestNamesItsStability) {
+  if (SANITIZED_BUILD) GTEST_SKIP() << "a Release road; the fixed group's SI road runs under the sanitizers";
+  expect_si_group_ends_at_its_stability("group_pinned_soft_clay_pushed_si.inp", false,
+                                        "840000 89095.45443 0 89095.45443", TOLERANCE_3, 0.1344);
+}
+
+// The fixed group under its capacity down and a quarter of it along the
+// diagonal ends its branch at 38.22 % of the load (steps of 0.0005, English
+// and SI), its printed piles at 0.57 of their bearing at most. In SI with its
+// piles closed to 2.54e-4 m (1e-2 in) its walk below the smallest step
+// failed at 38.28 %, an iterate of that share thrown to a curve's end, and
+// it named bearing at 38.09 % where every other road named the stability
+// at 38.23 %. Within a walk such an iterate names no curve's end unless the
+// path's last step carried on to the share reaches one: the walk goes
+// deeper and names the stability.
+TEST_F(LoadPathFamilies, FixedGroupWhoseWalkThrewAnIterateToACurvesEndNamesItsStability) {
+  expect_si_group_ends_at_its_stability("group_fixed_soft_clay_pushed_si.inp", true,
+                                        "1200000 212132.0344 0 212132.0344", TOLERANCE_2, 0.3822);
+}
+
 }  // namespace test_load_path_families
 }  // namespace
 }  // namespace pilecap::testing
