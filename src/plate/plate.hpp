@@ -188,6 +188,13 @@ struct PlateControlRecord {
   // in steps below DTMIN (PLATE_SMALLEST_STEP); 0 while it does not.
   double walk_from_step = 0.0;
   double walk_to_time = 0.0;  // the time that failed, where the walk heads
+  // Whether the walk goes WALK_HALVINGS halvings deeper still: its finest
+  // step failed and no state showed a cause (see step_loads).
+  bool walk_deeper = false;
+  // Whether an attempt of the walk ran away (its tangent singular, the
+  // iteration diverging or a pile's solution failing): a stop of the
+  // iteration that deeper shares meet again.
+  bool walk_met_stop = false;
   // The translation (UX, UY, UZ) by which the soil's movement carries every
   // node: at the last converged step (in ASDIS) and now (in ASDIS + TSDIS).
   Array1<double, PLATE_UZ> carried_converged;
@@ -931,8 +938,8 @@ double NEXT_PLATE_TIME(double time, double step);
 // The smallest step the halving goes to: DTMIN, and WALK_HALVINGS halvings
 // below it while the stepping walks toward a share that failed at DTMIN
 // (walk_from_step above 0; WALK_SMALLEST_STEP, as the rigid cap's stepping
-// walks).
-//   Reads: PlateControl (DTMIN, walk_from_step)
+// walks), as many again where that walk goes deeper (walk_deeper).
+//   Reads: PlateControl (DTMIN, walk_from_step, walk_deeper)
 double PLATE_SMALLEST_STEP();
 
 // HALVE_PLATE_STEP
@@ -940,8 +947,10 @@ double PLATE_SMALLEST_STEP();
 // of it up to TEND when the attempt was cut there) and moves TCUR to the last
 // converged time plus the halved step. Where the halved step falls below
 // DTMIN and the stepping does not walk yet, the walk starts: walk_from_step
-// keeps the step that failed and the halved step is tried all the same.
-//   Writes: PlateControl.dt_current, TCUR, walk_from_step
+// keeps the step that failed and the halved step is tried all the same
+// (and the walk goes no deeper yet).
+//   Writes: PlateControl.dt_current, TCUR, walk_from_step, walk_deeper,
+//           walk_met_stop
 //   in:     converged_time  the time of the last converged step (TINI before any)
 //   out:    below_minimum   the halved step is below the smallest
 //                           (PLATE_SMALLEST_STEP), or no longer moves the

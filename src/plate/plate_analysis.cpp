@@ -910,6 +910,7 @@ void step_loads(int& status) {
     }
     if (status != 0) return;
     if (ran_away && !step_converged) fio::write(UNIT_PLATE_LISTING, RETRY_LAYOUT);
+    if (ran_away && c.walk_from_step > 0.0) c.walk_met_stop = true;
     if (step_converged) {
       ADD_TO_VECTOR(m.ASDIS, m.TSDIS, equations);
       c.carried_converged = c.carried_now;
@@ -948,6 +949,24 @@ void step_loads(int& status) {
       c.stiffness_end_share = 0.0;
       const bool stiffness_ends = path_judged && path_loses_stiffness(failed, c.stiffness_end_share);
       c.branch_ended = path_judged && (c.refused_unstable || stiffness_ends);
+      // A walk whose finest step fails where no state shows a cause (no
+      // branch's end, no state beyond the range) goes WALK_HALVINGS
+      // halvings deeper, once, as the rigid cap's walk does, unless an
+      // attempt of it ran away (walk_met_stop): a branch that ends abruptly
+      // within that step leaves its softening to the shares between (a
+      // 10 ft pipe under a stiff plate, 255 kips down and a tenth of it
+      // sideways, converged at 25.00 and 31.25 % and named the iteration,
+      // where its fine steps and its rigid twin name the stability at 31.60
+      // and 31.66 %).
+      if (path_judged && c.walk_from_step > 0.0 && !c.walk_deeper && !c.walk_met_stop && !c.branch_ended &&
+          c.refused_outside_range == 0) {
+        c.walk_deeper = true;
+        if (!(PLATE_SMALLEST_STEP() > c.dt_current) && converged_time + c.dt_current > converged_time) {
+          c.TCUR = converged_time + c.dt_current;
+          c.failed_share = 0.0;
+          continue;
+        }
+      }
       for (int unit : {UNIT_PLATE_CONSOLE, UNIT_PLATE_CONVERGENCE_LOG}) fio::write(unit, BELOW_MINIMUM_LAYOUT);
       // A plate that converged at no step did not converge: its status
       // stays 0 and the engine says so, naming the first failure.
@@ -1054,7 +1073,11 @@ double NEXT_PLATE_TIME(double time, double step) {
   return time < end && time + step > end ? end : time + step;
 }
 
-double PLATE_SMALLEST_STEP() { return WALK_SMALLEST_STEP(PlateControl.DTMIN, PlateControl.walk_from_step); }
+double PLATE_SMALLEST_STEP() {
+  const PlateControlRecord& c = PlateControl;
+  const double walk = WALK_SMALLEST_STEP(c.DTMIN, c.walk_from_step);
+  return c.walk_from_step > 0.0 && c.walk_deeper ? std::ldexp(walk, -WALK_HALVINGS) : walk;
+}
 
 // A share that fails at DTMIN says nothing of the foundation by itself: the
 // plate's iteration at the end of a branch, where the piles' stiffness
@@ -1073,6 +1096,8 @@ void HALVE_PLATE_STEP(double converged_time, bool& below_minimum) {
   if (PLATE_SMALLEST_STEP() > c.dt_current && c.walk_from_step == 0.0) {
     c.walk_from_step = attempted;
     c.walk_to_time = c.TCUR;
+    c.walk_deeper = false;
+    c.walk_met_stop = false;
   }
   below_minimum = PLATE_SMALLEST_STEP() > c.dt_current || !(converged_time + c.dt_current > converged_time);
   if (!below_minimum) c.TCUR = converged_time + c.dt_current;

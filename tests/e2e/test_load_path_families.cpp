@@ -1574,6 +1574,30 @@ TEST_F(LoadPathFamilies, FixedGroupWhoseWalkThrewAnIterateToACurvesEndNamesItsSt
                                         "1200000 212132.0344 0 212132.0344", TOLERANCE_2, 0.3822);
 }
 
+// The fixed 10 ft pipe under a stiff plate, 255 kips down and a tenth of
+// it along Y, ends its branch at 31.60 % of the load (the plate's steps of
+// 0.0005; its rigid twin's 31.66 %). As given and with the whole load at
+// once the plate converged at 25.00 and 31.25 %, its walk below the
+// smallest step failed at its finest step with no state showing a cause,
+// and it named the iteration where its fine steps and its rigid twin name
+// the stability: a path of one loaded step cannot show its stiffness
+// falling. The walk goes deeper, once, as the rigid cap's does: its states
+// show the stability, within one of the smallest steps below the end.
+TEST_F(LoadPathFamilies, PlateWhoseWalkFailsAtItsFinestStepWalksDeeperAndNamesItsStability) {
+  if (SANITIZED_BUILD) GTEST_SKIP() << "plate runs past the end of their branch";
+  constexpr double PLATE_FINE_END = 0.3160;  // of the load, steps of 0.0005
+  for (const Road& road : {AS_GIVEN, WHOLE_LOAD}) {
+    SCOPED_TRACE(road.name);
+    std::string deck = on_plate(SHORT_PILE_OVERLOADED_DECK);
+    replace_in_deck(deck, "360000 4242.6 0 4242.6", "255000 25500 0 0");
+    replace_in_deck(deck, "1E-05 1E-05 0.25 0.01", road.control);
+    const RayEnd e = run_to_end(deck);
+    ASSERT_EQ(e.outcome.code, 2) << e.line;
+    EXPECT_NE(e.line.find("the foundation loses its stability beyond it"), std::string::npos) << e.line;
+    expect_within_a_step_below(e.outcome.percent / 100.0, PLATE_FINE_END, road.smallest_step, e.line);
+  }
+}
+
 }  // namespace test_load_path_families
 }  // namespace
 }  // namespace pilecap::testing

@@ -613,11 +613,15 @@ TEST_F(PlateCapRuns, PlateTurnedByATorqueEndsAtTheRangeAsItsRigidTwin) {
 // bearing. Its rotations, 1e-5 rad under the symmetric load, were held to
 // the relative test alone, and their corrections of 2e-8 rad, the noise of
 // the piles' solutions, never met it: English ended at 75.00 % naming the
-// stability, SI at 75.39 % naming bearing. Release runs only, as above.
+// stability, SI at 75.39 % naming bearing. Its walk below the smallest
+// step goes deeper where its finest step fails with no cause shown, and
+// both end at 75.757 %, a hundred-thousandth of the load below the
+// capacity (printed 75.76 %). Release runs only, as above.
 TEST_F(PlateCapRuns, VeryStiffPlatePushedDownEndsAtItsPilesBearingInBothUnits) {
   if (SANITIZED_BUILD) GTEST_SKIP() << "two plate runs past capacity";
   constexpr double CAPACITY_PERCENT = 100.0 * 4.0 * 300.0 / 1584.0;
   constexpr double SMALLEST_STEP_PERCENT = 1.0;
+  constexpr double PRINTED_HALF_DIGIT = 0.005;  // the share is printed to 0.01 %
   struct Units {
     const char* deck;
     const char *load, *pushed_down;  // the deck's load line, and 1,584 kips down with 1.67 % of it sideways
@@ -644,7 +648,7 @@ TEST_F(PlateCapRuns, VeryStiffPlatePushedDownEndsAtItsPilesBearingInBothUnits) {
     ASSERT_EQ(outcome.code, 2) << plate.read(RunFolder::RUN_LOG_LINE);
     EXPECT_NE(plate.read(RunFolder::RUN_LOG_LINE).find("NOTE: PILES FAIL IN BEARING BEYOND"), std::string::npos)
         << plate.read(RunFolder::RUN_LOG_LINE);
-    EXPECT_LE(outcome.percent, CAPACITY_PERCENT);
+    EXPECT_LE(outcome.percent, CAPACITY_PERCENT + PRINTED_HALF_DIGIT);
     EXPECT_GT(outcome.percent, CAPACITY_PERCENT - 2.0 * SMALLEST_STEP_PERCENT);
     shares.push_back(outcome.percent);
   }
