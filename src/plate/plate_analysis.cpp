@@ -565,6 +565,62 @@ void question_first_step(const char* why) {
   questioned_step = PlateControl.dt_current;
 }
 
+// Whether the step carried the plate's mean sideways translation (along
+// the cap's Y or Z) across to the other side of its load against the path,
+// as the rigid cap's step is asked (CAP_PATH_CROSSES_LOAD): the step started
+// with the translation on the side its load pushes (the load the piles
+// carry at the balance), ends on the other side, and moved against the last
+// step's prediction for its share by more than the prediction itself. No
+// step of the branch swings so, however steeply it softens; a balance there
+// stands on a branch the path does not reach, stable or not (a 2 x 2 of
+// 10 ft pipes under a stiff plate, 1,020 kips down and a tenth of it
+// sideways, took half of it in a step of a quarter at 8.2 in against its
+// load, where the quarter stood 0.56 in along it and its branch ends at 32 %).
+bool step_crosses_load() {
+  const PlateControlRecord& c = PlateControl;
+  const PlateModelRecord& m = PlateModel;
+  if (c.path_states < 2 || !(c.path_share[0] > c.path_share[1]) || c.NPOIN < 1) return false;
+  const double share = PLATE_LOAD_SHARE(c.TCUR) - PLATE_LOAD_SHARE(c.converged_time);
+  const double last = c.path_share[0] - c.path_share[1];
+  std::array<double, PLATE_UZ + 1> carried_cap{};  // by the cap's axes X, Y, Z
+  for (const PlatePileResponse& r : PlatePileCoupling.piles) {
+    for (int k = 1; k <= PLATE_UZ; ++k) carried_cap[static_cast<std::size_t>(k)] -= r.head_forces(k);
+  }
+  PlateMatrix6 p;
+  PLATE_PILE_PERMUTATION(p);
+  // The mean translations at the step's start, over the step and by the
+  // path's prediction, and the load carried, along the plate's axes; the
+  // noise of each is a share of the largest of its kind (a component of
+  // the movement or of the load that is no more than rounding, as the
+  // sideways of a symmetric plate, crosses nothing).
+  std::array<double, PLATE_UZ + 1> start{}, moved{}, expected{}, load{};
+  double scale = 0.0, load_scale = 0.0;
+  for (int d = PLATE_UX; d <= PLATE_UZ; ++d) {
+    const std::size_t at = static_cast<std::size_t>(d);
+    for (int k = 1; k <= PLATE_UZ; ++k) load[at] += p(d, k) * carried_cap[static_cast<std::size_t>(k)];
+    for (int n = 1; n <= c.NPOIN; ++n) {
+      const int q = PLATE_EQUATION(n, d);
+      const std::size_t i = static_cast<std::size_t>(q - 1);
+      start[at] += m.ASDIS(q) / c.NPOIN;
+      moved[at] += m.TSDIS(q) / c.NPOIN;
+      expected[at] += share * (c.path_state[0][i] - c.path_state[1][i]) / last / c.NPOIN;
+    }
+    scale = std::max({scale, std::fabs(start[at]), std::fabs(start[at] + moved[at]), std::fabs(expected[at])});
+    load_scale = std::max(load_scale, std::fabs(load[at]));
+  }
+  const double noise = std::max(CAP_PATH_NOISE_SHARE * scale, PLATE_NEGLIGIBLE);
+  for (const int d : {PLATE_UX, PLATE_UY}) {  // the plate's in-plane translations: the cap's Z and Y
+    const std::size_t at = static_cast<std::size_t>(d);
+    const double end = start[at] + moved[at];
+    if (!(std::fabs(load[at]) > CAP_PATH_NOISE_SHARE * load_scale)) continue;
+    if (moved[at] * expected[at] < 0.0 && std::fabs(moved[at]) > std::fabs(expected[at]) + noise &&
+        start[at] * load[at] > 0.0 && end * load[at] < 0.0 && std::fabs(end) > noise) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // Whether the balance of the attempt that converged continues the path.
 bool on_path() {
   if (first_step_walked_far()) {
@@ -578,7 +634,7 @@ bool on_path() {
     question_first_step("A LONG FIRST STEP THAT LEANS, HALVED");
     return false;
   }
-  if (path_resists(along)) return true;
+  if (path_resists(along) && !step_crosses_load()) return true;
   fio::write_list(UNIT_PLATE_DEBUG, "A BALANCE THE LOAD PATH DOES NOT REACH");
   PlateControl.refused_unstable = true;
   return false;

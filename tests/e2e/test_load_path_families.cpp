@@ -1598,6 +1598,29 @@ TEST_F(LoadPathFamilies, PlateWhoseWalkFailsAtItsFinestStepWalksDeeperAndNamesIt
   }
 }
 
+// The pinned group of four such pipes under a stiff plate, 1,020 kips down
+// and a tenth of it along Y, ends its branch at 31.65 % of the load (the
+// plate's steps of 0.0005; 26.9 % of its capacity, as at every level of its
+// ray). As given and with the whole load at once its second quarter
+// balanced at half the load, 8.2 in against its sideways load, where the
+// first stood 0.56 in along it; the piles resisted that state, and the run
+// printed it, past its branch's end. A step that swings the plate across its
+// load against the path is refused as the rigid cap's is: every road ends
+// at the end of the branch, its heads printed along the load.
+TEST_F(LoadPathFamilies, PlateThatSwungAcrossItsLoadIsRefusedAndEndsWhereItsBranchEnds) {
+  if (SANITIZED_BUILD) GTEST_SKIP() << "plate runs past the end of their branch";
+  constexpr double PLATE_FINE_END = 0.3165;  // of the load, steps of 0.0005
+  for (const Road& road : {AS_GIVEN, WHOLE_LOAD}) {
+    SCOPED_TRACE(road.name);
+    const RayEnd e = run_to_end(on_plate(pinned_group_deck(0.85, road.control, 0.10)));
+    ASSERT_EQ(e.outcome.code, 2) << e.line;
+    EXPECT_NE(e.line.find("the foundation loses its stability beyond it"), std::string::npos) << e.line;
+    expect_within_a_step_below(e.outcome.percent / 100.0, PLATE_FINE_END, road.smallest_step, e.line);
+    ASSERT_EQ(e.outcome.head_displacements.size(), 4u) << e.line;
+    for (const Vector6& head : e.outcome.head_displacements) EXPECT_GT(head[1], 0.0) << e.line;
+  }
+}
+
 }  // namespace test_load_path_families
 }  // namespace
 }  // namespace pilecap::testing
