@@ -16,11 +16,14 @@ constexpr int WALK_HALVINGS = 3;
 
 // WALK_SMALLEST_STEP
 // The smallest step a stepping's halving goes to: its own, and
-// WALK_HALVINGS halvings below it while it walks.
+// WALK_HALVINGS halvings below it while it walks, as many again where the
+// walk goes deeper (its finest step failed with no cause shown).
 //   in: smallest   the stepping's smallest step (its minimum step)
 //       walk_from  the step the walk started from, 0 while it does not walk
-inline double WALK_SMALLEST_STEP(double smallest, double walk_from) {
-  return walk_from > 0.0 ? std::ldexp(smallest, -WALK_HALVINGS) : smallest;
+//       deeper     whether the walk goes deeper
+inline double WALK_SMALLEST_STEP(double smallest, double walk_from, bool deeper = false) {
+  if (!(walk_from > 0.0)) return smallest;
+  return std::ldexp(smallest, deeper ? -2 * WALK_HALVINGS : -WALK_HALVINGS);
 }
 
 // WALK_GRID

@@ -486,8 +486,7 @@ void CAP_START_STEP_ATTEMPT(typename D::State& s) {
 // as many again where that walk goes deeper (s.walk_deeper).
 template <class D>
 double CAP_SMALLEST_STEP(const typename D::State& s) {
-  const double walk = WALK_SMALLEST_STEP(AnalysisControl.min_step, s.walk_from_step);
-  return s.walk_from_step > 0.0 && s.walk_deeper ? std::ldexp(walk, -WALK_HALVINGS) : walk;
+  return WALK_SMALLEST_STEP(AnalysisControl.min_step, s.walk_from_step, s.walk_deeper);
 }
 
 // CAP_AT_SMALLEST_STEP

@@ -1130,9 +1130,7 @@ double NEXT_PLATE_TIME(double time, double step) {
 }
 
 double PLATE_SMALLEST_STEP() {
-  const PlateControlRecord& c = PlateControl;
-  const double walk = WALK_SMALLEST_STEP(c.DTMIN, c.walk_from_step);
-  return c.walk_from_step > 0.0 && c.walk_deeper ? std::ldexp(walk, -WALK_HALVINGS) : walk;
+  return WALK_SMALLEST_STEP(PlateControl.DTMIN, PlateControl.walk_from_step, PlateControl.walk_deeper);
 }
 
 // A share that fails at DTMIN says nothing of the foundation by itself: the
