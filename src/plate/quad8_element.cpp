@@ -9,7 +9,13 @@
 // forces are per unit length, membrane stresses per unit thickness. Element
 // variable 6(p-1)+d is DOF d of local node p; the membrane block uses
 // 2(p-1)+a (UX UY), the bending block 3(p-1)+a (UZ ROTX ROTY).
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "base/check.hpp"
 #include "plate/plate.hpp"
@@ -198,11 +204,120 @@ void BENDING_STRESS_MATRIX() {
   multiply_elasticity(w.bending_elasticity, w.bending_strain, w.bending_stress, bending_columns());
 }
 
-void QUAD8_ELEMENT_STIFFNESS(int element, int& status) {
+namespace {
+
+// The elastic part of an element's matrix depends on its geometry, material
+// and rule alone, and a plate is linear: every iteration of every step
+// computed the same bits again (a fifth of a plate run under the Debug
+// checks). An element's work record as QUAD8_ELEMENT_STIFFNESS leaves it is
+// kept with what it was computed from, and taken again only where all of
+// that is the same to the bit, so a changed mesh or material, or another
+// model, is computed afresh. The cache holds no more than
+// ELEMENT_CACHE_BYTES; elements beyond are computed every time.
+constexpr std::size_t ELEMENT_CACHE_BYTES = std::size_t{256} << 20;
+
+struct ElementStiffnessKey {
+  int nnode = 0, ngaus = 0;
+  Material material;
+  Array2<double, PLATE_DIMENSIONS, PLATE_MAX_ELEMENT_NODES> coordinates;
+};
+
+struct CachedElementStiffness {
+  bool held = false;
+  std::uint32_t reuses = 0;  // for the Debug builds' cross-check
+  ElementStiffnessKey key;
+  PlateElementWorkRecord work;
+};
+
+std::vector<CachedElementStiffness> element_cache;
+
+void compute_element_stiffness(int element, int& status);
+
+// The key of the element whose coordinates PlateElementWork holds.
+ElementStiffnessKey element_key(int element) {
+  ElementStiffnessKey key;
+  key.nnode = PlateControl.NNODE;
+  key.ngaus = PlateControl.NGAUS;
+  const int material = PlateModel.element_materials(element);
+  if (material >= 1 && material <= PlateControl.NMATS) {
+    key.material = {PlateModel.material_properties(material, MATERIAL_YOUNG_MODULUS),
+                    PlateModel.material_properties(material, MATERIAL_POISSON_RATIO),
+                    PlateModel.material_properties(material, MATERIAL_THICKNESS)};
+  }
+  key.coordinates = PlateElementWork.coordinates;
+  return key;
+}
+
+bool same_key(const ElementStiffnessKey& a, const ElementStiffnessKey& b) {
+  auto same = [](double u, double v) { return std::bit_cast<std::uint64_t>(u) == std::bit_cast<std::uint64_t>(v); };
+  if (a.nnode != b.nnode || a.ngaus != b.ngaus || !same(a.material.young, b.material.young) ||
+      !same(a.material.poisson, b.material.poisson) || !same(a.material.thickness, b.material.thickness)) {
+    return false;
+  }
+  for (int n = 1; n <= PLATE_MAX_ELEMENT_NODES; ++n) {
+    for (int c = 1; c <= PLATE_DIMENSIONS; ++c) {
+      if (!same(a.coordinates(c, n), b.coordinates(c, n))) return false;
+    }
+  }
+  return true;
+}
+
+// Whether two records hold the same bits (records of doubles alone).
+template <class T>
+[[maybe_unused]] bool same_bits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+std::size_t cache_slots() {
+  return std::min(static_cast<std::size_t>(std::max(PlateControl.NELEM, 0)),
+                  ELEMENT_CACHE_BYTES / sizeof(CachedElementStiffness));
+}
+
+// True, with PlateElementWork as the element's own computation left it, when
+// the element's record is kept for what it is computed from now.
+bool fetch_element_stiffness(int element) {
+  const std::size_t slot = static_cast<std::size_t>(element - 1);
+  if (element < 1 || slot >= element_cache.size() || !element_cache[slot].held) return false;
+  CachedElementStiffness& kept = element_cache[slot];
+  if (!same_key(kept.key, element_key(element))) return false;
+#ifndef NDEBUG
+  if (DEBUG_CHECK_DUE(kept.reuses)) {
+    int status = 0;
+    compute_element_stiffness(element, status);
+    PILECAP_ASSERT(status == 0 && same_bits(PlateElementWork.element_matrix, kept.work.element_matrix) &&
+                       same_bits(PlateElementWork.record, kept.work.record),
+                   "an element's kept matrix is the one its geometry and material give");
+  }
+#endif
+  PlateElementWork = kept.work;
+  return true;
+}
+
+void keep_element_stiffness(int element) {
+  const std::size_t slots = cache_slots();
+  if (element_cache.size() != slots) {
+    try {
+      element_cache.assign(slots, CachedElementStiffness{});
+    } catch (const std::bad_alloc&) {
+      element_cache.clear();  // no cache: every element is computed
+      return;
+    }
+  }
+  const std::size_t slot = static_cast<std::size_t>(element - 1);
+  if (element < 1 || slot >= element_cache.size()) return;
+  CachedElementStiffness& kept = element_cache[slot];
+  kept.key = element_key(element);
+  kept.work = PlateElementWork;
+  kept.held = true;
+  kept.reuses = 0;
+}
+
+// The element's matrix and record computed into PlateElementWork, whose
+// coordinates are the element's.
+void compute_element_stiffness(int element, int& status) {
   PlateElementWorkRecord& w = PlateElementWork;
   const int nnode = PlateControl.NNODE;
   const int ngaus = PlateControl.NGAUS;
-  COPY_ELEMENT_COORDINATES(element);
   w.element_matrix.fill(0.0);
   w.bending_matrix.fill(0.0);
   w.membrane_matrix.fill(0.0);
@@ -254,6 +369,15 @@ void QUAD8_ELEMENT_STIFFNESS(int element, int& status) {
       }
     }
   }
+}
+
+}  // namespace
+
+void QUAD8_ELEMENT_STIFFNESS(int element, int& status) {
+  COPY_ELEMENT_COORDINATES(element);
+  if (fetch_element_stiffness(element)) return;
+  compute_element_stiffness(element, status);
+  if (status == 0) keep_element_stiffness(element);
 }
 
 }  // namespace pilecap
