@@ -81,6 +81,13 @@ constexpr int PLATE_STALL_ITERATIONS = 60;
 
 // The plate's lever of the residual's size.
 double residual_lever = 1.0;
+
+// The attempt under way: the length of its first correction from the
+// step's start (translations and turns over the plate's lever) and whether
+// its iteration took back part of a correction (a line search acted).
+double first_correction_length = 0.0;
+bool attempt_backtracked = false;
+
 std::vector<bool> prescribed;
 std::vector<double> pile_arms;  // each pile point's distance from the plate's origin
 
@@ -196,6 +203,7 @@ void solve_correction(IterationNorms& n, int& status) {
   dump_vector("TSDIS", [&](int q) { return m.TSDIS(q); });
   dump_vector("ASDIS + TSDIS", [&](int q) { return m.ASDIS(q) + m.TSDIS(q); });
   ++c.ITER;
+  if (c.ITER == 1) first_correction_length = n.d + n.r * residual_lever;
   n.err1 = n.u != 0.0 ? n.d / n.u : n.d;
   n.err2 = n.ru != 0.0 ? n.r / n.ru : n.r;
   write_iteration(n);
@@ -557,6 +565,29 @@ bool first_step_walked_far() {
   return c.tangent_steps == PLATE_TANGENT_BY_MOVEMENT || c.taken_at_floor;
 }
 
+// Whether a first step longer than the smallest balanced where its line
+// searches led, far from where its first correction from the step's start
+// pointed: its movement is more than CAP_FIRST_STEP_REACH times that
+// correction (lengths of translation and of turns over the plate's lever),
+// as the rigid cap's first step is asked where its safeguarded iteration
+// took it (CAP_FIRST_STEP_WALKED_FAR). One load can have several balances:
+// the stiff plate over one fixed 10 ft pile in soft clay, 180 kips down and
+// 15 % of it sideways along the diagonal, completed the whole load at once
+// 2.4 in sideways and tilted 0.062 rad, 120 times its first correction,
+// where its steps and its rigid twin end the branch at 15.6 % (in English
+// and in SI); under 1.1 x its capacity it balanced half at once and ended
+// at 50 %, where every other road ends at 8.4 %. Its halves reach the share
+// again along their path.
+bool first_step_walked_past_its_correction() {
+  const PlateControlRecord& c = PlateControl;
+  if (!path_judged || c.path_states >= 2 || !attempt_backtracked) return false;
+  if (PLATE_SMALLEST_STEP() > c.dt_current * STEP_HALVING) return false;
+  if (questioned_step > 0.0 && !(c.TCUR < questioned_time)) return false;
+  double u = 0.0, ru = 0.0;
+  PLATE_VECTOR_NORMS(PlateModel.TSDIS, u, ru, PLATE_NODE_DOFS * c.NPOIN);
+  return u + ru * residual_lever > CAP_FIRST_STEP_REACH * first_correction_length + PLATE_NEGLIGIBLE;
+}
+
 // The step under way refused as a first step the path questions: its
 // halves reach its time again, and the step is then as long as before.
 void question_first_step(const char* why) {
@@ -625,6 +656,10 @@ bool step_crosses_load() {
 bool on_path() {
   if (first_step_walked_far()) {
     question_first_step("A LONG FIRST STEP THE ITERATION WALKED TO, HALVED");
+    return false;
+  }
+  if (first_step_walked_past_its_correction()) {
+    question_first_step("A LONG FIRST STEP FAR FROM ITS FIRST CORRECTION, HALVED");
     return false;
   }
   std::vector<double> along;
@@ -848,6 +883,7 @@ bool solve_step(int& status) {
       share *= STEP_HALVING;
       for (int q = 1; q <= equations; ++q) m.TSDIS(q) -= share * correction[static_cast<std::size_t>(q - 1)];
       ++backtracks;
+      attempt_backtracked = true;
       fio::write_list(UNIT_PLATE_DEBUG, "BACKTRACK ", backtracks, share);
       continue;
     }
@@ -925,6 +961,8 @@ void step_loads(int& status) {
   // Whether the attempt's balance was one the load path does not reach.
   bool off_path = false;
   auto attempt = [&]() {
+    first_correction_length = 0.0;
+    attempt_backtracked = false;
     const bool attempt_converged = solve_step(status);
     if (status == 0 && attempt_converged && !on_path()) {
       off_path = true;

@@ -1621,6 +1621,43 @@ TEST_F(LoadPathFamilies, PlateThatSwungAcrossItsLoadIsRefusedAndEndsWhereItsBran
   }
 }
 
+// A fixed 10 ft pipe in soft clay under a stiff plate (30 x 30 x 4 ft, one
+// element), 0.6 and 1.1 of its 300 kip capacity down and 15 % of it
+// sideways along the diagonal, the whole load at once: its rigid twin ends
+// its branch at 15.62 and 8.40 % on every road. The plate balanced the
+// whole of the first at once 2.4 in sideways, tilted 0.062 rad, 120 times
+// its first correction from rest, and completed; it balanced half of the
+// second at once and ended at 50 %, in English and in SI. Such a first step
+// is reached again in halves, as the rigid cap's is: both end within a
+// step of their branch's end, naming its stability, in both units.
+TEST_F(LoadPathFamilies, PlateWhoseWholeLoadLandsFarFromItsFirstCorrectionEndsWhereItsBranchEnds) {
+  if (SANITIZED_BUILD) GTEST_SKIP() << "plate runs past the end of their branch";
+  struct Level {
+    double level;      // of the capacity
+    double rigid_end;  // of the load: where the rigid twin's branch ends
+  };
+  const Level levels[] = {{0.6, 0.1562}, {1.1, 0.0840}};
+  const char* const decks[] = {"plate_10ft_soft_clay_pushed_whole.inp", "plate_10ft_soft_clay_pushed_whole_si.inp"};
+  for (const char* name : decks) {
+    const bool si = std::string(name).ends_with("_si.inp");
+    const double force = si ? deck_unit_factors(DECK_SI).lb : 1.0;
+    for (const Level& l : levels) {
+      SCOPED_TRACE(std::string(name) + " at " + deck_number(l.level));
+      std::string deck = RunFolder::read_file(std::string(PILECAP_TEST_DATA) + "/" + name);
+      if (l.level != 0.6) {
+        const double down = 300000.0 * l.level, side = 0.15 * down / std::sqrt(2.0);
+        replace_in_deck(
+            deck, si ? "800.6798907 84.92492705 0 84.92492705" : "180000 19091.88309 0 19091.88309",
+            deck_number(down * force) + " " + deck_number(side * force) + " 0 " + deck_number(side * force));
+      }
+      const RayEnd e = run_to_end(deck);
+      ASSERT_EQ(e.outcome.code, 2) << e.line;
+      EXPECT_NE(e.line.find("the foundation loses its stability beyond it"), std::string::npos) << e.line;
+      expect_within_a_step_below(e.outcome.percent / 100.0, l.rigid_end, SMALLEST_STEP, e.line);
+    }
+  }
+}
+
 }  // namespace test_load_path_families
 }  // namespace
 }  // namespace pilecap::testing
