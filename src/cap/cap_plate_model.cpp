@@ -331,11 +331,14 @@ void PLATE_PILE_HEAD_RESPONSES(std::vector<PlatePileResponse>& piles, int with_s
     PlatePileResponse& r = piles[static_cast<std::size_t>(p - 1)];
     int own_status = STATUS_OK;
     if (with_stiffness == 1) {
-      const bool by_movement = PlateControl.tangent_steps == PLATE_TANGENT_BY_MOVEMENT;
+      const bool by_movement = PlateControl.tangent_steps != PLATE_TANGENT_FINE;
+      const int fixed_steps = PlateControl.tangent_steps == PLATE_TANGENT_ABOVE_NOISE
+                                  ? PLATE_TANGENT_FIXED_STEPS | DIFFERENCE_STEPS_ABOVE_NOISE
+                                  : PLATE_TANGENT_FIXED_STEPS;
       PILE_HEAD_STIFFNESS(p, r.head_stiffness.data(), r.head_displacement.data(),
                           by_movement ? r.head_increment.data() : no_increment.data(),
-                          by_movement ? PlateControl.ITER + 1 : PLATE_TANGENT_ITERATION, PLATE_TANGENT_FIXED_STEPS,
-                          own_status, evaluation, work);
+                          by_movement ? PlateControl.ITER + 1 : PLATE_TANGENT_ITERATION, fixed_steps, own_status,
+                          evaluation, work);
     }
     // The reaction last, so that the pile's state is that of W itself.
     const int tangent_error = evaluation.error;

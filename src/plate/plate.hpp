@@ -56,9 +56,12 @@ constexpr double PLATE_LOCATE_BOUNDARY = 1e-9;
 // tangent_steps): FINE by the difference steps of an early iteration, the
 // reduced translation step, at every iteration; BY_MOVEMENT by the steps the
 // rigid cap's iteration takes, sized by the iteration's number and each
-// head's share of the attempt's last correction.
+// head's share of the attempt's last correction; ABOVE_NOISE as BY_MOVEMENT
+// with the rotation steps above the noise of the piles' solutions, as the
+// rigid cap's safeguarded iteration forms them.
 constexpr int PLATE_TANGENT_FINE = 0;
 constexpr int PLATE_TANGENT_BY_MOVEMENT = 1;
+constexpr int PLATE_TANGENT_ABOVE_NOISE = 2;
 
 constexpr int PLATE_PATH_KEPT = 5;            // converged states of the load path kept (PlateControl)
 constexpr int PLATE_NODE_DOFS = 6;            // UX UY UZ ROTX ROTY ROTZ
@@ -178,8 +181,8 @@ struct PlateControlRecord {
   double tolerance = 0.0;
   int ITER = 0;  // iteration of the step
   // How the responder forms the piles' tangents in the attempt under way:
-  // PLATE_TANGENT_FINE, or PLATE_TANGENT_BY_MOVEMENT in the attempt that
-  // follows one that failed.
+  // PLATE_TANGENT_FINE, PLATE_TANGENT_BY_MOVEMENT in the attempt that
+  // follows one that failed, PLATE_TANGENT_ABOVE_NOISE in the one after.
   int tangent_steps = PLATE_TANGENT_FINE;
   // The pseudo-time of the last converged step (TINI before any), which
   // tells the engine how much of the load the plate carried.

@@ -562,7 +562,7 @@ bool first_step_walked_far() {
   const PlateControlRecord& c = PlateControl;
   if (!path_judged || c.path_states >= 2 || PLATE_SMALLEST_STEP() > c.dt_current * STEP_HALVING) return false;
   if (questioned_step > 0.0 && !(c.TCUR < questioned_time)) return false;
-  return c.tangent_steps == PLATE_TANGENT_BY_MOVEMENT || c.taken_at_floor;
+  return c.tangent_steps != PLATE_TANGENT_FINE || c.taken_at_floor;
 }
 
 // Whether a first step longer than the smallest balanced where its line
@@ -999,6 +999,24 @@ void step_loads(int& status) {
       // the plate stays symmetric.
       fio::write_list(UNIT_PLATE_DEBUG, "TRIED AGAIN WITH TANGENTS SIZED BY THE PILES' MOVEMENT");
       c.tangent_steps = PLATE_TANGENT_BY_MOVEMENT;
+      step_converged = attempt();
+      c.tangent_steps = PLATE_TANGENT_FINE;
+    }
+    // Beside the end of a branch the stiffness left along the plate's sway
+    // is a small difference of its piles' large ones, and over the rule's
+    // rotation steps the tangents read it buried in the pile solutions'
+    // rounding: one fixed 10 ft pipe under a stiff plate, a quarter of its
+    // load sideways, stalled at every attempt with its head moment some
+    // 40 lb-in off and stopped 0.2 to 0.3 % of its load short of where its
+    // rigid twin ends the branch, naming the iteration in English and not
+    // in SI. A step whose attempts stalled (none ran away: a load past what
+    // the piles carry gains nothing from it) is tried once more with the
+    // rotation steps above that noise, as the rigid cap's safeguarded
+    // iteration forms them. It comes last: every step the attempts before
+    // converge keeps its answer to the bit.
+    if (status == 0 && !step_converged && !off_path && !ran_away) {
+      fio::write_list(UNIT_PLATE_DEBUG, "TRIED AGAIN WITH TANGENTS ABOVE THE PILES' NOISE");
+      c.tangent_steps = PLATE_TANGENT_ABOVE_NOISE;
       step_converged = attempt();
       c.tangent_steps = PLATE_TANGENT_FINE;
     }

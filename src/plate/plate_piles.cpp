@@ -95,7 +95,7 @@ void evaluate_piles(const Table1<double>& u, const Table1<double>* du, int with_
   }
   // Only tangents formed by the piles' movement read the increment.
   const std::vector<double>& correction = PlatePileCoupling.correction;
-  const bool with_increment = with_stiffness == 1 && PlateControl.tangent_steps == PLATE_TANGENT_BY_MOVEMENT &&
+  const bool with_increment = with_stiffness == 1 && PlateControl.tangent_steps != PLATE_TANGENT_FINE &&
                               correction.size() == static_cast<std::size_t>(PLATE_NODE_DOFS * PlateControl.NPOIN);
   std::vector<PlatePileResponse>& piles = PlatePileCoupling.piles;
   piles.assign(static_cast<std::size_t>(n_points), PlatePileResponse{});

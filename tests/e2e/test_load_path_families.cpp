@@ -1575,7 +1575,7 @@ TEST_F(LoadPathFamilies, FixedGroupWhoseWalkThrewAnIterateToACurvesEndNamesItsSt
 }
 
 // The fixed 10 ft pipe under a stiff plate, 255 kips down and a tenth of
-// it along Y, ends its branch at 31.60 % of the load (the plate's steps of
+// it along Y, ends its branch at 31.65 % of the load (the plate's steps of
 // 0.0005; its rigid twin's 31.66 %). As given and with the whole load at
 // once the plate converged at 25.00 and 31.25 %, its walk below the
 // smallest step failed at its finest step with no state showing a cause,
@@ -1585,7 +1585,7 @@ TEST_F(LoadPathFamilies, FixedGroupWhoseWalkThrewAnIterateToACurvesEndNamesItsSt
 // show the stability, within one of the smallest steps below the end.
 TEST_F(LoadPathFamilies, PlateWhoseWalkFailsAtItsFinestStepWalksDeeperAndNamesItsStability) {
   if (SANITIZED_BUILD) GTEST_SKIP() << "plate runs past the end of their branch";
-  constexpr double PLATE_FINE_END = 0.3160;  // of the load, steps of 0.0005
+  constexpr double PLATE_FINE_END = 0.3165;  // of the load, steps of 0.0005
   for (const Road& road : {AS_GIVEN, WHOLE_LOAD}) {
     SCOPED_TRACE(road.name);
     std::string deck = on_plate(SHORT_PILE_OVERLOADED_DECK);
@@ -1621,6 +1621,33 @@ TEST_F(LoadPathFamilies, PlateThatSwungAcrossItsLoadIsRefusedAndEndsWhereItsBran
   }
 }
 
+// A level of a fixed 10 ft pipe's 300 kip capacity down, and a share of it
+// sideways along the diagonal.
+struct DiagonalLoad {
+  double level;       // the run's
+  double deck_level;  // the deck's own
+  double side;        // of the down load
+};
+// The deck's own load line, in English and in SI.
+struct DeckLoadLines {
+  const char* english;
+  const char* si;
+};
+
+// The plate deck `name` of the test data (SI where it ends "_si.inp") run
+// to its end, its load set for the level where it differs from the deck's.
+RayEnd run_plate_deck_at(const std::string& name, const DiagonalLoad& load, const DeckLoadLines& lines) {
+  const bool si = name.ends_with("_si.inp");
+  const double force = si ? deck_unit_factors(DECK_SI).lb : 1.0;
+  std::string deck = RunFolder::read_file(std::string(PILECAP_TEST_DATA) + "/" + name);
+  if (load.level != load.deck_level) {
+    const double down = 300000.0 * load.level, side = load.side * down / std::sqrt(2.0);
+    replace_in_deck(deck, si ? lines.si : lines.english,
+                    deck_number(down * force) + " " + deck_number(side * force) + " 0 " + deck_number(side * force));
+  }
+  return run_to_end(deck);
+}
+
 // A fixed 10 ft pipe in soft clay under a stiff plate (30 x 30 x 4 ft, one
 // element), 0.6 and 1.1 of its 300 kip capacity down and 15 % of it
 // sideways along the diagonal, the whole load at once: its rigid twin ends
@@ -1639,21 +1666,49 @@ TEST_F(LoadPathFamilies, PlateWhoseWholeLoadLandsFarFromItsFirstCorrectionEndsWh
   const Level levels[] = {{0.6, 0.1562}, {1.1, 0.0840}};
   const char* const decks[] = {"plate_10ft_soft_clay_pushed_whole.inp", "plate_10ft_soft_clay_pushed_whole_si.inp"};
   for (const char* name : decks) {
-    const bool si = std::string(name).ends_with("_si.inp");
-    const double force = si ? deck_unit_factors(DECK_SI).lb : 1.0;
     for (const Level& l : levels) {
       SCOPED_TRACE(std::string(name) + " at " + deck_number(l.level));
-      std::string deck = RunFolder::read_file(std::string(PILECAP_TEST_DATA) + "/" + name);
-      if (l.level != 0.6) {
-        const double down = 300000.0 * l.level, side = 0.15 * down / std::sqrt(2.0);
-        replace_in_deck(
-            deck, si ? "800.6798907 84.92492705 0 84.92492705" : "180000 19091.88309 0 19091.88309",
-            deck_number(down * force) + " " + deck_number(side * force) + " 0 " + deck_number(side * force));
-      }
-      const RayEnd e = run_to_end(deck);
+      const RayEnd e = run_plate_deck_at(name, {l.level, 0.6, 0.15},
+                                         {"180000 19091.88309 0 19091.88309", "800.6798907 84.92492705 0 84.92492705"});
       ASSERT_EQ(e.outcome.code, 2) << e.line;
       EXPECT_NE(e.line.find("the foundation loses its stability beyond it"), std::string::npos) << e.line;
       expect_within_a_step_below(e.outcome.percent / 100.0, l.rigid_end, SMALLEST_STEP, e.line);
+    }
+  }
+}
+
+// A fixed 10 ft pipe in soft clay under a stiff plate (30 x 30 x 4 ft, one
+// element), 0.7 and 0.75 of its 300 kip capacity down and a quarter of it
+// sideways along the diagonal, in steps of 0.05 down to 0.0005: its rigid
+// twin ends its branch at 20.67 and 19.30 % of the load, and below there
+// the plate's path is the rigid cap's (3.0957 against 3.0966 in sideways at
+// 19.04 %). Beside the end the stiffness left along the sway is a small
+// difference of the pile's large ones, and the plate's tangents, taken over
+// the rule's rotation steps, read it buried in the pile solutions' rounding:
+// every attempt stalled with the pile's head moment some 40 lb-in off, and
+// the plate stopped 0.2 to 0.3 points short, naming the iteration in English
+// at both levels and in SI at 0.7. A step whose attempts stalled so is tried
+// once more with rotation steps above that noise, as the rigid cap's
+// safeguarded iteration forms them: the plate ends where its rigid twin
+// does, naming the stability, in both units.
+TEST_F(LoadPathFamilies, PlateBesideItsBranchEndFormsItsTangentsAboveThePilesNoise) {
+  if (SANITIZED_BUILD) GTEST_SKIP() << "plate runs past the end of their branch";
+  constexpr double FINE_STEP = 0.05 / 128.0;
+  struct Level {
+    double level;      // of the capacity
+    double rigid_end;  // of the load: where the rigid twin's fine steps end
+  };
+  const Level levels[] = {{0.75, 0.1930}, {0.7, 0.2067}};
+  const char* const decks[] = {"plate_10ft_soft_clay_quarter_sideways_fine.inp",
+                               "plate_10ft_soft_clay_quarter_sideways_fine_si.inp"};
+  for (const char* name : decks) {
+    for (const Level& l : levels) {
+      SCOPED_TRACE(std::string(name) + " at " + deck_number(l.level));
+      const RayEnd e = run_plate_deck_at(name, {l.level, 0.75, 0.25},
+                                         {"225000 39774.75644 0 39774.75644", "1000.849863 176.9269313 0 176.9269313"});
+      ASSERT_EQ(e.outcome.code, 2) << e.line;
+      EXPECT_NE(e.line.find("the foundation loses its stability beyond it"), std::string::npos) << e.line;
+      expect_within_a_step_below(e.outcome.percent / 100.0, l.rigid_end, FINE_STEP, e.line);
     }
   }
 }
