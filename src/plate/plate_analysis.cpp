@@ -558,11 +558,17 @@ bool path_resists(std::vector<double> along) {
 // carried with the soil, and its piles' settlement is its largest part),
 // so every such step is reached again in halves along the path; a shorter
 // first step walked so on the way is questioned in its turn.
-bool first_step_walked_far() {
+// Whether the step under way is a first step of a judged path that can be
+// halved, and no halving of a questioned first step below its share.
+bool first_step_open_to_question() {
   const PlateControlRecord& c = PlateControl;
   if (!path_judged || c.path_states >= 2 || PLATE_SMALLEST_STEP() > c.dt_current * STEP_HALVING) return false;
-  if (questioned_step > 0.0 && !(c.TCUR < questioned_time)) return false;
-  return c.tangent_steps != PLATE_TANGENT_FINE || c.taken_at_floor;
+  return !(questioned_step > 0.0 && !(c.TCUR < questioned_time));
+}
+
+bool first_step_walked_far() {
+  const PlateControlRecord& c = PlateControl;
+  return first_step_open_to_question() && (c.tangent_steps != PLATE_TANGENT_FINE || c.taken_at_floor);
 }
 
 // Whether a first step longer than the smallest balanced where its line
@@ -579,12 +585,9 @@ bool first_step_walked_far() {
 // at 50 %, where every other road ends at 8.4 %. Its halves reach the share
 // again along their path.
 bool first_step_walked_past_its_correction() {
-  const PlateControlRecord& c = PlateControl;
-  if (!path_judged || c.path_states >= 2 || !attempt_backtracked) return false;
-  if (PLATE_SMALLEST_STEP() > c.dt_current * STEP_HALVING) return false;
-  if (questioned_step > 0.0 && !(c.TCUR < questioned_time)) return false;
+  if (!attempt_backtracked || !first_step_open_to_question()) return false;
   double u = 0.0, ru = 0.0;
-  PLATE_VECTOR_NORMS(PlateModel.TSDIS, u, ru, PLATE_NODE_DOFS * c.NPOIN);
+  PLATE_VECTOR_NORMS(PlateModel.TSDIS, u, ru, PLATE_NODE_DOFS * PlateControl.NPOIN);
   return u + ru * residual_lever > CAP_FIRST_STEP_REACH * first_correction_length + PLATE_NEGLIGIBLE;
 }
 
@@ -984,8 +987,15 @@ void step_loads(int& status) {
     ran_away = false;
     off_path = false;
     bool step_converged = attempt();
+    // The step tried again with the pile tangents formed another way.
+    auto retry_with = [&](int tangents, const char* note) {
+      fio::write_list(UNIT_PLATE_DEBUG, note);
+      c.tangent_steps = tangents;
+      step_converged = attempt();
+      c.tangent_steps = PLATE_TANGENT_FINE;
+    };
     // A balance off the path says the path turns within the step: the step
-    // is halved without the second attempt.
+    // is halved without the attempts after the first.
     if (status == 0 && !step_converged && !off_path) {
       // The fine tangents difference the piles over 1e-11 in, below what
       // their solutions resolve far from their start: a 2 x 2 plate pushed
@@ -997,10 +1007,7 @@ void step_loads(int& status) {
       // keeps its answer to the bit, and at the unbent nodes of a pile
       // under a symmetric load they read the soil curves' steep start, so
       // the plate stays symmetric.
-      fio::write_list(UNIT_PLATE_DEBUG, "TRIED AGAIN WITH TANGENTS SIZED BY THE PILES' MOVEMENT");
-      c.tangent_steps = PLATE_TANGENT_BY_MOVEMENT;
-      step_converged = attempt();
-      c.tangent_steps = PLATE_TANGENT_FINE;
+      retry_with(PLATE_TANGENT_BY_MOVEMENT, "TRIED AGAIN WITH TANGENTS SIZED BY THE PILES' MOVEMENT");
     }
     // Beside the end of a branch the stiffness left along the plate's sway
     // is a small difference of its piles' large ones, and over the rule's
@@ -1015,10 +1022,7 @@ void step_loads(int& status) {
     // iteration forms them. It comes last: every step the attempts before
     // converge keeps its answer to the bit.
     if (status == 0 && !step_converged && !off_path && !ran_away) {
-      fio::write_list(UNIT_PLATE_DEBUG, "TRIED AGAIN WITH TANGENTS ABOVE THE PILES' NOISE");
-      c.tangent_steps = PLATE_TANGENT_ABOVE_NOISE;
-      step_converged = attempt();
-      c.tangent_steps = PLATE_TANGENT_FINE;
+      retry_with(PLATE_TANGENT_ABOVE_NOISE, "TRIED AGAIN WITH TANGENTS ABOVE THE PILES' NOISE");
     }
     if (status != 0) return;
     if (ran_away && !step_converged) fio::write(UNIT_PLATE_LISTING, RETRY_LAYOUT);
