@@ -740,6 +740,14 @@ double CAP_PATH_GROWTH(const typename D::State& s, double share) {
   return PATH_GROWTH(s.path_share[0], s.path_share[1], share);
 }
 
+// The cap's first translation runs along its piles (down them where they
+// stand vertical): their load-settlement curves keep the stiffness along it
+// positive, and a group's coupling carries it either way of its load (a
+// cap whose piles pull out on a softer curve than they bear rises against
+// its down load as sideways loads turn it). The path's resistance and its
+// swings across a load are read across the piles, from this translation on.
+constexpr int CAP_FIRST_ACROSS_PILES = 2;
+
 // CAP_PATH_SUSPECT
 // Whether the path questions the balance of the step under way (see above):
 // some degree's movement over the step reverses the last step's, or grows

@@ -240,15 +240,16 @@ bool CAP_CARRIES_CLOSED_FINER(typename D::State& s, int& status) {
 // CAP_PATH_STABLE_ALONG
 // Whether a balance the path questions (CAP_PATH_SUSPECT, movement `along`)
 // continues the branch: the piles and soil resist the part of that
-// movement across the piles (CAP_PATH_RESISTS), the vertical translation
-// left out: the piles' axial force takes their sideways stiffness, and a
-// vertical part would weigh in the stiffness along the piles, which their
-// load-settlement curves keep positive. True where nothing moved across.
+// movement across the piles (CAP_PATH_RESISTS), the translation along them
+// left out (CAP_FIRST_ACROSS_PILES): the piles' axial force takes their
+// sideways stiffness, and a part along them would weigh in the stiffness
+// their load-settlement curves keep positive. True where nothing moved
+// across.
 //   the status word set by a trial is left in status
 template <class D>
 bool CAP_PATH_STABLE_ALONG(const typename D::State& s, const typename D::State::Vector& along, int& status) {
   typename D::State::Vector across = along;
-  across(1) = 0.0;
+  for (int k = 1; k < CAP_FIRST_ACROSS_PILES; ++k) across(k) = 0.0;
   return CAP_PATH_RESISTS<D>(s, across, status);
 }
 

@@ -141,11 +141,16 @@ enum class CapPathDistance { WITHIN, FAR, SWUNG_BACK };
 // however far the path lets such a step grow (a pinned 2 x 2 pushed by 5 %
 // of its down load, past the end of its branch at 0.44 of the level 0.98,
 // completed the whole load at -2.97 in sideways from +0.40 in, its
-// prediction +1.56 in).
+// prediction +1.56 in). The translations across the piles alone
+// (CAP_FIRST_ACROSS_PILES): a cap whose piles pull out on a softer curve
+// than they bear rises across its down load as the sideways load turns it,
+// its prediction a few millionths of an inch after a short first step (a
+// pinned 2 x 2 under 400 kips down and 600 kips along its diagonal ended at
+// 6.25 % where its fine steps carry 52.81 %).
 template <class D>
 bool CAP_PATH_CROSSES_LOAD(const typename D::State& s, const typename D::State::Vector& expected) {
   const double resolved = s.resolution_dsp;
-  for (int k = 1; k <= D::TRANSLATIONS; ++k) {
+  for (int k = CAP_FIRST_ACROSS_PILES; k <= D::TRANSLATIONS; ++k) {
     const double moved = s.step_displacement(k), start = s.step_start_displacement(k), load = s.full_load(k);
     const double end = start + moved;
     if (moved * expected(k) < 0.0 && std::fabs(moved) > std::fabs(expected(k)) + resolved && start * load > 0.0 &&
@@ -222,7 +227,8 @@ bool CAP_FIRST_STEP_WALKED_FAR(const typename D::State& s) {
 //   it: the cap swung to the other side of the load, which no step of the
 //   branch does however steeply it softens. Turns are left out: a bent's
 //   cap reverses its small turn under a working load and grows it fast on
-//   its branch.
+//   its branch; so is the translation along the piles, which a group's
+//   coupling reverses (CAP_FIRST_ACROSS_PILES).
 //   So is one whose step carried a translation across its load against
 //   the path (CAP_PATH_CROSSES_LOAD), far or not.
 // - WITHIN otherwise, and at a first step of the smallest size, which has
@@ -254,7 +260,7 @@ CapPathDistance CAP_PATH_DISTANCE(const typename D::State& s, const typename D::
     return CapPathDistance::WITHIN;
   }
   const double resolved = s.resolution_dsp;
-  for (int k = 1; k <= D::TRANSLATIONS; ++k) {
+  for (int k = CAP_FIRST_ACROSS_PILES; k <= D::TRANSLATIONS; ++k) {
     const double moved = s.step_displacement(k);
     if (moved * expected(k) < 0.0 && std::fabs(expected(k)) > resolved &&
         std::fabs(moved) > growth * std::fabs(expected(k)) + resolved) {

@@ -606,6 +606,77 @@ TEST_F(PlateCapRuns, PlateTurnedByATorqueEndsAtTheRangeAsItsRigidTwin) {
   EXPECT_EQ(lines.at(0), lines.at(1)) << "English and SI";
 }
 
+// The rigid twin of the same 2 x 2: its piles pull out at half the load
+// they bear, on a curve twenty times softer, so the cap rises against its
+// down load as sideways loads turn it, its vertical translation crossing
+// from the down load's side to the other as the load grows (to -0.42 in
+// under 96 kips down and 300 kips along Y). Such a step was refused as a
+// swing across its load: 400 kips down and 600 kips along the diagonal, in
+// the deck's steps, ended at 6.25 % naming the stability, where its steps
+// of 1/1024 end at 52.81 % naming bearing; 96 kips down and 300 kips along
+// Y in steps of 0.0005 ended at 0.62 %, where the whole load at once
+// completes. A swing is read across the piles, as their resistance is: the
+// first ends within a step below its fine steps' end naming bearing, a
+// printed pile at its bearing capacity, at one share in English and SI; the
+// second completes on both roads at one state, risen against its load.
+TEST_F(PlateCapRuns, RigidTwinThatRisesAsItTurnsIsNotTakenForASwingAcrossItsLoad) {
+  constexpr double FINE_END_PERCENT = 52.81;      // 400 kips down, 600 along the diagonal, steps of 1/1024
+  constexpr double SMALLEST_STEP_PERCENT = 6.25;  // 0.25 halved twice, above the minimum 0.05
+  struct Units {
+    const char* deck;
+    const char* load;                // the deck's load line
+    const char *diagonal, *along_y;  // the two loads of the fault
+    double bearing;                  // the piles' bearing capacity in the report's force unit
+  };
+  const Units units[] = {
+      {"plate_2x2_pushed_sideways_english.inp", "96000 800000 0 0 0 0 0 0 0",
+       "400000 424264.0687 0 424264.0687 0 0 0 0 0", "96000 300000 0 0 0 0 0 0 0", 300000.0},
+      {"plate_2x2_pushed_sideways_si.inp", "427.029275 3558.577292 0 0 0 0 0 0 0",
+       "1779.288646 1887.220601 0 1887.220601 0 0 0 0 0", "427.029275 1334.466485 0 0 0 0 0 0 0", 1334.466485}};
+  std::vector<double> shares;
+  for (const Units& u : units) {
+    SCOPED_TRACE(u.deck);
+    const std::string rigid_text =
+        rigid_twin_of_pushed_plate(RunFolder::read_file(std::string(PILECAP_TEST_DATA) + "/" + u.deck));
+    ASSERT_NE(rigid_text.find(u.load), std::string::npos);
+    const std::size_t load_at = rigid_text.find(u.load);
+    std::string diagonal = rigid_text, along_y = rigid_text;
+    diagonal.replace(load_at, std::string(u.load).size(), u.diagonal);
+    along_y.replace(load_at, std::string(u.load).size(), u.along_y);
+
+    RunFolder pushed("rigid_twin_diagonal");
+    run(pushed, diagonal);
+    const RunOutcome outcome = read_run_outcome(pushed, false);
+    ASSERT_EQ(outcome.code, 2) << pushed.read(RunFolder::RUN_LOG_LINE);
+    EXPECT_NE(pushed.read(RunFolder::RUN_LOG_LINE).find("NOTE: PILES FAIL IN BEARING BEYOND"), std::string::npos)
+        << pushed.read(RunFolder::RUN_LOG_LINE);
+    EXPECT_LE(outcome.percent, FINE_END_PERCENT);
+    EXPECT_GT(outcome.percent, FINE_END_PERCENT - SMALLEST_STEP_PERCENT);
+    double most_axial = 0.0;
+    for (const Vector6& head : outcome.head_reactions) most_axial = std::max(most_axial, std::fabs(head[0]));
+    EXPECT_NEAR(most_axial, u.bearing, 1e-3 * u.bearing) << "a printed pile at its bearing";
+    shares.push_back(outcome.percent);
+
+    std::vector<Vector6> states;
+    for (const char* steps : {" 0.05 0.0005\n", " 1 0.05\n"}) {
+      SCOPED_TRACE(steps);
+      std::string text = along_y;
+      const std::string given = " 0.25 0.05\n";
+      ASSERT_NE(text.find(given), std::string::npos);
+      text.replace(text.find(given), given.size(), steps);
+      RunFolder folder("rigid_twin_along_y");
+      run(folder, text);
+      const RunOutcome o = read_run_outcome(folder, false);
+      ASSERT_EQ(o.code, 1) << folder.read(RunFolder::RUN_LOG_LINE);
+      EXPECT_LT(o.displacement[0], 0.0) << "risen against its down load";
+      states.push_back(o.displacement);
+    }
+    const double sideways = std::fabs(states.at(0)[1]);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(states.at(0)[k], states.at(1)[k], 1e-3 * sideways) << "translation " << k;
+  }
+  EXPECT_EQ(shares.at(0), shares.at(1)) << "English and SI";
+}
+
 // The same 2 x 2 under a plate a million times stiffer than concrete,
 // pushed down by 1.1 times what its four piles carry (4 x 300 kips under
 // 1,584 kips, 75.76 % of it), in steps down to 0.01: the plate ends within
