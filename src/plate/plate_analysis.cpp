@@ -545,8 +545,16 @@ bool path_resists(std::vector<double> along) {
   return !(work < -PLATE_PATH_PROBE_MARGIN * parts);
 }
 
+// Whether the step under way is a first step of a judged path that can be
+// halved, and no halving of a questioned first step below its share.
+bool first_step_open_to_question() {
+  const PlateControlRecord& c = PlateControl;
+  if (!path_judged || c.path_states >= 2 || PLATE_SMALLEST_STEP() > c.dt_current * STEP_HALVING) return false;
+  return !(questioned_step > 0.0) || c.TCUR < questioned_time;
+}
+
 // Whether a first step longer than the smallest balanced only where its
-// iteration was walked: the attempt with tangents sized by the piles'
+// iteration was walked: an attempt with tangents sized by the piles'
 // movement, or a state taken at the balance floors after the iteration
 // stopped progressing. One load can have several balances, and a walk from
 // rest can end on one no path from rest reaches, stable along its movement
@@ -558,14 +566,6 @@ bool path_resists(std::vector<double> along) {
 // carried with the soil, and its piles' settlement is its largest part),
 // so every such step is reached again in halves along the path; a shorter
 // first step walked so on the way is questioned in its turn.
-// Whether the step under way is a first step of a judged path that can be
-// halved, and no halving of a questioned first step below its share.
-bool first_step_open_to_question() {
-  const PlateControlRecord& c = PlateControl;
-  if (!path_judged || c.path_states >= 2 || PLATE_SMALLEST_STEP() > c.dt_current * STEP_HALVING) return false;
-  return !(questioned_step > 0.0 && !(c.TCUR < questioned_time));
-}
-
 bool first_step_walked_far() {
   const PlateControlRecord& c = PlateControl;
   return first_step_open_to_question() && (c.tangent_steps != PLATE_TANGENT_FINE || c.taken_at_floor);

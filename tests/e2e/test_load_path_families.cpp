@@ -1648,6 +1648,30 @@ RayEnd run_plate_deck_at(const std::string& name, const DiagonalLoad& load, cons
   return run_to_end(deck);
 }
 
+// A level of the capacity, and where the rigid twin's branch ends there (of
+// the load).
+struct PlateLevel {
+  double level;
+  double rigid_end;
+};
+
+// Each plate deck of `decks` (English and SI) at each of `levels` (the
+// deck's own load at `deck_level`, `side` of it sideways) ends within `step`
+// below where its rigid twin's branch ends, naming the stability.
+void expect_plate_levels_end_as_rigid_twin(std::initializer_list<const char*> decks,
+                                           std::initializer_list<PlateLevel> levels, double deck_level, double side,
+                                           const DeckLoadLines& lines, double step) {
+  for (const char* name : decks) {
+    for (const PlateLevel& l : levels) {
+      SCOPED_TRACE(std::string(name) + " at " + deck_number(l.level));
+      const RayEnd e = run_plate_deck_at(name, {l.level, deck_level, side}, lines);
+      ASSERT_EQ(e.outcome.code, 2) << e.line;
+      EXPECT_NE(e.line.find("the foundation loses its stability beyond it"), std::string::npos) << e.line;
+      expect_within_a_step_below(e.outcome.percent / 100.0, l.rigid_end, step, e.line);
+    }
+  }
+}
+
 // A fixed 10 ft pipe in soft clay under a stiff plate (30 x 30 x 4 ft, one
 // element), 0.6 and 1.1 of its 300 kip capacity down and 15 % of it
 // sideways along the diagonal, the whole load at once: its rigid twin ends
@@ -1659,22 +1683,10 @@ RayEnd run_plate_deck_at(const std::string& name, const DiagonalLoad& load, cons
 // step of their branch's end, naming its stability, in both units.
 TEST_F(LoadPathFamilies, PlateWhoseWholeLoadLandsFarFromItsFirstCorrectionEndsWhereItsBranchEnds) {
   if (SANITIZED_BUILD) GTEST_SKIP() << "plate runs past the end of their branch";
-  struct Level {
-    double level;      // of the capacity
-    double rigid_end;  // of the load: where the rigid twin's branch ends
-  };
-  const Level levels[] = {{0.6, 0.1562}, {1.1, 0.0840}};
-  const char* const decks[] = {"plate_10ft_soft_clay_pushed_whole.inp", "plate_10ft_soft_clay_pushed_whole_si.inp"};
-  for (const char* name : decks) {
-    for (const Level& l : levels) {
-      SCOPED_TRACE(std::string(name) + " at " + deck_number(l.level));
-      const RayEnd e = run_plate_deck_at(name, {l.level, 0.6, 0.15},
-                                         {"180000 19091.88309 0 19091.88309", "800.6798907 84.92492705 0 84.92492705"});
-      ASSERT_EQ(e.outcome.code, 2) << e.line;
-      EXPECT_NE(e.line.find("the foundation loses its stability beyond it"), std::string::npos) << e.line;
-      expect_within_a_step_below(e.outcome.percent / 100.0, l.rigid_end, SMALLEST_STEP, e.line);
-    }
-  }
+  expect_plate_levels_end_as_rigid_twin(
+      {"plate_10ft_soft_clay_pushed_whole.inp", "plate_10ft_soft_clay_pushed_whole_si.inp"},
+      {{0.6, 0.1562}, {1.1, 0.0840}}, 0.6, 0.15,
+      {"180000 19091.88309 0 19091.88309", "800.6798907 84.92492705 0 84.92492705"}, SMALLEST_STEP);
 }
 
 // A fixed 10 ft pipe in soft clay under a stiff plate (30 x 30 x 4 ft, one
@@ -1694,23 +1706,11 @@ TEST_F(LoadPathFamilies, PlateWhoseWholeLoadLandsFarFromItsFirstCorrectionEndsWh
 TEST_F(LoadPathFamilies, PlateBesideItsBranchEndFormsItsTangentsAboveThePilesNoise) {
   if (SANITIZED_BUILD) GTEST_SKIP() << "plate runs past the end of their branch";
   constexpr double FINE_STEP = 0.05 / 128.0;
-  struct Level {
-    double level;      // of the capacity
-    double rigid_end;  // of the load: where the rigid twin's fine steps end
-  };
-  const Level levels[] = {{0.75, 0.1930}, {0.7, 0.2067}};
-  const char* const decks[] = {"plate_10ft_soft_clay_quarter_sideways_fine.inp",
-                               "plate_10ft_soft_clay_quarter_sideways_fine_si.inp"};
-  for (const char* name : decks) {
-    for (const Level& l : levels) {
-      SCOPED_TRACE(std::string(name) + " at " + deck_number(l.level));
-      const RayEnd e = run_plate_deck_at(name, {l.level, 0.75, 0.25},
-                                         {"225000 39774.75644 0 39774.75644", "1000.849863 176.9269313 0 176.9269313"});
-      ASSERT_EQ(e.outcome.code, 2) << e.line;
-      EXPECT_NE(e.line.find("the foundation loses its stability beyond it"), std::string::npos) << e.line;
-      expect_within_a_step_below(e.outcome.percent / 100.0, l.rigid_end, FINE_STEP, e.line);
-    }
-  }
+  // Where the rigid twin's fine steps end.
+  expect_plate_levels_end_as_rigid_twin(
+      {"plate_10ft_soft_clay_quarter_sideways_fine.inp", "plate_10ft_soft_clay_quarter_sideways_fine_si.inp"},
+      {{0.75, 0.1930}, {0.7, 0.2067}}, 0.75, 0.25,
+      {"225000 39774.75644 0 39774.75644", "1000.849863 176.9269313 0 176.9269313"}, FINE_STEP);
 }
 
 }  // namespace test_load_path_families
