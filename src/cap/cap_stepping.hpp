@@ -1242,6 +1242,16 @@ inline CapWalkKeeps CAP_WALK_KEEPS_NOTE(int note) {
 // and its other levels 1.031; a 2 x 2 battered outward ended a step apart
 // in English and SI, where the last attempt of one ended so and of the
 // other without progress after one that ended so).
+// So, once, does a share that fails where the printed piles stand at the
+// pull-out end of their curves and none at the bearing end: piles that
+// pull out first (on a curve softer and shorter than the one they bear
+// on) leave the group carrying more on its other piles until one bears,
+// and the printed state does not show which end ends the branch (the
+// rigid twin of a pinned 2 x 2 under 96 kips down and 600 sideways along
+// its diagonal ended at 50.00 % naming pull-out as given and with the
+// whole load, where its steps of 0.0005 and its plate twin end at 54.9
+// and 54.7 % naming bearing, both piles at their ends). The walk's states
+// show the bearing where it follows; else the printed pull-out stands.
 // So, once, does a share that balanced beyond the range of the kinematics
 // (its note a turn or a movement): such a balance stands anywhere up to a
 // step beyond where the path meets the range (a pinned 2 x 2 of 100 ft
@@ -1261,7 +1271,7 @@ bool CAP_WALK_BELOW_SMALLEST(typename D::State& s, double failed_step, bool eval
   const bool places_end = s.probe_note == static_cast<int>(CapRange::UNSTABLE) && !s.walked_to_end;
   const bool piles_end =
       (s.probe_note == static_cast<int>(CapRange::BEARING) || s.probe_note == static_cast<int>(CapRange::PULL_OUT)) &&
-      (s.converged_curve_end == 0 || evaluation_failed) && !s.walked_to_end;
+      (s.converged_curve_end != static_cast<int>(CapRange::BEARING) || evaluation_failed) && !s.walked_to_end;
   const bool range_end = CAP_KINEMATIC_RANGE(s.probe_note) && !s.walked_to_end;
   if (s.walk_from_step > 0.0 || (s.probe_note != CAP_NOTE_NOT_CONVERGED && !places_end && !piles_end && !range_end) ||
       !(s.converged_fraction + step > s.converged_fraction)) {

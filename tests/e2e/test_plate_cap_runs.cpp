@@ -478,14 +478,18 @@ std::string rigid_twin_of_pushed_plate(const std::string& text) {
   return rigid_twin(text, " 3 0 1 0 1 1 ", " 3 0 0 0 1 1 ", "0 0 4 4 ");
 }
 
-// The same deck in steps halved down to 1/1024 (its minimum step 0.05 made
-// 0.001): where the end of its branch lies.
-std::string in_fine_steps(std::string text) {
-  const std::string steps = " 0.25 0.05\n";
-  EXPECT_NE(text.find(steps), std::string::npos);
-  if (text.find(steps) != std::string::npos) text.replace(text.find(steps), steps.size(), " 0.25 0.001\n");
+// The same deck with its initial and minimum steps (0.25 0.05) made
+// `steps`.
+std::string in_steps(std::string text, const char* steps) {
+  const std::string given = " 0.25 0.05\n";
+  EXPECT_NE(text.find(given), std::string::npos);
+  if (text.find(given) != std::string::npos) text.replace(text.find(given), given.size(), steps);
   return text;
 }
+
+// The same deck in steps halved down to 1/1024 (its minimum step 0.05 made
+// 0.001): where the end of its branch lies.
+std::string in_fine_steps(std::string text) { return in_steps(std::move(text), " 0.25 0.001\n"); }
 
 // A 2 x 2 plate (4 x 4 elements) pushed sideways by 200 kips a pile, on
 // piles in soft clay whose load-settlement curves end in pull out at 150
@@ -660,12 +664,8 @@ TEST_F(PlateCapRuns, RigidTwinThatRisesAsItTurnsIsNotTakenForASwingAcrossItsLoad
     std::vector<Vector6> states;
     for (const char* steps : {" 0.05 0.0005\n", " 1 0.05\n"}) {
       SCOPED_TRACE(steps);
-      std::string text = along_y;
-      const std::string given = " 0.25 0.05\n";
-      ASSERT_NE(text.find(given), std::string::npos);
-      text.replace(text.find(given), given.size(), steps);
       RunFolder folder("rigid_twin_along_y");
-      run(folder, text);
+      run(folder, in_steps(along_y, steps));
       const RunOutcome o = read_run_outcome(folder, false);
       ASSERT_EQ(o.code, 1) << folder.read(RunFolder::RUN_LOG_LINE);
       EXPECT_LT(o.displacement[0], 0.0) << "risen against its down load";
@@ -675,6 +675,60 @@ TEST_F(PlateCapRuns, RigidTwinThatRisesAsItTurnsIsNotTakenForASwingAcrossItsLoad
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(states.at(0)[k], states.at(1)[k], 1e-3 * sideways) << "translation " << k;
   }
   EXPECT_EQ(shares.at(0), shares.at(1)) << "English and SI";
+}
+
+// The rigid twin under 96 kips down and 600 kips along the diagonal: the
+// trailing pile reaches its pull-out capacity (150 kips) a step before the
+// leading one reaches its bearing (300 kips), and the group carries more
+// load between the two, on its leading pile and its middle ones. In the
+// deck's steps and with the whole load at once it ended at 50.00 %, its
+// printed state showing the pull-out alone, named "pull out" where its
+// steps of 0.0005 end at 54.92 % and its plate twin at 54.69 %, both
+// naming bearing with both piles at their ends. A printed state whose
+// piles stand at the pull-out end alone does not show what ends the
+// branch: the stepping walks on toward the failed share, and both roads
+// end within the walk's finest step below the fine end, naming bearing,
+// their printed piles at both capacities, at one share in English and SI.
+TEST_F(PlateCapRuns, RigidTwinWhosePilePullsOutFirstEndsWhereItsLeadingPileBears) {
+  constexpr double FINE_END_PERCENT = 54.92;                                 // steps of 0.0005
+  const double finest_walk_step_percent = std::ldexp(6.25, -WALK_HALVINGS);  // below 0.25 halved twice
+  struct Units {
+    const char* deck;
+    const char* load;          // the deck's load line
+    const char* diagonal;      // 96 kips down, 600 kips along the diagonal
+    double bearing, pull_out;  // the piles' capacities in the report's force unit
+  };
+  const Units units[] = {{"plate_2x2_pushed_sideways_english.inp", "96000 800000 0 0 0 0 0 0 0",
+                          "96000 424264.0687 0 424264.0687 0 0 0 0 0", 300000.0, 150000.0},
+                         {"plate_2x2_pushed_sideways_si.inp", "427.029275 3558.577292 0 0 0 0 0 0 0",
+                          "427.029275 1887.220601 0 1887.220601 0 0 0 0 0", 1334.466485, 667.2332425}};
+  std::vector<double> shares;
+  for (const Units& u : units) {
+    SCOPED_TRACE(u.deck);
+    std::string text = rigid_twin_of_pushed_plate(RunFolder::read_file(std::string(PILECAP_TEST_DATA) + "/" + u.deck));
+    ASSERT_NE(text.find(u.load), std::string::npos);
+    text.replace(text.find(u.load), std::string(u.load).size(), u.diagonal);
+    for (const char* steps : {" 0.25 0.05\n", " 1 0.05\n"}) {
+      SCOPED_TRACE(steps);
+      RunFolder folder("rigid_twin_pulls_out_first");
+      run(folder, in_steps(text, steps));
+      const RunOutcome outcome = read_run_outcome(folder, false);
+      ASSERT_EQ(outcome.code, 2) << folder.read(RunFolder::RUN_LOG_LINE);
+      EXPECT_NE(folder.read(RunFolder::RUN_LOG_LINE).find("NOTE: PILES FAIL IN BEARING BEYOND"), std::string::npos)
+          << folder.read(RunFolder::RUN_LOG_LINE);
+      EXPECT_LE(outcome.percent, FINE_END_PERCENT);
+      EXPECT_GT(outcome.percent, FINE_END_PERCENT - finest_walk_step_percent);
+      double most = 0.0, least = 0.0;
+      for (const Vector6& head : outcome.head_reactions) {
+        most = std::max(most, head[0]);
+        least = std::min(least, head[0]);
+      }
+      EXPECT_NEAR(most, u.bearing, 1e-3 * u.bearing) << "a printed pile at its bearing";
+      EXPECT_NEAR(least, -u.pull_out, 1e-3 * u.pull_out) << "a printed pile at its pull-out";
+      shares.push_back(outcome.percent);
+    }
+  }
+  for (double share : shares) EXPECT_EQ(share, shares.at(0)) << "both roads, English and SI";
 }
 
 // The same 2 x 2 under a plate a million times stiffer than concrete,
