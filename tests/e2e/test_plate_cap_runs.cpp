@@ -58,6 +58,15 @@ class PlateCapRuns : public PileForceRecordingTest {
     folder.put(RunFolder::INPUT_LINE, deck);
     folder.run();
   }
+  // Runs `deck` in `folder`, a run that ends partial naming its piles'
+  // bearing; its outcome in `outcome`.
+  static void run_ending_in_bearing(RunFolder& folder, const std::string& deck, RunOutcome& outcome) {
+    run(folder, deck);
+    outcome = read_run_outcome(folder, false);
+    ASSERT_EQ(outcome.code, 2) << folder.read(RunFolder::RUN_LOG_LINE);
+    EXPECT_NE(folder.read(RunFolder::RUN_LOG_LINE).find("NOTE: PILES FAIL IN BEARING BEYOND"), std::string::npos)
+        << folder.read(RunFolder::RUN_LOG_LINE);
+  }
   // The rigid cap's answer of a deck of one run: its displacement at the
   // origin (TABLE L), that displacement carried to every head of `heads`,
   // and the piles' reactions at the origin.
@@ -491,6 +500,15 @@ std::string in_steps(std::string text, const char* steps) {
 // 0.001): where the end of its branch lies.
 std::string in_fine_steps(std::string text) { return in_steps(std::move(text), " 0.25 0.001\n"); }
 
+// The rigid twin of the pushed 2 x 2 deck `deck` (either unit system), its
+// load line `load` made `by`, in `text`.
+void rigid_twin_loaded(const char* deck, const char* load, const char* by, std::string& text) {
+  text = rigid_twin_of_pushed_plate(RunFolder::read_file(std::string(PILECAP_TEST_DATA) + "/" + deck));
+  const std::size_t at = text.find(load);
+  ASSERT_NE(at, std::string::npos) << load;
+  text.replace(at, std::string(load).size(), by);
+}
+
 // A 2 x 2 plate (4 x 4 elements) pushed sideways by 200 kips a pile, on
 // piles in soft clay whose load-settlement curves end in pull out at 150
 // kips: its back row pulls out beyond 41 % of the load (its rigid twin in
@@ -640,20 +658,13 @@ TEST_F(PlateCapRuns, RigidTwinThatRisesAsItTurnsIsNotTakenForASwingAcrossItsLoad
   std::vector<double> shares;
   for (const Units& u : units) {
     SCOPED_TRACE(u.deck);
-    const std::string rigid_text =
-        rigid_twin_of_pushed_plate(RunFolder::read_file(std::string(PILECAP_TEST_DATA) + "/" + u.deck));
-    ASSERT_NE(rigid_text.find(u.load), std::string::npos);
-    const std::size_t load_at = rigid_text.find(u.load);
-    std::string diagonal = rigid_text, along_y = rigid_text;
-    diagonal.replace(load_at, std::string(u.load).size(), u.diagonal);
-    along_y.replace(load_at, std::string(u.load).size(), u.along_y);
+    std::string diagonal, along_y;
+    ASSERT_NO_FATAL_FAILURE(rigid_twin_loaded(u.deck, u.load, u.diagonal, diagonal));
+    ASSERT_NO_FATAL_FAILURE(rigid_twin_loaded(u.deck, u.load, u.along_y, along_y));
 
     RunFolder pushed("rigid_twin_diagonal");
-    run(pushed, diagonal);
-    const RunOutcome outcome = read_run_outcome(pushed, false);
-    ASSERT_EQ(outcome.code, 2) << pushed.read(RunFolder::RUN_LOG_LINE);
-    EXPECT_NE(pushed.read(RunFolder::RUN_LOG_LINE).find("NOTE: PILES FAIL IN BEARING BEYOND"), std::string::npos)
-        << pushed.read(RunFolder::RUN_LOG_LINE);
+    RunOutcome outcome;
+    ASSERT_NO_FATAL_FAILURE(run_ending_in_bearing(pushed, diagonal, outcome));
     EXPECT_LE(outcome.percent, FINE_END_PERCENT);
     EXPECT_GT(outcome.percent, FINE_END_PERCENT - SMALLEST_STEP_PERCENT);
     double most_axial = 0.0;
@@ -705,17 +716,13 @@ TEST_F(PlateCapRuns, RigidTwinWhosePilePullsOutFirstEndsWhereItsLeadingPileBears
   std::vector<double> shares;
   for (const Units& u : units) {
     SCOPED_TRACE(u.deck);
-    std::string text = rigid_twin_of_pushed_plate(RunFolder::read_file(std::string(PILECAP_TEST_DATA) + "/" + u.deck));
-    ASSERT_NE(text.find(u.load), std::string::npos);
-    text.replace(text.find(u.load), std::string(u.load).size(), u.diagonal);
+    std::string text;
+    ASSERT_NO_FATAL_FAILURE(rigid_twin_loaded(u.deck, u.load, u.diagonal, text));
     for (const char* steps : {" 0.25 0.05\n", " 1 0.05\n"}) {
       SCOPED_TRACE(steps);
       RunFolder folder("rigid_twin_pulls_out_first");
-      run(folder, in_steps(text, steps));
-      const RunOutcome outcome = read_run_outcome(folder, false);
-      ASSERT_EQ(outcome.code, 2) << folder.read(RunFolder::RUN_LOG_LINE);
-      EXPECT_NE(folder.read(RunFolder::RUN_LOG_LINE).find("NOTE: PILES FAIL IN BEARING BEYOND"), std::string::npos)
-          << folder.read(RunFolder::RUN_LOG_LINE);
+      RunOutcome outcome;
+      ASSERT_NO_FATAL_FAILURE(run_ending_in_bearing(folder, in_steps(text, steps), outcome));
       EXPECT_LE(outcome.percent, FINE_END_PERCENT);
       EXPECT_GT(outcome.percent, FINE_END_PERCENT - finest_walk_step_percent);
       double most = 0.0, least = 0.0;
@@ -768,11 +775,8 @@ TEST_F(PlateCapRuns, VeryStiffPlatePushedDownEndsAtItsPilesBearingInBothUnits) {
       text.replace(text.find(what), what.size(), by);
     }
     RunFolder plate("stiff_plate_pushed_down");
-    run(plate, text);
-    const RunOutcome outcome = read_run_outcome(plate, false);
-    ASSERT_EQ(outcome.code, 2) << plate.read(RunFolder::RUN_LOG_LINE);
-    EXPECT_NE(plate.read(RunFolder::RUN_LOG_LINE).find("NOTE: PILES FAIL IN BEARING BEYOND"), std::string::npos)
-        << plate.read(RunFolder::RUN_LOG_LINE);
+    RunOutcome outcome;
+    ASSERT_NO_FATAL_FAILURE(run_ending_in_bearing(plate, text, outcome));
     EXPECT_LE(outcome.percent, CAPACITY_PERCENT + PRINTED_HALF_DIGIT);
     EXPECT_GT(outcome.percent, CAPACITY_PERCENT - 2.0 * SMALLEST_STEP_PERCENT);
     shares.push_back(outcome.percent);
