@@ -1713,6 +1713,53 @@ TEST_F(LoadPathFamilies, PlateBesideItsBranchEndFormsItsTangentsAboveThePilesNoi
       {"225000 39774.75644 0 39774.75644", "1000.849863 176.9269313 0 176.9269313"}, FINE_STEP);
 }
 
+// A free-head 10 ft pipe in stiff clay pushed sideways, its cap free to
+// turn: pushed by a displacement (its cap moved 4, 8 and 8.84 in along Y,
+// the last a hair short of the 0.1 rad the model's kinematics reach) it
+// carries the loads that move it there, its curve still rising at 8.84 in
+// (some 270 lb/in, a fortieth of its first stiffness). The load and the
+// displacement control one branch: loaded by each push's load, every road
+// completes and stands where the push stood, within what the balance
+// leaves along that stiffness (10 lb). Near the range the load path's
+// stiffness is all but spent, and a road that read its softening as the
+// branch's end would refuse these balances.
+TEST_F(LoadPathFamilies, PileLoadedByWhatItsPushCarriesStandsWhereThePushStood) {
+  constexpr double PUSH_MATCH = 0.05;  // in, the balance's 10 lb over the stiffness left near the range
+  RunFolder pushed("pushed_by_displacement");
+  RUN_TO_THE_END(pushed, RunFolder::read_file(std::string(PILECAP_TEST_DATA) +
+                                              "/pile_10ft_stiff_clay_pushed_by_displacement.inp"));
+  // Each point's load and displacement at the origin (FX, FY, MZ, ...).
+  struct Point {
+    double load_y, moved_y;
+  };
+  std::vector<Point> points;
+  const auto lines = pushed.lines(RunFolder::COMPUTATION_LINE);
+  for (std::size_t k = 0; k + 5 < lines.size(); ++k) {
+    if (lines[k].find("FACTOR :") == std::string::npos) continue;
+    std::istringstream load(lines[k + 3]), moved(lines[k + 5]);
+    double fx = 0.0, fy = 0.0, ux = 0.0, uy = 0.0;
+    load >> fx >> fy;
+    moved >> ux >> uy;
+    points.push_back({fy, uy});
+  }
+  ASSERT_EQ(points.size(), 3u);
+  EXPECT_EQ(count_text(pushed.read(RunFolder::RESULT_CODES_LINE), "    1 ANALYSIS COMPLETED"), 4);
+  const std::string deck =
+      RunFolder::read_file(std::string(PILECAP_TEST_DATA) + "/pile_10ft_stiff_clay_pushed_sideways.inp");
+  for (const Point& p : points) {
+    SCOPED_TRACE(p.moved_y);
+    for (const Road& road : ROADS) {
+      SCOPED_TRACE(road.name);
+      std::string loaded = deck;
+      replace_in_deck(loaded, "0 16244 0 0 0 0 0 0 0", "0 " + deck_number(p.load_y) + " 0 0 0 0 0 0 0");
+      replace_in_deck(loaded, "1E-05 1E-05 0.25 0.01", road.control);
+      const RayEnd e = run_to_end(loaded);
+      EXPECT_EQ(e.outcome.code, 1) << e.line;
+      EXPECT_NEAR(e.outcome.displacement[1], p.moved_y, PUSH_MATCH) << e.line;
+    }
+  }
+}
+
 }  // namespace test_load_path_families
 }  // namespace
 }  // namespace pilecap::testing
