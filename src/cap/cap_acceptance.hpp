@@ -382,18 +382,11 @@ void CAP_BALANCE_LIMITS(const typename D::State& s, double share, double& force_
 // Debug builds check that they belong to the state judged). With a
 // share given, the limits are that share of the scales, and the floors
 // that share of CAP_BALANCE_FORCE_SHARE of theirs (the safeguarded
-// iteration's closer balance, CAP_SAFEGUARDED_BALANCED).
+// iteration's closer balance, CAP_SAFEGUARDED_BALANCED). CAP_RESIDUAL_BALANCED
+// is the test alone, for a state whose evaluation is known to be its own.
 template <class D>
-bool CAP_STATE_BALANCED(typename D::State& s, double share = CAP_BALANCE_FORCE_SHARE) {
+bool CAP_RESIDUAL_BALANCED(const typename D::State& s, double share = CAP_BALANCE_FORCE_SHARE) {
   constexpr int T = D::TRANSLATIONS;
-#ifndef NDEBUG
-  for (int k = 1; k <= D::DOFS; ++k) {
-    PILECAP_ASSERT(s.scaled_displacement(k) == s.displacement(k),
-                   "the balance test reads the piles' forces of the state it judges");
-  }
-  PILECAP_ASSERT(s.scaled_closure == LATERAL_CLOSURE_TOLERANCE(),
-                 "the balance test reads the piles' forces at the closure of the iteration");
-#endif
   double residual[D::DOFS];
   CAP_BALANCE_COMPONENTS<D>(s, s.residual, residual);
   double force_limit = 0.0, moment_limit = 0.0;
@@ -402,6 +395,19 @@ bool CAP_STATE_BALANCED(typename D::State& s, double share = CAP_BALANCE_FORCE_S
     if (!(std::fabs(residual[k]) <= (k < T ? force_limit : moment_limit))) return false;
   }
   return true;
+}
+
+template <class D>
+bool CAP_STATE_BALANCED(typename D::State& s, double share = CAP_BALANCE_FORCE_SHARE) {
+#ifndef NDEBUG
+  for (int k = 1; k <= D::DOFS; ++k) {
+    PILECAP_ASSERT(s.scaled_displacement(k) == s.displacement(k),
+                   "the balance test reads the piles' forces of the state it judges");
+  }
+  PILECAP_ASSERT(s.scaled_closure == LATERAL_CLOSURE_TOLERANCE(),
+                 "the balance test reads the piles' forces at the closure of the iteration");
+#endif
+  return CAP_RESIDUAL_BALANCED<D>(s, share);
 }
 
 // A state the safeguarded iteration locates as finely as the pile solutions

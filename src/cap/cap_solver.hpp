@@ -252,6 +252,10 @@ struct CapSolverState : CapRunArguments {
   double search_share = 1.0;  // of Newton's increment taken (CAP_SEARCH_LINE)
   bool search_stuck = false;  // no share lowered the residual
   int stuck_iterations = 0;   // iterations in a row that no share improved
+  // The next tangent spans the step's movement, and how many times the
+  // attempt has so gone on where it stalled (CAP_WIDE_TANGENT_RESCUES).
+  bool wide_tangent = false;
+  int wide_rescues = 0;
   // Whether the run has tried its whole load in one step after its first
   // failed step (CAP_WHOLE_LOAD_AT_ONCE).
   bool tried_whole_load = false;

@@ -99,7 +99,8 @@ void trial_forces(double* f, const double* u, int& status) {
 // within them (the soft-clay curves near zero deflection), and the cap then
 // oscillates about its solution without converging.
 void tangent_steps(const State& s, double steps[CAP_DOFS_2D]) {
-  const double du[CAP_DOFS] = {s.increment(1), s.increment(2), 0.0, 0.0, 0.0, s.increment(3)};
+  const auto& moved = CAP_TANGENT_MOVEMENT(s);
+  const double du[CAP_DOFS] = {moved(1), moved(2), 0.0, 0.0, 0.0, moved(3)};
   double step_t = 0.0, step_r = 0.0;
   HEAD_DIFFERENCE_STEPS(du, s.iteration, CAP_TANGENT_STEPS(s), step_t, step_r);
   steps[0] = steps[1] = step_t;

@@ -209,7 +209,7 @@ void trial_forces(double* f, const double* u, int& status) {
 // the forces and the tangent; false when a routine left a status code.
 bool add_cap_terms(State& s, int& status) {
   const double* u = s.displacement.data();
-  const double* du = s.increment.data();
+  const double* du = CAP_TANGENT_MOVEMENT(s).data();
   s.tangent_term.fill(0.0);
   if (!add_passive_force(s, status, true)) return false;
   const bool difference_term = RunOptions.pmult_method > 0 && s.iteration > DIFFERENCE_TERM_AFTER &&
@@ -301,7 +301,8 @@ CapIteration prepare_iteration(State& s, int& status) {
   if (FAILED_CAP_EVALUATION(CAP_LATERAL_FAILURE(), CAP_VALUES_FINITE(s.pile_force))) return CapIteration::Failed;
   CAP_APPLY_STEP_LOADS<CapStepping3D>(s);
 
-  STIFF(s.tangent.data(), s.displacement.data(), s.increment.data(), s.iteration, CAP_TANGENT_STEPS(s), status);
+  STIFF(s.tangent.data(), s.displacement.data(), CAP_TANGENT_MOVEMENT(s).data(), s.iteration, CAP_TANGENT_STEPS(s),
+        status);
   pair.close();
   if (status != STATUS_OK) return CapIteration::Return;
   if (!add_cap_terms(s, status)) return CapIteration::Return;

@@ -468,9 +468,45 @@ constexpr int CAP_SAFEGUARDED_STALL_ITERATIONS = 8;
 // at 40.62 % of its load over them (its sideways stiffness with the turn
 // condensed out read with either sign from one state to the next), where
 // the balance stands 5 in beyond the one at 39.06 %.
+// A tangent that spans the step's movement (CAP_WIDE_TANGENT_NEXT) takes
+// the rule's steps widened to a share of it (DIFFERENCE_STEPS_WIDE), over
+// the step's displacement (CAP_TANGENT_MOVEMENT).
 template <class State>
 int CAP_TANGENT_STEPS(const State& s) {
+  if (s.wide_tangent) return s.fixed_steps | DIFFERENCE_STEPS_ABOVE_NOISE | DIFFERENCE_STEPS_WIDE;
   return s.safeguarded ? (s.fixed_steps | DIFFERENCE_STEPS_ABOVE_NOISE) : s.fixed_steps;
+}
+
+// CAP_TANGENT_MOVEMENT
+// The movement the difference steps of the next tangent are sized by: the
+// latest increment, or the step's displacement for a tangent that spans it.
+template <class State>
+const typename State::Vector& CAP_TANGENT_MOVEMENT(const State& s) {
+  return s.wide_tangent ? s.step_displacement : s.increment;
+}
+
+// CAP_WIDE_TANGENT_NEXT
+// Whether an attempt that stalled goes on with one tangent that spans the
+// step's movement: where no share of Newton's increment lowered, over the
+// iterations a stall is given, a residual that is no balance and stands
+// well above what the pile solutions resolve (CAP_RESIDUAL_BALANCED,
+// CAP_RESIDUAL_AT_PILE_NOISE), at the smallest step, up to
+// CAP_WIDE_TANGENT_RESCUES times an attempt. The rule's tangent reads the
+// stiffness of the nodes that stand on a cusp of the clay curves (see
+// DIFFERENCE_STEPS_WIDE), and its increment can point up the residual: a
+// 10 ft pipe in soft clay pushed sideways, its cap free to turn, stood at
+// 8.03 in with 2,640 lb-in of its moment unbalanced, 0.15 in short of the
+// balance of that share, and ended at 26.56 % of its load naming the
+// stability, where pushed by a displacement it carries 27.07 % at the
+// range. The rule's tangents over the smaller steps of an increment of
+// nothing find a way down first where they can; a balance that stalled is
+// located and judged as before; a step above the smallest is halved as
+// before, so the runs whose steps converge keep their answers to the bit.
+constexpr int CAP_WIDE_TANGENT_RESCUES = 3;
+template <class D>
+bool CAP_WIDE_TANGENT_NEXT(const typename D::State& s) {
+  return s.search_stuck && s.wide_rescues < CAP_WIDE_TANGENT_RESCUES && !s.at_pile_noise &&
+         CAP_AT_SMALLEST_STEP<D>(s) && !CAP_RESIDUAL_BALANCED<D>(s);
 }
 
 // CAP_START_STEP_ATTEMPT
@@ -480,6 +516,8 @@ template <class D>
 void CAP_START_STEP_ATTEMPT(typename D::State& s) {
   s.increment.fill(0.0);
   s.step_displacement.fill(0.0);
+  s.wide_tangent = false;
+  s.wide_rescues = 0;
   s.reversals_dsp = s.reversals_rot = 0;
   D::start_step_attempt(s);
 }
@@ -697,6 +735,7 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
       if (!CAP_SEARCH_LINE<D>(s, status)) return CapAttempt::Return;
       if (!CAP_TAKE_BACK_FIRST_INCREMENT<D>(s, last_taken, taken_back)) {
         if (s.search_stuck) s.at_pile_noise = CAP_RESIDUAL_AT_PILE_NOISE<D>(s);
+        s.wide_tangent = false;
         last_taken = s.increment;
       }
     } else {
@@ -793,6 +832,12 @@ CapAttempt RUN_CAP_STEP_ATTEMPT(typename D::State& s, bool safeguarded, CapAttem
     s.stuck_iterations = s.search_stuck ? s.stuck_iterations + 1 : 0;
     const bool stuck = s.safeguarded && s.stuck_iterations > CAP_STUCK_ITERATIONS;
     const bool at_limit = s.iteration > a.max_iterations;
+    if (stuck && !at_limit && CAP_WIDE_TANGENT_NEXT<D>(s)) {
+      ++s.wide_rescues;
+      s.wide_tangent = true;
+      s.stuck_iterations = 0;
+      continue;
+    }
     if (stuck || stalled || at_limit) {
       if (s.safeguarded) {
         if (!CAP_POLISH_BY_DEGREES<D>(s, status)) return CapAttempt::Return;

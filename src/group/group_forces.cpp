@@ -10,6 +10,7 @@
 // and reports do not depend on the thread count.
 #include "group/group_forces.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -73,6 +74,13 @@ void HEAD_DIFFERENCE_STEPS(const double* du, int iteration, int fixed_steps, dou
   // rule, scaled; the translation steps are the case's own.
   const double rotation_scale = (fixed_steps & DIFFERENCE_STEPS_ABOVE_NOISE) != 0 ? STEP_ABOVE_NOISE_ROTATION : 1.0;
   step_r *= rotation_scale;
+  if ((fixed_steps & DIFFERENCE_STEPS_WIDE) != 0) {
+    const double moved_t = std::sqrt(du[0] * du[0] + du[1] * du[1] + du[2] * du[2]);
+    const double moved_r = std::sqrt(du[3] * du[3] + du[4] * du[4] + du[5] * du[5]);
+    step_t = std::max(step_t, STEP_WIDE_SHARE * moved_t);
+    step_r = std::max(step_r, STEP_WIDE_SHARE * moved_r);
+    return;
+  }
   if ((fixed_steps & DIFFERENCE_STEPS_FIXED) != 0) return;
   if (iteration <= STEP_FULL_ITERATIONS) {
     step_t *= STEP_REDUCTION;

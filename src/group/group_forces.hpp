@@ -53,6 +53,18 @@ constexpr int STEP_FULL_ITERATIONS = 2;  // iterations whose translation step is
 constexpr int DIFFERENCE_STEPS_FIXED = 1;  // the case's fixed-step flag, the bit the rule reads
 constexpr int DIFFERENCE_STEPS_ABOVE_NOISE = 2;
 constexpr double STEP_ABOVE_NOISE_ROTATION = 100.0;
+// The steps of a tangent that spans a movement (the bit DIFFERENCE_STEPS_WIDE
+// of fixed_steps): the rule's steps, or STEP_WIDE_SHARE of the translation
+// and the rotation of du where those are larger. Next to a cusp of the clay
+// curves at zero deflection the rule's steps read the stiffness of the
+// nodes that stand on it, which the pile's response shows only over a
+// ten-thousandth of a radian or so of the head's turn (a 10 ft pipe in
+// soft clay at 8 in sideways: its shear rose 72 lb per 1e-4 rad of turn,
+// and 218 over the 1e-4 rad in which a node crossed its zero deflection);
+// a tangent over a tenth of the step's movement reads the response the
+// step moves along.
+constexpr int DIFFERENCE_STEPS_WIDE = 4;
+constexpr double STEP_WIDE_SHARE = 0.1;
 
 // HEAD_DIFFERENCE_STEPS
 // The translation and rotation steps of a central-difference head tangent:
@@ -60,7 +72,8 @@ constexpr double STEP_ABOVE_NOISE_ROTATION = 100.0;
 // step in the first two iterations, later the translation step reduced when
 // it is large against the translation of du and the rotation step shrunk
 // when du hardly rotates; the rotation step scaled above the pile
-// solutions' noise where fixed_steps holds DIFFERENCE_STEPS_ABOVE_NOISE.
+// solutions' noise where fixed_steps holds DIFFERENCE_STEPS_ABOVE_NOISE;
+// widened to a share of du where it holds DIFFERENCE_STEPS_WIDE.
 //   Reads: RunOptions.units (2 SI: metres, else inches)
 //   in:    du (6) the latest cap increment, iteration (1-based), fixed_steps
 //   out:   step_t, step_r

@@ -1713,26 +1713,19 @@ TEST_F(LoadPathFamilies, PlateBesideItsBranchEndFormsItsTangentsAboveThePilesNoi
       {"225000 39774.75644 0 39774.75644", "1000.849863 176.9269313 0 176.9269313"}, FINE_STEP);
 }
 
-// A free-head 10 ft pipe in stiff clay pushed sideways, its cap free to
-// turn: pushed by a displacement (its cap moved 4, 8 and 8.84 in along Y,
-// the last a hair short of the 0.1 rad the model's kinematics reach) it
-// carries the loads that move it there, its curve still rising at 8.84 in
-// (some 270 lb/in, a fortieth of its first stiffness). The load and the
-// displacement control one branch: loaded by each push's load, every road
-// completes and stands where the push stood, within what the balance
-// leaves along that stiffness (10 lb). Near the range the load path's
-// stiffness is all but spent, and a road that read its softening as the
-// branch's end would refuse these balances.
-TEST_F(LoadPathFamilies, PileLoadedByWhatItsPushCarriesStandsWhereThePushStood) {
-  constexpr double PUSH_MATCH = 0.05;  // in, the balance's 10 lb over the stiffness left near the range
+// A free-head 10 ft pipe in soft clay pushed sideways, its cap free to
+// turn, by a displacement: its cap moved 4, 8 and 8.84 in along Y, the last
+// a hair short of the 0.1 rad the model's kinematics reach. Each point's
+// load along Y and the cap's movement along Y there.
+struct PushedPoint {
+  double load_y, moved_y;
+};
+std::vector<PushedPoint> pushed_free_turn_pile() {
   RunFolder pushed("pushed_by_displacement");
   RUN_TO_THE_END(pushed, RunFolder::read_file(std::string(PILECAP_TEST_DATA) +
-                                              "/pile_10ft_stiff_clay_pushed_by_displacement.inp"));
-  // Each point's load and displacement at the origin (FX, FY, MZ, ...).
-  struct Point {
-    double load_y, moved_y;
-  };
-  std::vector<Point> points;
+                                              "/pile_10ft_soft_clay_free_turn_pushed_by_displacement.inp"));
+  EXPECT_EQ(count_text(pushed.read(RunFolder::RESULT_CODES_LINE), "    1 ANALYSIS COMPLETED"), 4);
+  std::vector<PushedPoint> points;
   const auto lines = pushed.lines(RunFolder::COMPUTATION_LINE);
   for (std::size_t k = 0; k + 5 < lines.size(); ++k) {
     if (lines[k].find("FACTOR :") == std::string::npos) continue;
@@ -1742,21 +1735,58 @@ TEST_F(LoadPathFamilies, PileLoadedByWhatItsPushCarriesStandsWhereThePushStood) 
     moved >> ux >> uy;
     points.push_back({fy, uy});
   }
+  return points;
+}
+
+// The same pipe loaded along Y by `load` lb, on the road.
+RayEnd free_turn_pile_loaded(double load, const Road& road) {
+  std::string deck =
+      RunFolder::read_file(std::string(PILECAP_TEST_DATA) + "/pile_10ft_soft_clay_free_turn_pushed_sideways.inp");
+  replace_in_deck(deck, "0 16244 0 0 0 0 0 0 0", "0 " + deck_number(load) + " 0 0 0 0 0 0 0");
+  replace_in_deck(deck, "1E-05 1E-05 0.25 0.01", road.control);
+  return run_to_end(deck);
+}
+
+// The pushed pipe carries the loads that move it to each point, its curve
+// still rising at 8.84 in (some 270 lb/in, a fortieth of its first
+// stiffness). The load and the displacement control one branch: loaded by
+// each push's load, every road completes and stands where the push stood,
+// within what the balance leaves along that stiffness (10 lb). Near the
+// range the load path's stiffness is all but spent, and a road that read
+// its softening as the branch's end would refuse these balances.
+TEST_F(LoadPathFamilies, PileLoadedByWhatItsPushCarriesStandsWhereThePushStood) {
+  constexpr double PUSH_MATCH = 0.05;  // in, the balance's 10 lb over the stiffness left near the range
+  const std::vector<PushedPoint> points = pushed_free_turn_pile();
   ASSERT_EQ(points.size(), 3u);
-  EXPECT_EQ(count_text(pushed.read(RunFolder::RESULT_CODES_LINE), "    1 ANALYSIS COMPLETED"), 4);
-  const std::string deck =
-      RunFolder::read_file(std::string(PILECAP_TEST_DATA) + "/pile_10ft_stiff_clay_pushed_sideways.inp");
-  for (const Point& p : points) {
+  for (const PushedPoint& p : points) {
     SCOPED_TRACE(p.moved_y);
     for (const Road& road : ROADS) {
       SCOPED_TRACE(road.name);
-      std::string loaded = deck;
-      replace_in_deck(loaded, "0 16244 0 0 0 0 0 0 0", "0 " + deck_number(p.load_y) + " 0 0 0 0 0 0 0");
-      replace_in_deck(loaded, "1E-05 1E-05 0.25 0.01", road.control);
-      const RayEnd e = run_to_end(loaded);
+      const RayEnd e = free_turn_pile_loaded(p.load_y, road);
       EXPECT_EQ(e.outcome.code, 1) << e.line;
       EXPECT_NEAR(e.outcome.displacement[1], p.moved_y, PUSH_MATCH) << e.line;
     }
+  }
+}
+
+// Loaded by 60 kips along Y, beyond the range, the pipe carries its branch
+// up to where the push reaches the range (16,243 lb at 8.84 in, 27.07 % of
+// the load): every road ends within the walk's finest step below it, and
+// none beyond. As given and with the whole load at once it stopped at
+// 26.56 % (the safeguarded iteration stood 0.15 in short of the balance of
+// the next share, its tangent reading the cusp of a node at zero
+// deflection: CAP_WIDE_TANGENT_NEXT); they reach 26.95 %, the fine steps
+// 27.07 %.
+TEST_F(LoadPathFamilies, PilePushedPastItsRangeEndsWhereItsPushReachesTheRange) {
+  constexpr double LOAD = 60000.0;  // lb
+  const std::vector<PushedPoint> points = pushed_free_turn_pile();
+  ASSERT_EQ(points.size(), 3u);
+  const double range_share = points.back().load_y / LOAD;
+  for (const Road& road : ROADS) {
+    SCOPED_TRACE(road.name);
+    const RayEnd e = free_turn_pile_loaded(LOAD, road);
+    ASSERT_EQ(e.outcome.code, 2) << e.line;
+    expect_within_a_step_below(e.outcome.percent / 100.0, range_share, WALK_STEP, e.line);
   }
 }
 
