@@ -58,6 +58,44 @@ inline std::vector<CapResult> table_l_rows(const RunFolder& folder) {
   return rows;
 }
 
+// One block of the computation report: a pushover point (its factor) or the
+// run at the total load (factor 0): the cap load and displacement at the
+// origin and every pile's global pile-top line.
+struct ComputationBlock {
+  double factor = 0.0;
+  std::vector<double> load, displacement;
+  std::vector<std::vector<double>> piles;
+};
+
+inline std::vector<double> report_numbers(const std::string& line) {
+  std::vector<double> v;
+  std::istringstream in(line);
+  for (double x; in >> x;) v.push_back(x);
+  return v;
+}
+
+inline std::vector<ComputationBlock> computation_blocks(const RunFolder& folder) {
+  const auto lines = folder.lines(RunFolder::COMPUTATION_LINE);
+  std::vector<ComputationBlock> blocks;
+  for (std::size_t k = 0; k + 1 < lines.size(); ++k) {
+    const std::string& line = lines[k];
+    const auto factor_at = line.find("FACTOR :");
+    if (factor_at != std::string::npos) {
+      blocks.push_back({std::stod(line.substr(factor_at + 8)), {}, {}, {}});
+    } else if (line.find("* TABLE L *") != std::string::npos) {
+      blocks.push_back({});
+    }
+    if (blocks.empty()) continue;
+    ComputationBlock& b = blocks.back();
+    if (line.find("EQUIVALENT CONCENTRATED LOAD AT ORIGIN") != std::string::npos) b.load = report_numbers(lines[k + 1]);
+    if (line.find("DISPLACEMENT OF PILE CAP AT ORIGIN") != std::string::npos)
+      b.displacement = report_numbers(lines[k + 1]);
+    if (line.find("PILE TOP DISP. AND REACT. GLOBAL") != std::string::npos)
+      b.piles.push_back(report_numbers(lines[k + 1]));
+  }
+  return blocks;
+}
+
 // Head forces of every pile at the origin after each solved run.
 inline std::vector<std::vector<Vector6>> pile_forces_by_run;
 

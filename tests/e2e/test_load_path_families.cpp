@@ -1726,14 +1726,10 @@ std::vector<PushedPoint> pushed_free_turn_pile() {
                                               "/pile_10ft_soft_clay_free_turn_pushed_by_displacement.inp"));
   EXPECT_EQ(count_text(pushed.read(RunFolder::RESULT_CODES_LINE), "    1 ANALYSIS COMPLETED"), 4);
   std::vector<PushedPoint> points;
-  const auto lines = pushed.lines(RunFolder::COMPUTATION_LINE);
-  for (std::size_t k = 0; k + 5 < lines.size(); ++k) {
-    if (lines[k].find("FACTOR :") == std::string::npos) continue;
-    std::istringstream load(lines[k + 3]), moved(lines[k + 5]);
-    double fx = 0.0, fy = 0.0, ux = 0.0, uy = 0.0;
-    load >> fx >> fy;
-    moved >> ux >> uy;
-    points.push_back({fy, uy});
+  for (const ComputationBlock& b : computation_blocks(pushed)) {
+    // The pushover points; the run at the total load (factor 0) moves nothing.
+    if (b.factor > 0.0 && b.load.size() > 1 && b.displacement.size() > 1)
+      points.push_back({b.load[1], b.displacement[1]});
   }
   return points;
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/cap_results.hpp"
 #include "tests/e2e/deck_2d.hpp"
 #include "tests/e2e/deck_3d.hpp"
 #include "tests/e2e/run_folder.hpp"
@@ -30,42 +31,6 @@ constexpr int SOFT_CLAY_CODE = 1;
 constexpr int PILE_TOP_VALUES = 13;  // displacements, reactions and the stress of one pile top in space
 
 using Values = std::vector<double>;
-
-// One block of the computation report: a pushover point (its factor) or the
-// run at the total load (factor 0): the cap load and displacement at the
-// origin and every pile's global pile-top line.
-struct Block {
-  double factor = 0.0;
-  Values load, displacement;
-  std::vector<Values> piles;
-};
-
-Values numbers(const std::string& line) {
-  Values v;
-  std::istringstream in(line);
-  for (double x; in >> x;) v.push_back(x);
-  return v;
-}
-
-std::vector<Block> computation_blocks(const RunFolder& folder) {
-  const auto lines = folder.lines(RunFolder::COMPUTATION_LINE);
-  std::vector<Block> blocks;
-  for (std::size_t k = 0; k + 1 < lines.size(); ++k) {
-    const std::string& line = lines[k];
-    const auto factor_at = line.find("FACTOR :");
-    if (factor_at != std::string::npos) {
-      blocks.push_back({std::stod(line.substr(factor_at + 8)), {}, {}, {}});
-    } else if (line.find("* TABLE L *") != std::string::npos) {
-      blocks.push_back({});
-    }
-    if (blocks.empty()) continue;
-    Block& b = blocks.back();
-    if (line.find("EQUIVALENT CONCENTRATED LOAD AT ORIGIN") != std::string::npos) b.load = numbers(lines[k + 1]);
-    if (line.find("DISPLACEMENT OF PILE CAP AT ORIGIN") != std::string::npos) b.displacement = numbers(lines[k + 1]);
-    if (line.find("PILE TOP DISP. AND REACT. GLOBAL") != std::string::npos) b.piles.push_back(numbers(lines[k + 1]));
-  }
-  return blocks;
-}
 
 double largest(const Values& v, std::size_t from, std::size_t to) {
   double m = 0.0;
@@ -127,13 +92,13 @@ TEST_F(PushoverRuns, LinearGroupAnswersInProportionToTheMultiplier) {
   d.pushover = multipliers;
   RunFolder folder("pushover_linear");
   run(folder, deck_3d(d));
-  const std::vector<Block> blocks = computation_blocks(folder);
+  const std::vector<ComputationBlock> blocks = computation_blocks(folder);
   ASSERT_EQ(blocks.size(), multipliers.size() + 1);
-  const Block& total = blocks.back();
+  const ComputationBlock& total = blocks.back();
   ASSERT_EQ(total.load.size(), 6u);
   ASSERT_EQ(total.piles.size(), 3u);
   for (std::size_t p = 0; p < multipliers.size(); ++p) {
-    const Block& b = blocks[p];
+    const ComputationBlock& b = blocks[p];
     const double m = multipliers[p];
     const std::string what = "point " + std::to_string(p + 1);
     EXPECT_EQ(b.factor, m) << what;
@@ -168,7 +133,7 @@ TEST_F(PushoverRuns, SoftClayCapacityCurveSoftensAndHingesFormAtTheHead) {
   d.pushover = {0.25, 0.5, 0.75, 1.0, 1.25};
   RunFolder folder("pushover_soft_clay");
   run(folder, deck_3d(d));
-  const std::vector<Block> blocks = computation_blocks(folder);
+  const std::vector<ComputationBlock> blocks = computation_blocks(folder);
   ASSERT_EQ(blocks.size(), d.pushover.size() + 1);
 
   double previous_load = 0.0, previous_displacement = 0.0, previous_secant = INFINITY;
@@ -237,9 +202,9 @@ TEST_F(PushoverRuns, PlaneModelAnswersInProportionToTheMultiplier) {
   deck.replace(deck.find(lists), lists.size(), "0\n0\n3\n0.5\n1.5\n3\n1 0 0 0 0 0 0 0\n0\n");
   RunFolder folder("pushover_plane");
   run(folder, deck);
-  const std::vector<Block> blocks = computation_blocks(folder);
+  const std::vector<ComputationBlock> blocks = computation_blocks(folder);
   ASSERT_EQ(blocks.size(), 4u);
-  const Block& total = blocks.back();
+  const ComputationBlock& total = blocks.back();
   ASSERT_EQ(total.load.size(), 3u);
   const double multipliers[] = {0.5, 1.5, 3.0};
   for (std::size_t p = 0; p < 3; ++p) {
@@ -306,7 +271,7 @@ TEST_F(PushoverRuns, PointStoppedBelowItsLoadReportsTheLoadItCarried) {
   EXPECT_GT(percent, 0.0);
   EXPECT_LT(percent, 100.0);
 
-  const std::vector<Block> blocks = computation_blocks(folder);
+  const std::vector<ComputationBlock> blocks = computation_blocks(folder);
   ASSERT_EQ(blocks.size(), 3u);
   const double carried = percent / 100.0;
   EXPECT_NEAR(blocks[1].factor, 2.0 * carried, 1e-4);
@@ -386,7 +351,7 @@ TEST_F(PushoverRuns, ExampleDeckPointAtOneIsTheTotalLoadRun) {
       continue;
     }
     one_thread = texts;
-    const std::vector<Block> blocks = computation_blocks(folder);
+    const std::vector<ComputationBlock> blocks = computation_blocks(folder);
     ASSERT_EQ(blocks.size(), 4u);
     EXPECT_EQ(blocks[1].factor, 1.0);
     EXPECT_EQ(blocks[1].load, blocks[3].load);
